@@ -1,0 +1,122 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace ow {
+
+namespace {
+
+bool toInt(const std::string& s, std::int32_t& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool toNumber(const std::string& s, double& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+const char* usageText() {
+  return "usage: ostwick [options]\n"
+         "  --headless            no window, no audio device, fixed frame time\n"
+         "  --scene NAME|FILE     the scene to load (default: the game scene \"Ostwick\")\n"
+         "  --fps F               frame rate for the fixed frame time (default 60)\n"
+         "  --seconds S           stop after S seconds of game time\n"
+         "  --until-exit          stop when the exit trigger fires; exit code 3 if not reached\n"
+         "  --seed N              the value used in place of the clock's millisecond for seeding\n"
+         "  --rolls A,B,C         integers the generator's range calls return first, in order\n"
+         "  --autoplay MODE       a bot plays: perfect | train1 | train2 | random | idle\n"
+         "  --trace FILE          write every debug-log line as JSON, one per line (\"-\" for stdout)\n"
+         "  --screenshot FILE     render one frame offscreen at the end of the run and write a PNG\n"
+         "  --width W --height H  window or screenshot size (default 1280x720)\n"
+         "  --quiet               no debug-log text on stderr\n"
+         "  --help, --version\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = "option " + a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--until-exit") o.untilExit = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
+    else if (a == "--quiet") o.quiet = true;
+    else if (a == "--scene") {
+      if (!value(o.scene)) return std::nullopt;
+    } else if (a == "--trace") {
+      if (!value(o.trace)) return std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return std::nullopt;
+    } else if (a == "--autoplay") {
+      if (!value(o.autoplay)) return std::nullopt;
+      if (o.autoplay != "perfect" && o.autoplay != "train1" && o.autoplay != "train2" && o.autoplay != "random" &&
+          o.autoplay != "idle") {
+        error = "option --autoplay takes perfect, train1, train2, random or idle, not \"" + o.autoplay + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--fps" || a == "--seconds") {
+      double d;
+      if (!value(v)) return std::nullopt;
+      if (!toNumber(v, d) || d <= 0) {
+        error = "option " + a + " takes a positive number, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      if (a == "--fps") o.fps = d;
+      else o.seconds = d;
+    } else if (a == "--seed") {
+      std::int32_t n;
+      if (!value(v)) return std::nullopt;
+      if (!toInt(v, n)) {
+        error = "option --seed takes an integer, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.seed = n;
+    } else if (a == "--rolls") {
+      if (!value(v)) return std::nullopt;
+      std::size_t start = 0;
+      while (start <= v.size()) {
+        std::size_t end = v.find(',', start);
+        if (end == std::string::npos) end = v.size();
+        std::int32_t n;
+        if (!toInt(v.substr(start, end - start), n)) {
+          error = "option --rolls takes integers separated by commas, not \"" + v + "\"";
+          return std::nullopt;
+        }
+        o.rolls.push_back(n);
+        start = end + 1;
+      }
+    } else if (a == "--width" || a == "--height") {
+      std::int32_t n;
+      if (!value(v)) return std::nullopt;
+      if (!toInt(v, n) || n < 16 || n > 16384) {
+        error = "option " + a + " takes a size in pixels from 16 to 16384, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      (a == "--width" ? o.width : o.height) = n;
+    } else {
+      error = "unknown option \"" + a + "\" (see --help)";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace ow

@@ -1,0 +1,91 @@
+#include "app/Session.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "game/GameComponents.h"
+#include "platform/physics/ScriptedPhysics.h"
+#include "platform/sceneio/SceneFile.h"
+
+namespace ow {
+
+GamePaths findGamePaths(const std::filesystem::path& executable) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path dir = fs::canonical(executable, ec).parent_path();
+  if (ec) dir = fs::current_path();
+  GamePaths p;
+  p.resources = dir / "assets";
+  p.scenes = dir / "assets" / "scenes";
+  // Running from a build tree without copied scenes: fall back to the source tree's.
+  if (!fs::is_directory(p.scenes, ec)) p.scenes = fs::path(OSTWICK_SOURCE_DIR) / "assets" / "scenes";
+  return p;
+}
+
+Session::Session(const Options& options, GamePaths paths) : options_(options), paths_(std::move(paths)) {
+  registerAllComponentKinds();
+  runtime_ = std::make_unique<Runtime>();
+  Runtime& rt = *runtime_;
+  rt.resources().setRoot(paths_.resources);
+  if (!options_.quiet) rt.log().addSink(std::make_shared<TextSink>());
+  if (!options_.trace.empty()) {
+    std::FILE* f = options_.trace == "-" ? stdout : std::fopen(options_.trace.c_str(), "wb");
+    if (!f) throw std::runtime_error("cannot write the trace file " + options_.trace);
+    rt.log().addSink(std::make_shared<TraceSink>(f, options_.trace != "-"));
+  }
+  if (options_.seed) rt.clockMillisecondOverride = *options_.seed;
+  for (std::int32_t r : options_.rolls) rt.random().queue(r);
+  rt.sceneSource = [this](const std::string& name, std::string& error) { return makeScene(name, error); };
+  rt.setPhysics(std::make_shared<ScriptedPhysics>());
+  limit_ = options_.seconds ? *options_.seconds : (options_.untilExit ? 3600.0 : 0.0);
+}
+
+Session::~Session() = default;
+
+std::unique_ptr<Scene> Session::makeScene(const std::string& nameOrFile, std::string& error) {
+  namespace fs = std::filesystem;
+  bool isFile = nameOrFile.find('/') != std::string::npos || nameOrFile.ends_with(".json");
+  if (!isFile && !Resources::safePath(nameOrFile)) {
+    error = "\"" + nameOrFile + "\" is not a scene name";
+    return nullptr;
+  }
+  fs::path file = isFile ? fs::path(nameOrFile) : paths_.scenes / (nameOrFile + ".json");
+  return loadSceneFile(file, runtime_->resources(), error);
+}
+
+bool Session::start() {
+  std::string error;
+  auto scene = makeScene(options_.scene, error);
+  if (!scene) {
+    std::cerr << "ostwick: " << error << "\n";
+    return false;
+  }
+  runtime_->loadScene(std::move(scene));
+  return true;
+}
+
+bool Session::frame(double seconds) {
+  runtime_->frame(static_cast<float>(seconds));
+  if (runtime_->quitRequested() || !runtime_->scene()) return false;
+  if (options_.untilExit && runtime_->runFinished()) return false;
+  if (limit_ > 0 && runtime_->time().gameTime + 1e-9 >= limit_) return false;
+  return true;
+}
+
+int Session::exitCode() const {
+  if (options_.untilExit && !runtime_->runFinished()) return 3;
+  return 0;
+}
+
+int Session::runHeadless() {
+  const double dt = 1.0 / options_.fps;
+  // Without a time limit a headless run would never end: stop after an hour of game time.
+  if (limit_ <= 0) limit_ = 3600.0;
+  // A run that is paused for good must still end: bound the frames too.
+  const std::uint64_t maxFrames = static_cast<std::uint64_t>(limit_ * options_.fps * 4) + 1000;
+  while (runtime_->time().frame < maxFrames && frame(dt)) {
+  }
+  return exitCode();
+}
+
+}  // namespace ow

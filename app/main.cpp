@@ -1,0 +1,38 @@
+// ostwick: the game. See --help.
+#include <cstdio>
+#include <iostream>
+
+#include "app/Options.h"
+#include "app/Session.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = ow::parseOptions(args, error);
+  if (!options) {
+    std::cerr << "ostwick: " << error << "\n";
+    return 2;
+  }
+  if (options->help) {
+    std::cout << ow::usageText();
+    return 0;
+  }
+  if (options->version) {
+    std::cout << "ostwick " << OSTWICK_VERSION << "\n";
+    return 0;
+  }
+  if (!options->autoplay.empty())
+    std::cerr << "ostwick: --autoplay is not available in this build yet; the run goes on without a bot\n";
+  if (!options->screenshot.empty())
+    std::cerr << "ostwick: --screenshot is not available in this build yet; no picture will be written\n";
+  if (!options->headless)
+    std::cerr << "ostwick: this build has no window yet; running headless\n";
+  try {
+    ow::Session session(*options, ow::findGamePaths(argv[0]));
+    if (!session.start()) return 1;
+    return session.runHeadless();
+  } catch (const std::exception& e) {
+    std::cerr << "ostwick: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,25 @@
+#include "platform/PlatformComponents.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/kit/KitComponents.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Widgets.h"
+
+namespace ow {
+
+void registerPlatformComponentKinds() {
+  ComponentKinds::add(kindOf<AudioSource>());
+  ComponentKinds::add(kindOf<Light>());
+  ComponentKinds::add(kindOf<MeshRenderer>());
+  ComponentKinds::add(kindOf<Camera>());
+  ComponentKinds::add(kindOf<Image>());
+  ComponentKinds::add(kindOf<Button>());
+  ComponentKinds::add(kindOf<Text>());
+  ComponentKinds::add(kindOf<Collider>());
+  ComponentKinds::add(kindOf<Body>());
+  registerKitComponentKinds();
+}
+
+}  // namespace ow

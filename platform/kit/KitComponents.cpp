@@ -1,0 +1,7 @@
+#include "platform/kit/KitComponents.h"
+
+namespace ow {
+
+void registerKitComponentKinds() {}
+
+}  // namespace ow

@@ -1,0 +1,5 @@
+#pragma once
+namespace ow {
+// The character kit's component kinds: pause manager, settings screen, player, camera rig.
+void registerKitComponentKinds();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Colliders and bodies. A collider belongs to the nearest body on itself or an ancestor; with
+// no body it is a static part of the world. A trigger collider reports overlaps, not contacts.
+#include <cstdint>
+
+#include "platform/scene/Component.h"
+
+namespace ow {
+
+class Collider : public Component {
+ public:
+  static constexpr std::string_view kKind = "Collider";
+  static void describe(Describe<Collider>& d) {
+    d.field("shape", &Collider::shape)
+        .field("size", &Collider::size)
+        .field("centre", &Collider::centre)
+        .field("radius", &Collider::radius)
+        .field("height", &Collider::height)
+        .field("trigger", &Collider::trigger)
+        .field("mesh", &Collider::mesh);
+  }
+  Collider() : serial(nextSerial()) {}
+  Collider(const Collider& o)
+      : Component(o), shape(o.shape), size(o.size), centre(o.centre), radius(o.radius), height(o.height),
+        trigger(o.trigger), mesh(o.mesh), serial(nextSerial()) {}
+
+  std::string shape = "box";  // box, sphere, capsule (along y), cylinder (along y), mesh
+  Vec3 size{1, 1, 1};         // box: full extents, in the object's own units
+  Vec3 centre{0, 0, 0};
+  float radius = 0.5f;
+  float height = 2;
+  bool trigger = false;
+  std::string mesh;  // for shape "mesh": the name of a built-in mesh
+  const std::uint64_t serial;  // creation order: the order contacts are reported in
+  bool wantsFrames() const override { return false; }
+
+ private:
+  static std::uint64_t nextSerial() {
+    static std::uint64_t n = 0;
+    return ++n;
+  }
+};
+
+class Body : public Component {
+ public:
+  static constexpr std::string_view kKind = "Body";
+  static void describe(Describe<Body>& d) {
+    d.field("motion", &Body::motion)
+        .field("mass", &Body::mass)
+        .field("friction", &Body::friction)
+        .field("restitution", &Body::restitution)
+        .field("keepAwake", &Body::keepAwake)
+        .field("uprightOnly", &Body::uprightOnly);
+  }
+  std::string motion = "dynamic";  // static, kinematic (moved by its placement) or dynamic
+  float mass = 1;
+  float friction = 0.6f;
+  float restitution = 0.1f;
+  bool keepAwake = false;   // never sleeps: the player's body keeps reporting while it stands still
+  bool uprightOnly = false; // does not tip over (the player)
+  Vec3 velocity{};          // set by the physics world after each step; a controller may set it
+  bool wantsFrames() const override { return false; }
+};
+
+// The scene object a collider's contacts name as the other party: the object carrying the
+// collider's body, or the collider's own object where it has none.
+SceneObject& touchOwner(const Collider& c);
+Body* bodyOf(const Collider& c);
+
+}  // namespace ow

@@ -1,0 +1,42 @@
+#pragma once
+// Draws a shape with a material: "box", "plane", "cylinder", "capsule", "sphere", or a figure
+// built from parts ("figure:poor_man", "figure:zombie", "figure:baby", "figure:ghost").
+#include "platform/scene/Component.h"
+
+namespace ow {
+
+class MeshRenderer : public Component {
+ public:
+  static constexpr std::string_view kKind = "MeshRenderer";
+  static void describe(Describe<MeshRenderer>& d) {
+    d.field("shape", &MeshRenderer::shape)
+        .field("material", &MeshRenderer::material)
+        .field("colour", &MeshRenderer::colour)
+        .field("size", &MeshRenderer::size)
+        .field("centre", &MeshRenderer::centre)
+        .field("tiling", &MeshRenderer::tiling)
+        .field("emissive", &MeshRenderer::emissive);
+  }
+  std::string shape = "box";
+  Ref<Material> material;
+  Rgba colour{1, 1, 1, 1};
+  Vec3 size{1, 1, 1};   // extents in the object's own units
+  Vec3 centre{0, 0, 0};
+  Vec3 tiling{1, 1, 1}; // texture repeats along u and v (x, y)
+  float emissive = 0;   // how much the material's emission map glows
+  bool wantsFrames() const override { return false; }
+};
+
+class Camera : public Component {
+ public:
+  static constexpr std::string_view kKind = "Camera";
+  static void describe(Describe<Camera>& d) {
+    d.field("fieldOfView", &Camera::fieldOfView).field("near", &Camera::nearPlane).field("far", &Camera::farPlane);
+  }
+  float fieldOfView = 70;  // vertical, degrees
+  float nearPlane = 0.05f;
+  float farPlane = 300;
+  bool wantsFrames() const override { return false; }
+};
+
+}  // namespace ow

@@ -1,0 +1,138 @@
+#pragma once
+// A component: a record of fields plus the hooks the runtime calls on it.
+#include <string_view>
+
+#include "platform/scene/Assets.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/SceneObject.h"
+
+namespace ow {
+
+// The other party of a contact or an overlap: the scene object that carries its body, or its
+// collider where it has none, and the collider component itself.
+struct Touch {
+  Ref<SceneObject> other;
+  Ref<Component> otherCollider;
+};
+using Contact = Touch;
+using Overlap = Touch;
+
+class Component : public Referent {
+ public:
+  Component() = default;
+  Component(const Component& o) : Referent(o), enabled(o.enabled) {}
+  Component& operator=(const Component&) = delete;
+  ~Component() override = default;
+
+  SceneObject& object() const { return *object_; }
+  Scene& scene() const { return object_->scene(); }
+  const ComponentKind& kind() const { return *kind_; }
+  const std::string& kindName() const { return kind_->name; }
+
+  virtual void onCreate() {}
+  virtual void onStartup() {}
+  virtual void onFrame() {}
+  virtual void onDestroy() {}
+  virtual void onContactBegin(const Contact&) {}
+  virtual void onContactContinue(const Contact&) {}
+  virtual void onContactEnd(const Contact&) {}
+  virtual void onOverlapBegin(const Overlap&) {}
+  virtual void onOverlapEnd(const Overlap&) {}
+  // Which of the hooks above the class overrides: lets the frame skip the rest.
+  virtual bool wantsFrames() const { return true; }
+
+  // Starts a stepped routine owned by this component: its first step runs now.
+  void startRoutine(Routine routine);
+  // Calls the named operation of this component once, after `seconds` of scaled time.
+  void callLater(std::string_view operation, float seconds);
+
+  bool enabled = true;
+  bool started() const { return started_; }
+  bool activeAndEnabled() const { return enabled && object_->activeInHierarchy(); }
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  friend class Runtime;
+  SceneObject* object_ = nullptr;
+  const ComponentKind* kind_ = nullptr;
+  bool created_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;
+};
+
+template <class T>
+concept Describable = requires(Describe<T>& d) { T::describe(d); };
+
+template <class T>
+const ComponentKind& kindOf() {
+  static const ComponentKind kind = [] {
+    ComponentKind k;
+    k.name = std::string(T::kKind);
+    k.make = [] { return std::unique_ptr<Component>(new T()); };
+    k.copy = [](const Component& c) { return std::unique_ptr<Component>(new T(static_cast<const T&>(c))); };
+    k.is = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    if constexpr (Describable<T>) {
+      Describe<T> d(k);
+      T::describe(d);
+    }
+    return k;
+  }();
+  return kind;
+}
+
+template <class T>
+template <class M>
+void Describe<T>::configure(Field& f, M T::*member) {
+  if constexpr (std::is_same_v<M, bool>) {
+    plain<bool>(f, FieldType::Bool, member);
+  } else if constexpr (std::is_enum_v<M> || std::is_same_v<M, std::int32_t>) {
+    plain<std::int32_t>(f, FieldType::Int, member);
+  } else if constexpr (std::is_same_v<M, float>) {
+    plain<float>(f, FieldType::Float, member);
+  } else if constexpr (std::is_same_v<M, std::string>) {
+    plain<std::string>(f, FieldType::Text, member);
+  } else if constexpr (std::is_same_v<M, Vec3>) {
+    plain<Vec3>(f, FieldType::Vec3, member);
+  } else if constexpr (std::is_same_v<M, Rgba>) {
+    plain<Rgba>(f, FieldType::Rgba, member);
+  } else if constexpr (std::is_same_v<M, Ref<SceneObject>>) {
+    reference<SceneObject>(f, FieldType::ObjectRef, member);
+  } else if constexpr (std::is_same_v<M, Ref<Material>>) {
+    reference<Material>(f, FieldType::MaterialRef, member);
+  } else if constexpr (std::is_same_v<M, Ref<Texture>>) {
+    reference<Texture>(f, FieldType::TextureRef, member);
+  } else if constexpr (std::is_same_v<M, Ref<AudioClip>>) {
+    reference<AudioClip>(f, FieldType::ClipRef, member);
+  } else if constexpr (std::is_same_v<M, List<Ref<SceneObject>>>) {
+    list<SceneObject>(f, FieldType::ObjectList, member);
+  } else if constexpr (std::is_same_v<M, List<Ref<Material>>>) {
+    list<Material>(f, FieldType::MaterialList, member);
+  } else if constexpr (std::is_same_v<M, List<Ref<AudioClip>>>) {
+    list<AudioClip>(f, FieldType::ClipList, member);
+  } else if constexpr (IsRef<M>::value) {
+    using X = typename IsRef<M>::Target;
+    static_assert(std::is_base_of_v<Component, X>, "a reference field must name a scene thing");
+    f.target = &kindOf<X>();
+    reference<X>(f, FieldType::ComponentRef, member);
+  } else {
+    static_assert(sizeof(M) == 0, "this field type cannot be set from a scene file");
+  }
+}
+
+template <class T>
+T* SceneObject::find() const {
+  for (const auto& c : components_)
+    if (c->alive())
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+T& SceneObject::add() {
+  const ComponentKind& k = kindOf<T>();
+  return static_cast<T&>(addComponent(k.make(), k));
+}
+
+}  // namespace ow

@@ -1,0 +1,90 @@
+#pragma once
+// The debug log: information, warning and error lines, sent to any number of sinks (text on
+// stderr, a JSON-lines trace, an in-memory capture for tests). The text of an information or
+// warning line is exactly what the game wrote.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace ow {
+
+enum class LogLevel { Info, Warning, Error };
+const char* levelName(LogLevel l);
+
+struct LogLine {
+  std::uint64_t frame = 0;
+  double time = 0;
+  LogLevel level = LogLevel::Info;
+  std::string text;
+};
+
+class LogSink {
+ public:
+  virtual ~LogSink() = default;
+  virtual void write(const LogLine& line) = 0;
+};
+
+class DebugLog {
+ public:
+  void info(std::string_view text) { write(LogLevel::Info, text); }
+  void warning(std::string_view text) { write(LogLevel::Warning, text); }
+  void error(std::string_view text) { write(LogLevel::Error, text); }
+  void write(LogLevel level, std::string_view text);
+
+  void addSink(std::shared_ptr<LogSink> sink) { sinks_.push_back(std::move(sink)); }
+  void removeSink(const std::shared_ptr<LogSink>& sink);
+  void clearSinks() { sinks_.clear(); }
+  // Where frame numbers and game time come from.
+  std::function<std::uint64_t()> frameSource;
+  std::function<double()> timeSource;
+  std::uint64_t errorCount() const { return errors_; }
+
+ private:
+  std::vector<std::shared_ptr<LogSink>> sinks_;
+  std::uint64_t errors_ = 0;
+};
+
+// Human-readable lines on stderr.
+class TextSink : public LogSink {
+ public:
+  void write(const LogLine& line) override;
+};
+
+// One JSON object per line: {"frame":..,"time":..,"level":"info","text":".."}.
+class TraceSink : public LogSink {
+ public:
+  explicit TraceSink(std::FILE* out, bool owned) : out_(out), owned_(owned) {}
+  ~TraceSink() override;
+  void write(const LogLine& line) override;
+
+ private:
+  std::FILE* out_;
+  bool owned_;
+};
+std::string traceJson(const LogLine& line);
+
+// Keeps every line, for tests.
+class CaptureSink : public LogSink {
+ public:
+  void write(const LogLine& line) override { lines.push_back(line); }
+  std::vector<std::string> texts() const;
+  std::vector<std::string> texts(LogLevel level) const;
+  void clear() { lines.clear(); }
+  std::vector<LogLine> lines;
+};
+
+// "True" / "False", as the game writes its flags.
+inline const char* boolText(bool b) { return b ? "True" : "False"; }
+
+// Composite formatting: "{0} ... {1}".
+template <class... A>
+std::string compose(fmt::format_string<A...> f, A&&... args) {
+  return fmt::format(f, std::forward<A>(args)...);
+}
+
+}  // namespace ow

@@ -1,0 +1,149 @@
+#pragma once
+// What a component class tells the scene loader about itself: its public fields (so scene
+// files can set them) and the operations that a delayed call may name.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "platform/scene/List.h"
+#include "platform/scene/Math.h"
+#include "platform/scene/Ref.h"
+
+namespace ow {
+
+class Component;
+class SceneObject;
+class Material;
+class Texture;
+class AudioClip;
+struct ComponentKind;
+
+enum class FieldType {
+  Bool, Int, Float, Text, Vec3, Rgba,
+  ObjectRef, ComponentRef, MaterialRef, TextureRef, ClipRef,
+  ObjectList, MaterialList, ClipList,
+};
+
+const char* fieldTypeName(FieldType t);
+
+// A value ready to be written into a field; references are already resolved.
+using FieldValue = std::variant<bool, std::int32_t, float, std::string, Vec3, Rgba, Referent*,
+                                std::vector<Referent*>>;
+
+struct Field {
+  std::string name;
+  FieldType type;
+  const ComponentKind* target = nullptr;  // the kind a ComponentRef field holds
+  // Writes the value; false when the value does not fit the field (wrong kind of referent).
+  std::function<bool(Component&, const FieldValue&)> write;
+};
+
+struct Method {
+  std::string name;
+  std::function<void(Component&)> call;
+};
+
+struct ComponentKind {
+  std::string name;
+  std::function<std::unique_ptr<Component>()> make;
+  std::function<std::unique_ptr<Component>(const Component&)> copy;
+  std::function<bool(const Component&)> is;  // is this component of this kind (or derived)?
+  std::vector<Field> fields;
+  std::vector<Method> methods;
+
+  const Field* field(std::string_view n) const;
+  const Method* method(std::string_view n) const;
+};
+
+// Kinds the scene loader can name. Each layer registers its own at start.
+class ComponentKinds {
+ public:
+  static void add(const ComponentKind& kind);
+  static const ComponentKind* find(std::string_view name);
+  static std::vector<std::string> names();
+};
+
+template <class T>
+const ComponentKind& kindOf();
+
+template <class T>
+class Describe {
+ public:
+  explicit Describe(ComponentKind& k) : kind_(k) {}
+
+  template <class M>
+  Describe& field(std::string name, M T::*member) {
+    Field f;
+    f.name = std::move(name);
+    configure<M>(f, member);
+    kind_.fields.push_back(std::move(f));
+    return *this;
+  }
+  Describe& method(std::string name, void (T::*fn)()) {
+    kind_.methods.push_back({std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+
+ private:
+  template <class V, class M>
+  static void plain(Field& f, FieldType type, M T::*member) {
+    f.type = type;
+    f.write = [member](Component& c, const FieldValue& v) {
+      auto* p = std::get_if<V>(&v);
+      if (!p) return false;
+      static_cast<T&>(c).*member = static_cast<M>(*p);
+      return true;
+    };
+  }
+  template <class R, class M>
+  static void reference(Field& f, FieldType type, M T::*member) {
+    f.type = type;
+    f.write = [member](Component& c, const FieldValue& v) {
+      if (std::holds_alternative<std::int32_t>(v)) {  // null
+        static_cast<T&>(c).*member = M{};
+        return true;
+      }
+      auto* p = std::get_if<Referent*>(&v);
+      if (!p) return false;
+      auto* r = dynamic_cast<R*>(*p);
+      if (*p && !r) return false;
+      static_cast<T&>(c).*member = M(r);
+      return true;
+    };
+  }
+  template <class R, class M>
+  static void list(Field& f, FieldType type, M T::*member) {
+    f.type = type;
+    f.write = [member](Component& c, const FieldValue& v) {
+      auto* p = std::get_if<std::vector<Referent*>>(&v);
+      if (!p) return false;
+      M out;
+      for (Referent* e : *p) {
+        auto* r = dynamic_cast<R*>(e);
+        if (e && !r) return false;
+        out.push_back(Ref<R>(r));
+      }
+      static_cast<T&>(c).*member = std::move(out);
+      return true;
+    };
+  }
+
+  template <class M>
+  void configure(Field& f, M T::*member);
+
+  ComponentKind& kind_;
+};
+
+template <class X>
+struct IsRef : std::false_type {};
+template <class X>
+struct IsRef<Ref<X>> : std::true_type {
+  using Target = X;
+};
+
+}  // namespace ow

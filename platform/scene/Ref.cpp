@@ -1,0 +1,31 @@
+#include "platform/scene/Ref.h"
+
+namespace ow {
+
+HandleTable& HandleTable::global() {
+  static HandleTable table;
+  return table;
+}
+
+std::uint32_t HandleTable::acquire(Referent* r) {
+  std::uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(slots_.size());
+    slots_.push_back({});
+  }
+  slots_[index].target = r;
+  r->generation_ = slots_[index].generation;
+  return index;
+}
+
+void HandleTable::release(std::uint32_t index) {
+  Slot& s = slots_[index];
+  s.target = nullptr;
+  ++s.generation;  // every old handle to this slot is now absent
+  free_.push_back(index);
+}
+
+}  // namespace ow

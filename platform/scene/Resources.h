@@ -1,0 +1,38 @@
+#pragma once
+// The game's built-in resources, loaded by path from one folder: "Image/station3_01" is
+// <root>/Image/station3_01.png, "Audio/arrival" is <root>/Audio/arrival.wav. A path that would
+// leave the folder is refused; a path that names nothing yields a placeholder and one warning.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/scene/Assets.h"
+
+namespace ow {
+
+class DebugLog;
+
+class Resources {
+ public:
+  explicit Resources(DebugLog& log) : log_(log) {}
+  void setRoot(std::filesystem::path root) { root_ = std::move(root); }
+  const std::filesystem::path& root() const { return root_; }
+
+  Ref<Texture> texture(std::string_view path);
+  Ref<AudioClip> clip(std::string_view path);
+
+  // A relative path of plain names: no root, no "..", no backslash, no empty part.
+  static bool safePath(std::string_view path);
+  // The file a safe path names, with its extension.
+  std::filesystem::path fileFor(std::string_view path, const char* extension) const;
+
+ private:
+  DebugLog& log_;
+  std::filesystem::path root_ = "assets";
+  std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures_;
+  std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
+};
+
+}  // namespace ow

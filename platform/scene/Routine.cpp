@@ -1,0 +1,50 @@
+#include "platform/scene/Routine.h"
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace ow::routine_pool {
+
+namespace {
+constexpr std::size_t kGrain = 64;
+constexpr std::size_t kClasses = 32;  // pooled up to 2 KiB; larger frames go to the heap
+
+struct Pool {
+  std::vector<void*> free[kClasses];
+  std::size_t heldByClass[kClasses] = {};
+  std::size_t held = 0;
+};
+Pool& pool() {
+  static Pool p;
+  return p;
+}
+std::size_t classOf(std::size_t size) { return (size + kGrain - 1) / kGrain; }
+}  // namespace
+
+void* take(std::size_t size) {
+  std::size_t c = classOf(size);
+  if (c >= kClasses) return ::operator new(size);
+  auto& list = pool().free[c];
+  if (!list.empty()) {
+    void* p = list.back();
+    list.pop_back();
+    return p;
+  }
+  ++pool().held;
+  list.reserve(++pool().heldByClass[c]);  // so giving it back later never allocates
+  return ::operator new(c * kGrain);
+}
+
+void give(void* p, std::size_t size) {
+  std::size_t c = classOf(size);
+  if (c >= kClasses) {
+    ::operator delete(p);
+    return;
+  }
+  pool().free[c].push_back(p);
+}
+
+std::size_t blocksHeld() { return pool().held; }
+
+}  // namespace ow::routine_pool

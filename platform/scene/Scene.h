@@ -1,0 +1,75 @@
+#pragma once
+// A loaded scene: its objects in scene order, its templates, its materials, and its components
+// in creation order.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/Assets.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
+
+namespace ow {
+
+class Runtime;
+
+class Scene {
+ public:
+  explicit Scene(std::string name);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  bool live() const { return runtime_ != nullptr; }
+  Runtime* runtime() const { return runtime_; }
+
+  SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+  // A template lives outside the scene: no hooks, no look-ups, no physics. Copies of it do.
+  SceneObject& createTemplate(std::string name, SceneObject* parent = nullptr);
+  Material& createMaterial(std::string name);
+
+  // Look-ups. Tag look-ups see active objects only, in scene order.
+  Ref<SceneObject> firstActiveWithTag(std::string_view tag) const;
+  void allActiveWithTag(std::string_view tag, std::vector<Ref<SceneObject>>& out) const;
+  Ref<SceneObject> findActiveByName(std::string_view name) const;
+  Ref<SceneObject> findAnyByName(std::string_view name) const;
+  // A copy of `source` (a template or a scene object, with its children and components) at a
+  // world position and rotation, at the top level of the scene.
+  Ref<SceneObject> copyOf(const SceneObject& source, Vec3 position, const Quat& rotation);
+  // Destroys an object with its children at the end of the frame; handles are absent at once.
+  void destroy(SceneObject& object);
+
+  const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+  const std::vector<std::unique_ptr<SceneObject>>& templates() const { return templates_; }
+  const std::vector<std::unique_ptr<Material>>& materials() const { return materials_; }
+  std::vector<SceneObject*> roots() const;
+  // Components in creation order (destroyed ones are removed between frames).
+  const std::vector<Component*>& components() const { return components_; }
+
+  // Counts every change of placement in the scene, so backends can skip work when nothing moved.
+  std::uint64_t placementEpoch() const { return placementEpoch_; }
+  std::uint64_t structureEpoch() const { return structureEpoch_; }
+
+ private:
+  friend class SceneObject;
+  friend class Runtime;
+  SceneObject& makeObject(std::string name, SceneObject* parent, bool asTemplate);
+  SceneObject& cloneInto(const SceneObject& source, SceneObject* parent);
+  void componentAdded(Component& c);
+  void purgeDestroyed();
+
+  std::string name_;
+  Runtime* runtime_ = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<std::unique_ptr<SceneObject>> templates_;
+  std::vector<std::unique_ptr<Material>> materials_;
+  std::vector<Component*> components_;
+  std::vector<Component*> awaitingStartup_;
+  bool hasDestroyed_ = false;
+  std::uint64_t placementEpoch_ = 0;
+  std::uint64_t structureEpoch_ = 0;
+};
+
+}  // namespace ow

@@ -1,0 +1,313 @@
+#include "platform/sceneio/SceneFile.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace ow {
+
+namespace {
+
+using json = nlohmann::json;
+
+struct BadScene {
+  std::string pointer;
+  std::string what;
+};
+
+[[noreturn]] void fail(const std::string& pointer, const std::string& what) { throw BadScene{pointer, what}; }
+
+std::string at(const std::string& base, const std::string& key) { return base + "/" + key; }
+std::string at(const std::string& base, std::size_t i) { return base + "/" + std::to_string(i); }
+
+float number(const json& v, const std::string& p) {
+  if (!v.is_number()) fail(p, "expected a number, found " + std::string(v.type_name()));
+  return v.get<float>();
+}
+
+Vec3 vec3(const json& v, const std::string& p) {
+  if (!v.is_array() || v.size() != 3) fail(p, "expected a vector [x, y, z]");
+  return {number(v[0], at(p, 0)), number(v[1], at(p, 1)), number(v[2], at(p, 2))};
+}
+
+Rgba rgba(const json& v, const std::string& p) {
+  if (!v.is_array() || (v.size() != 3 && v.size() != 4)) fail(p, "expected a colour [r, g, b, a]");
+  return {number(v[0], at(p, 0)), number(v[1], at(p, 1)), number(v[2], at(p, 2)),
+          v.size() == 4 ? number(v[3], at(p, 3)) : 1.0f};
+}
+
+const std::string& text(const json& v, const std::string& p) {
+  if (!v.is_string()) fail(p, "expected a text, found " + std::string(v.type_name()));
+  return v.get_ref<const std::string&>();
+}
+
+class Loader {
+ public:
+  Loader(const json& doc, Resources& res) : doc_(doc), res_(res) {}
+
+  std::unique_ptr<Scene> run() {
+    if (!doc_.is_object()) fail("", "a scene file holds one JSON object");
+    for (auto& [key, v] : doc_.items())
+      if (key != "name" && key != "materials" && key != "objects" && key != "templates")
+        fail(at("", key), "unknown entry \"" + key + "\"");
+    std::string name = doc_.contains("name") ? text(doc_["name"], "/name") : "Scene";
+    scene_ = std::make_unique<Scene>(name);
+    if (doc_.contains("materials")) materials(doc_["materials"], "/materials");
+    std::vector<Pending> pending;
+    if (doc_.contains("objects")) declare(doc_["objects"], "/objects", false, pending);
+    if (doc_.contains("templates")) declare(doc_["templates"], "/templates", true, pending);
+    hierarchy(pending);
+    for (auto& p : pending) placement(p);
+    for (auto& p : pending) components(p);
+    for (auto& f : fieldsToSet_) setField(f);
+    return std::move(scene_);
+  }
+
+ private:
+  struct Pending {
+    const json* node;
+    std::string pointer;
+    SceneObject* object;
+    std::string parentId;
+    bool asTemplate;
+  };
+  struct FieldJob {
+    Component* component;
+    const Field* field;
+    const json* value;
+    std::string pointer;
+  };
+
+  void materials(const json& list, const std::string& p) {
+    if (!list.is_array()) fail(p, "expected a list of materials");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const json& m = list[i];
+      std::string mp = at(p, i);
+      if (!m.is_object()) fail(mp, "expected a material object");
+      if (!m.contains("id")) fail(mp, "a material needs an \"id\"");
+      const std::string& id = text(m["id"], at(mp, "id"));
+      if (materialIds_.count(id)) fail(at(mp, "id"), "the material id \"" + id + "\" is used twice");
+      Material& mat = scene_->createMaterial(id);
+      materialIds_[id] = &mat;
+      for (auto& [key, v] : m.items()) {
+        if (key == "id") continue;
+        if (key == "colour") mat.colour = rgba(v, at(mp, key));
+        else if (key == "emission") mat.emission = rgba(v, at(mp, key));
+        else if (key == "textures") {
+          if (!v.is_object()) fail(at(mp, key), "expected {property: texture path}");
+          for (auto& [prop, path] : v.items()) mat.setTexture(prop, texture(path, at(at(mp, key), prop)));
+        } else fail(at(mp, key), "unknown material entry \"" + key + "\"");
+      }
+    }
+  }
+
+  void declare(const json& list, const std::string& p, bool asTemplate, std::vector<Pending>& out) {
+    if (!list.is_array()) fail(p, "expected a list of objects");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const json& o = list[i];
+      std::string op = at(p, i);
+      if (!o.is_object()) fail(op, "expected an object");
+      static const std::set<std::string> keys = {"id", "name", "parent", "tag", "active", "position",
+                                                 "rotation", "scale", "components"};
+      for (auto& [key, v] : o.items())
+        if (!keys.count(key)) fail(at(op, key), "unknown object entry \"" + key + "\"");
+      if (!o.contains("name")) fail(op, "an object needs a \"name\"");
+      std::string name = text(o["name"], at(op, "name"));
+      SceneObject& obj = asTemplate ? scene_->createTemplate(name) : scene_->createObject(name);
+      if (o.contains("id")) {
+        const std::string& id = text(o["id"], at(op, "id"));
+        if (objectIds_.count(id)) fail(at(op, "id"), "the object id \"" + id + "\" is used twice");
+        objectIds_[id] = &obj;
+      }
+      std::string parent;
+      if (o.contains("parent") && !o["parent"].is_null()) parent = text(o["parent"], at(op, "parent"));
+      out.push_back({&o, op, &obj, parent, asTemplate});
+    }
+  }
+
+  void hierarchy(std::vector<Pending>& pending) {
+    std::map<SceneObject*, std::pair<SceneObject*, const Pending*>> parentOf;
+    for (auto& p : pending) {
+      if (p.parentId.empty()) continue;
+      auto it = objectIds_.find(p.parentId);
+      if (it == objectIds_.end()) fail(at(p.pointer, "parent"), "no object has the id \"" + p.parentId + "\"");
+      if (it->second->isTemplate() != p.asTemplate)
+        fail(at(p.pointer, "parent"), "a scene object and a template cannot be parent and child");
+      parentOf[p.object] = {it->second, &p};
+    }
+    for (auto& [child, entry] : parentOf) {
+      std::set<SceneObject*> seen{child};
+      for (SceneObject* up = entry.first;;) {
+        if (seen.count(up)) fail(at(entry.second->pointer, "parent"), "cycle in the hierarchy at \"" + child->name() + "\"");
+        seen.insert(up);
+        auto next = parentOf.find(up);
+        if (next == parentOf.end()) break;
+        up = next->second.first;
+      }
+    }
+    for (auto& p : pending)
+      if (!p.parentId.empty()) p.object->setParent(objectIds_[p.parentId], false);
+  }
+
+  void placement(Pending& p) {
+    const json& o = *p.node;
+    SceneObject& obj = *p.object;
+    if (o.contains("tag")) obj.setTag(text(o["tag"], at(p.pointer, "tag")));
+    if (o.contains("active")) {
+      if (!o["active"].is_boolean()) fail(at(p.pointer, "active"), "expected true or false");
+      obj.setActive(o["active"].get<bool>());
+    }
+    if (o.contains("position")) obj.setLocalPosition(vec3(o["position"], at(p.pointer, "position")));
+    if (o.contains("rotation")) obj.setLocalEulerDegrees(vec3(o["rotation"], at(p.pointer, "rotation")));
+    if (o.contains("scale")) obj.setLocalScale(vec3(o["scale"], at(p.pointer, "scale")));
+  }
+
+  void components(Pending& p) {
+    const json& o = *p.node;
+    if (!o.contains("components")) return;
+    const json& list = o["components"];
+    std::string lp = at(p.pointer, "components");
+    if (!list.is_array()) fail(lp, "expected a list of components");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const json& c = list[i];
+      std::string cp = at(lp, i);
+      if (!c.is_object() || !c.contains("kind")) fail(cp, "a component needs a \"kind\"");
+      for (auto& [key, v] : c.items())
+        if (key != "kind" && key != "fields") fail(at(cp, key), "unknown component entry \"" + key + "\"");
+      const std::string& kindName = text(c["kind"], at(cp, "kind"));
+      const ComponentKind* kind = ComponentKinds::find(kindName);
+      if (!kind) fail(at(cp, "kind"), "unknown component kind \"" + kindName + "\"");
+      Component& comp = p.object->addComponent(kind->make(), *kind);
+      if (!c.contains("fields")) continue;
+      const json& fields = c["fields"];
+      std::string fp = at(cp, "fields");
+      if (!fields.is_object()) fail(fp, "expected {field: value}");
+      for (auto& [fname, v] : fields.items()) {
+        const Field* f = kind->field(fname);
+        if (!f) fail(at(fp, fname), "\"" + kindName + "\" has no field \"" + fname + "\" that a scene can set");
+        fieldsToSet_.push_back({&comp, f, &v, at(fp, fname)});
+      }
+    }
+  }
+
+  Referent* object(const json& v, const std::string& p) {
+    if (v.is_null()) return nullptr;
+    const std::string& id = text(v, p);
+    auto it = objectIds_.find(id);
+    if (it == objectIds_.end()) fail(p, "no object has the id \"" + id + "\"");
+    return it->second;
+  }
+  Referent* material(const json& v, const std::string& p) {
+    if (v.is_null()) return nullptr;
+    const std::string& id = text(v, p);
+    auto it = materialIds_.find(id);
+    if (it == materialIds_.end()) fail(p, "no material has the id \"" + id + "\"");
+    return it->second;
+  }
+  Ref<Texture> texture(const json& v, const std::string& p) {
+    if (v.is_null()) return {};
+    const std::string& path = text(v, p);
+    if (!Resources::safePath(path)) fail(p, "the path \"" + path + "\" would leave the resource folder");
+    return res_.texture(path);
+  }
+  Referent* clip(const json& v, const std::string& p) {
+    if (v.is_null()) return nullptr;
+    const std::string& path = text(v, p);
+    if (!Resources::safePath(path)) fail(p, "the path \"" + path + "\" would leave the resource folder");
+    return res_.clip(path).get();
+  }
+  Referent* component(const json& v, const std::string& p, const ComponentKind& target) {
+    auto* o = static_cast<SceneObject*>(object(v, p));
+    if (!o) return nullptr;
+    for (auto& c : o->components())
+      if (target.is(*c)) return c.get();
+    fail(p, "the object \"" + v.get<std::string>() + "\" carries no " + target.name);
+  }
+  std::vector<Referent*> list(const json& v, const std::string& p, Referent* (Loader::*one)(const json&, const std::string&)) {
+    if (!v.is_array()) fail(p, "expected a list");
+    std::vector<Referent*> out;
+    for (std::size_t i = 0; i < v.size(); ++i) out.push_back((this->*one)(v[i], at(p, i)));
+    return out;
+  }
+
+  void setField(const FieldJob& job) {
+    const json& v = *job.value;
+    const std::string& p = job.pointer;
+    FieldValue value;
+    auto expect = [&](bool ok) {
+      if (!ok) fail(p, std::string("expected ") + fieldTypeName(job.field->type) + ", found " + v.type_name());
+    };
+    switch (job.field->type) {
+      case FieldType::Bool: expect(v.is_boolean()); value = v.get<bool>(); break;
+      case FieldType::Int: {
+        expect(v.is_number_integer());
+        auto n = v.get<std::int64_t>();
+        if (n < INT32_MIN || n > INT32_MAX) fail(p, "the integer does not fit in 32 bits");
+        value = static_cast<std::int32_t>(n);
+        break;
+      }
+      case FieldType::Float: value = number(v, p); break;
+      case FieldType::Text: value = text(v, p); break;
+      case FieldType::Vec3: value = vec3(v, p); break;
+      case FieldType::Rgba: value = rgba(v, p); break;
+      case FieldType::ObjectRef: value = object(v, p); break;
+      case FieldType::MaterialRef: value = material(v, p); break;
+      case FieldType::TextureRef: value = static_cast<Referent*>(texture(v, p).get()); break;
+      case FieldType::ClipRef: value = clip(v, p); break;
+      case FieldType::ComponentRef: value = component(v, p, *job.field->target); break;
+      case FieldType::ObjectList: value = list(v, p, &Loader::object); break;
+      case FieldType::MaterialList: value = list(v, p, &Loader::material); break;
+      case FieldType::ClipList: value = list(v, p, &Loader::clip); break;
+    }
+    if (!job.field->write(*job.component, value)) fail(p, std::string("expected ") + fieldTypeName(job.field->type));
+  }
+
+  const json& doc_;
+  Resources& res_;
+  std::unique_ptr<Scene> scene_;
+  std::map<std::string, SceneObject*> objectIds_;
+  std::map<std::string, Material*> materialIds_;
+  std::vector<FieldJob> fieldsToSet_;
+};
+
+}  // namespace
+
+std::unique_ptr<Scene> loadSceneJson(const json& doc, const std::string& label, Resources& resources,
+                                     std::string& error) {
+  try {
+    return Loader(doc, resources).run();
+  } catch (const BadScene& bad) {
+    error = label + ": " + (bad.pointer.empty() ? "/" : bad.pointer) + ": " + bad.what;
+  } catch (const std::exception& e) {
+    error = label + ": " + e.what();
+  }
+  return nullptr;
+}
+
+std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string& label, Resources& resources,
+                                     std::string& error) {
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::parse_error& e) {
+    error = label + ": malformed JSON: " + e.what();
+    return nullptr;
+  }
+  return loadSceneJson(doc, label, resources, error);
+}
+
+std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, Resources& resources, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file.string() + ": cannot be read";
+    return nullptr;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return loadSceneText(ss.str(), file.string(), resources, error);
+}
+
+}  // namespace ow

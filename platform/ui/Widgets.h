@@ -1,0 +1,60 @@
+#pragma once
+// Overlay widgets: an image with a colour, a button with click listeners, a line of text.
+#include <functional>
+#include <vector>
+
+#include "platform/scene/Component.h"
+
+namespace ow {
+
+// Drawn over the 3D view. With `fullscreen` it covers the whole screen (the fade image).
+class Image : public Component {
+ public:
+  static constexpr std::string_view kKind = "Image";
+  static void describe(Describe<Image>& d) {
+    d.field("colour", &Image::colour)
+        .field("texture", &Image::texture)
+        .field("fullscreen", &Image::fullscreen)
+        .field("order", &Image::order);
+  }
+  Rgba colour{1, 1, 1, 1};
+  Ref<Texture> texture;
+  bool fullscreen = true;
+  std::int32_t order = 0;  // higher draws later, on top
+  bool wantsFrames() const override { return false; }
+};
+
+class Button : public Component {
+ public:
+  static constexpr std::string_view kKind = "Button";
+  static void describe(Describe<Button>& d) { d.field("label", &Button::label); }
+  std::string label;
+
+  // `owner` names the component whose reaction this is, for the error line if it fails.
+  void addClickListener(Component& owner, std::function<void()> listener);
+  // What a press of the button does: every listener in the order added.
+  void click();
+  std::size_t listenerCount() const { return listeners_.size(); }
+  bool wantsFrames() const override { return false; }
+
+ private:
+  struct Listener {
+    Ref<Component> owner;
+    std::function<void()> call;
+  };
+  std::vector<Listener> listeners_;
+};
+
+class Text : public Component {
+ public:
+  static constexpr std::string_view kKind = "Text";
+  static void describe(Describe<Text>& d) {
+    d.field("text", &Text::text).field("colour", &Text::colour).field("size", &Text::size);
+  }
+  std::string text;
+  Rgba colour{1, 1, 1, 1};
+  float size = 24;
+  bool wantsFrames() const override { return false; }
+};
+
+}  // namespace ow

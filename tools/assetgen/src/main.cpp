@@ -1,0 +1,7 @@
+// Makes every texture and sound of the game, procedurally and byte for byte the same on
+// every run.
+#include <iostream>
+
+#include "output.hpp"
+
+int main(int argc, char** argv) { return assetgen::runCommandLine(argc, argv, std::cout, std::cerr); }
