@@ -1,0 +1,430 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/Ostwick.json, the game scene: the station, two trains, the underway,
+the vending machine, the exit, the player and the menus.
+
+Coordinates below are world coordinates with the station at rest at (0, -1, -10); parts of the
+station are stored relative to it. The track runs along z. Train 1 stands at x -1.6..1.6, train 2
+at x 20.4..23.6, and the island platform lies between them (x 1.7..20.3, floor top at y -0.5).
+Nothing that belongs to the station may cross the trains' space, since the station slides past
+them during a ride while the player stands inside a train.
+
+Run it after changing the layout:  python3 tools/scenegen/make_scene.py
+"""
+import json
+import math
+import os
+
+STATION_AT = (0.0, -1.0, -10.0)
+FLOOR = -0.5
+
+
+class Scene:
+    def __init__(self):
+        self.objects = []
+        self.templates = []
+        self.materials = []
+        self.ids = set()
+
+    def material(self, mid, texture=None, colour=(1, 1, 1, 1), emission_map=False, emission=None):
+        m = {"id": mid, "colour": list(colour)}
+        if texture:
+            m["textures"] = {"_MainTex": texture}
+            if emission_map:
+                m["textures"]["_EmissionMap"] = texture
+        if emission:
+            m["emission"] = list(emission)
+        self.materials.append(m)
+        return mid
+
+    def obj(self, name, parent=None, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), tag=None,
+            active=True, oid=None, components=(), template=False, world=False):
+        """Adds an object. With world=True, `pos` is a world position and the parent must be the
+        station (or a top-level object); it is turned into the local position."""
+        oid = oid or name
+        assert oid not in self.ids, oid
+        self.ids.add(oid)
+        if world and parent is not None:
+            p = self.world_of(parent)
+            pos = (pos[0] - p[0], pos[1] - p[1], pos[2] - p[2])
+        o = {"id": oid, "name": name}
+        if parent:
+            o["parent"] = parent
+        if tag:
+            o["tag"] = tag
+        if not active:
+            o["active"] = False
+        o["position"] = [round(v, 4) for v in pos]
+        if any(rot):
+            o["rotation"] = list(rot)
+        if tuple(scale) != (1, 1, 1):
+            o["scale"] = list(scale)
+        if components:
+            o["components"] = list(components)
+        (self.templates if template else self.objects).append(o)
+        self._world = getattr(self, "_world", {})
+        self._world[oid] = None
+        return oid
+
+    def world_of(self, oid):
+        # Only translation matters for the parents used with world=True (no rotation or scale).
+        for o in self.objects + self.templates:
+            if o["id"] == oid:
+                x, y, z = o["position"]
+                if "parent" in o:
+                    px, py, pz = self.world_of(o["parent"])
+                    return (x + px, y + py, z + pz)
+                return (x, y, z)
+        raise KeyError(oid)
+
+    def dump(self, path):
+        doc = {"name": "Ostwick", "materials": self.materials, "objects": self.objects,
+               "templates": self.templates}
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(doc, f, ensure_ascii=False, indent=1)
+            f.write("\n")
+
+
+def mesh(shape, material, size=(1, 1, 1), colour=None, tiling=None, emissive=None, centre=None):
+    f = {"shape": shape, "material": material, "size": list(size)}
+    if colour:
+        f["colour"] = list(colour)
+    if tiling:
+        f["tiling"] = list(tiling)
+    if emissive is not None:
+        f["emissive"] = emissive
+    if centre:
+        f["centre"] = list(centre)
+    return {"kind": "MeshRenderer", "fields": f}
+
+
+def collider(shape="box", size=(1, 1, 1), trigger=False, centre=None, radius=None, height=None):
+    f = {"shape": shape, "size": list(size)}
+    if trigger:
+        f["trigger"] = True
+    if centre:
+        f["centre"] = list(centre)
+    if radius is not None:
+        f["radius"] = radius
+    if height is not None:
+        f["height"] = height
+    return {"kind": "Collider", "fields": f}
+
+
+def light(colour=(1, 1, 1, 1), intensity=1.0, rng=12.0, kind="point"):
+    return {"kind": "Light", "fields": {"colour": list(colour), "intensity": intensity, "range": rng, "type": kind}}
+
+
+def audio(clip=None, spatial=True, loop=False, volume=1.0, caption=None):
+    f = {"spatial": spatial, "loop": loop, "volume": volume}
+    if clip:
+        f["clip"] = clip
+    if caption:
+        f["caption"] = caption
+    return {"kind": "AudioSource", "fields": f}
+
+
+def box_between(s, name, parent, lo, hi, material, solid=True, tiling=None, colour=None, tag=None, oid=None,
+                extra=()):
+    """A box filling the world-space corners lo..hi."""
+    centre = tuple((a + b) / 2 for a, b in zip(lo, hi))
+    size = tuple(abs(b - a) for a, b in zip(lo, hi))
+    comps = [mesh("box", material, size, tiling=tiling, colour=colour)]
+    if solid:
+        comps.append(collider("box", size))
+    comps.extend(extra)
+    return s.obj(name, parent, centre, world=True, components=comps, tag=tag, oid=oid)
+
+
+def build():
+    s = Scene()
+    # Materials: surfaces, the shared train livery, posters, signs, figures.
+    s.material("floorMat", "Image/floor_tiles")
+    s.material("wallMat", "Image/wall_tiles")
+    s.material("ceilingMat", "Image/ceiling")
+    s.material("concreteMat", "Image/concrete")
+    s.material("edgeMat", "Image/platform_edge")
+    s.material("railMat", "Image/rail_bed")
+    s.material("metalMat", "Image/metal")
+    s.material("trainMat", "Image/train_clean")
+    s.material("trainInsideMat", "Image/metal", colour=(0.85, 0.87, 0.9, 1))
+    s.material("seatMat", "Image/cloth_dark", colour=(0.35, 0.45, 0.7, 1))
+    posters = ["Image/T_Advertisement_Metro_01", "Image/Guide", "Image/T_Advertisement_Metro_03",
+               "Image/T_Advertisement_Metro_04", "Image/T_AdsLarge_01"]
+    for i, p in enumerate(posters):
+        s.material(f"posterMat{i}", p, emission_map=True)
+    s.material("sign1Mat", "Image/station0_01", emission_map=True)
+    s.material("sign2Mat", "Image/station0_01", emission_map=True)
+    s.material("timeSignMat", "Image/time_sign")
+    s.material("markerMat", "Image/queue_marker")
+    s.material("exitSignMat", "Image/exit_sign", emission_map=True)
+    s.material("vendingMat", "Image/vending_machine", emission_map=True)
+    s.material("canMat", "Image/can")
+    s.material("skinMat", "Image/skin")
+    s.material("clothDarkMat", "Image/cloth_dark")
+    s.material("clothLightMat", "Image/cloth_light")
+    s.material("ghostMat", "Image/ghost", colour=(0.9, 0.95, 1, 0.8))
+    s.material("lampMat", None, colour=(1, 1, 0.95, 1), emission=(1, 0.97, 0.9, 1))
+    s.material("doorMat", "Image/metal", colour=(0.55, 0.5, 0.45, 1))
+    s.material("oddMat", None, colour=(0.75, 0.08, 0.1, 1))
+    s.material("barrierMat", "Image/metal", colour=(0.9, 0.75, 0.1, 1))
+    s.material("darkMat", None, colour=(0.05, 0.05, 0.06, 1))
+
+    # The scenario and its sounds live apart from the station, which moves.
+    scenario_clips = ["Audio/preparation", "Audio/brakes", "Audio/arrival", "Audio/ride", "Audio/zombie",
+                      "Audio/door_creak"]
+
+    station = s.obj("Station", None, STATION_AT, components=[{"kind": "Body", "fields": {"motion": "kinematic"}}])
+
+    # Platform floor around the opening of the ramp down to the underway (x 9..11, z 66..78).
+    for name, lo, hi in [("FloorSouth", (1.7, -0.8, 56), (20.3, FLOOR, 66)),
+                         ("FloorWest", (1.7, -0.8, 66), (9, FLOOR, 78)),
+                         ("FloorEast", (11, -0.8, 66), (20.3, FLOOR, 78)),
+                         ("FloorNorth", (1.7, -0.8, 78), (20.3, FLOOR, 100))]:
+        box_between(s, name, station, lo, hi, "floorMat", tiling=((hi[0] - lo[0]) / 2, (hi[2] - lo[2]) / 2, 1))
+    for name, x0, x1 in [("EdgeTrain1", 1.7, 2.3), ("EdgeTrain2", 19.7, 20.3)]:
+        box_between(s, name, station, (x0, FLOOR, 56), (x1, FLOOR + 0.01, 100), "edgeMat", solid=False,
+                    tiling=(1, 22, 1))
+    # Track beds and the tunnel walls beyond the trains.
+    box_between(s, "TrackBed1", station, (-2.2, -1.7, 30), (1.7, -1.5, 126), "railMat", tiling=(2, 48, 1))
+    box_between(s, "TrackBed2", station, (20.3, -1.7, 30), (24.6, -1.5, 126), "railMat", tiling=(2, 48, 1))
+    box_between(s, "TunnelWest", station, (-2.5, -1.5, 30), (-2.2, 4.2, 126), "wallMat", tiling=(48, 3, 1))
+    box_between(s, "TunnelEast", station, (24.6, -1.5, 30), (24.9, 4.2, 126), "wallMat", tiling=(48, 3, 1))
+    box_between(s, "Ceiling", station, (-2.5, 4.0, 30), (24.9, 4.3, 126), "ceilingMat", solid=False,
+                tiling=(14, 48, 1))
+    # Platform ends: the exit passage at the south end, the staff door at the north end.
+    box_between(s, "SouthWallWest", station, (1.7, FLOOR, 55.7), (9, 4.0, 56), "wallMat", tiling=(4, 2, 1))
+    box_between(s, "SouthWallEast", station, (11, FLOOR, 55.7), (20.3, 4.0, 56), "wallMat", tiling=(4, 2, 1))
+    box_between(s, "SouthLintel", station, (9, 2.4, 55.7), (11, 4.0, 56), "wallMat")
+    box_between(s, "NorthWallWest", station, (1.7, FLOOR, 100), (14, 4.0, 100.3), "wallMat", tiling=(6, 2, 1))
+    box_between(s, "NorthWallEast", station, (15, FLOOR, 100), (20.3, 4.0, 100.3), "wallMat", tiling=(3, 2, 1))
+    box_between(s, "NorthLintel", station, (14, 1.6, 100), (15, 4.0, 100.3), "wallMat")
+    # Columns along the platform.
+    for i, z in enumerate([60, 70, 82, 92]):
+        for j, x in enumerate([5.0, 17.0]):
+            box_between(s, f"Column{i}{j}", station, (x - 0.25, FLOOR, z - 0.25), (x + 0.25, 4.0, z + 0.25),
+                        "concreteMat", tiling=(1, 4, 1))
+
+    # The ramp down to the underway and the passage beneath the platform.
+    angle = math.degrees(math.atan2(4.0, 12.0))
+    length = math.hypot(4.0, 12.0)
+    nrm = (0.0, math.cos(math.radians(angle)), math.sin(math.radians(angle)))
+    mid = (10.0, FLOOR - 2.0, 72.0)
+    ramp_centre = tuple(m - n * 0.1 for m, n in zip(mid, nrm))
+    s.obj("Ramp", station, ramp_centre, rot=(angle, 0, 0), world=True,
+          components=[mesh("box", "floorMat", (2, 0.2, length), tiling=(1, 6, 1)), collider("box", (2, 0.2, length))])
+    box_between(s, "RailingWest", station, (8.85, FLOOR, 66), (9.0, FLOOR + 1.0, 78), "metalMat")
+    box_between(s, "RailingEast", station, (11.0, FLOOR, 66), (11.15, FLOOR + 1.0, 78), "metalMat")
+    box_between(s, "PassageWallWest", station, (8.6, -4.8, 66), (9.0, -0.8, 90), "wallMat", tiling=(12, 2, 1))
+    box_between(s, "PassageWallEast", station, (11.0, -4.8, 66), (11.4, -0.8, 90), "wallMat", tiling=(12, 2, 1))
+    box_between(s, "PassageEnd", station, (9.0, -4.8, 90), (11.0, -0.8, 90.3), "wallMat")
+    underway_clips = ["Audio/lights_out", "Audio/red_light"]
+    box_between(s, "Underway", station, (9.0, -4.8, 78), (11.0, -4.5, 90), "floorMat", tiling=(1, 6, 1),
+                extra=[collider("box", (2.0, 3.0, 12.0), trigger=True, centre=(0, 1.65, 0)),
+                       audio(None, caption="[a low hum in the passage]"),
+                       {"kind": "UnderwayManager", "fields": {"arrAudio": underway_clips}}])
+
+    # The exit passage, its barrier and the exit trigger.
+    box_between(s, "ExitFloor", station, (9, -0.8, 44), (11, FLOOR, 55.7), "floorMat", tiling=(1, 5, 1))
+    box_between(s, "ExitWallWest", station, (8.7, FLOOR, 44), (9, 2.4, 55.7), "wallMat", tiling=(5, 1, 1))
+    box_between(s, "ExitWallEast", station, (11, FLOOR, 44), (11.3, 2.4, 55.7), "wallMat", tiling=(5, 1, 1))
+    box_between(s, "ExitCeiling", station, (8.7, 2.4, 44), (11.3, 2.7, 55.7), "ceilingMat", solid=False)
+    box_between(s, "ExitEnd", station, (9, FLOOR, 43.7), (11, 2.4, 44), "darkMat")
+    box_between(s, "ExitBarrier", station, (9, FLOOR, 56.3), (11, 1.2, 56.6), "barrierMat", oid="exit")
+    s.obj("ExitSign", station, (10, 2.0, 56.35), world=True, rot=(0, 180, 0),
+          components=[mesh("box", "exitSignMat", (1.2, 0.4, 0.05), emissive=1.0)])
+    s.obj("ExitTrigger", station, (10, 0.6, 47), world=True,
+          components=[collider("box", (2.0, 2.2, 2.0), trigger=True),
+                      {"kind": "ExitManager", "fields": {"fadeImage": "FadeImage", "fadeDuration": 10,
+                                                         "parentObject": "ExitUI"}}])
+
+    # Lights: three groups the scenario switches, each lamp tagged "Light".
+    lights = {"PlatformLights": [(x, 3.6, z) for z in (60, 70, 80, 90) for x in (6.0, 14.0)],
+              "ExitLights": [(10, 2.2, 47), (10, 2.2, 53)],
+              "UnderwayLights": [(10, -1.2, 80), (10, -1.2, 87)]}
+    light_ids = {}
+    for group, spots in lights.items():
+        light_ids[group] = s.obj(group, station, (0, 0, 0), world=False)
+        for i, p in enumerate(spots):
+            lamp = s.obj(f"{group}Lamp{i}", group, p, world=True, tag="Light",
+                         components=[light((1, 0.96, 0.88, 1), 1.2 if group == "PlatformLights" else 0.9, 11.0)])
+            s.obj(f"{group}Fixture{i}", lamp, (0, 0.15, 0), components=[mesh("box", "lampMat", (1.2, 0.06, 0.2),
+                                                                                emissive=1.0)])
+
+    # Posters, on both sides of a hoarding on the platform's north half.
+    box_between(s, "Hoarding", station, (9.9, FLOOR, 81), (10.1, 2.6, 97), "concreteMat", tiling=(8, 1, 1))
+    # A plane's front faces its local -z: turned +90 degrees it faces -x, turned -90 it faces +x.
+    poster_spots = [((9.88, 1.2, 84), (0, 90, 0), (1.0, 1.5)), ((9.88, 1.2, 89), (0, 90, 0), (1.0, 1.5)),
+                    ((10.12, 1.2, 86), (0, -90, 0), (1.0, 1.5)), ((10.12, 1.2, 91), (0, -90, 0), (1.0, 1.5)),
+                    ((9.88, 1.3, 94.5), (0, 90, 0), (3.0, 1.5))]
+    for i, (p, r, (w, h)) in enumerate(poster_spots):
+        s.obj(f"Poster{i}", station, p, rot=r, world=True,
+              components=[mesh("plane", f"posterMat{i}", (w, h, 1), emissive=0.25)])
+
+    # Station signs, hanging over each platform edge, and four time signs.
+    s.obj("StationSign1", station, (2.6, 2.7, 75), rot=(0, -90, 0), world=True,
+          components=[mesh("box", "sign1Mat", (2.0, 1.0, 0.05), emissive=0.6)])
+    s.obj("StationSign2", station, (19.4, 2.7, 75), rot=(0, 90, 0), world=True,
+          components=[mesh("box", "sign2Mat", (2.0, 1.0, 0.05), emissive=0.6)])
+    for i, (p, r) in enumerate([((3.0, 2.8, 68), (0, -90, 0)), ((3.0, 2.8, 88), (0, -90, 0)),
+                                ((19.0, 2.8, 68), (0, 90, 0)), ((19.0, 2.8, 88), (0, 90, 0))]):
+        s.obj(f"TimeSign{i + 1}", station, p, rot=r, world=True, oid=f"timeSign{i + 1}",
+              components=[mesh("box", "timeSignMat", (0.9, 0.6, 0.08), emissive=0.3)])
+
+    # The queue marker in front of each train's doors.
+    marker = s.obj("QueueMarker", station, (0, 0, 0))
+    for i, x in enumerate([2.9, 19.1]):
+        s.obj(f"QueueMarkerDecal{i}", marker, (x, FLOOR + 0.012, 78), world=True,
+              components=[mesh("box", "markerMat", (1.2, 0.01, 1.6))])
+
+    # Figures.
+    s.obj("PoorMan", station, (6.2, FLOOR, 63.5), rot=(0, 200, 0), world=True, oid="poorMan",
+          components=[mesh("figure:poor_man", "clothDarkMat")])
+    s.obj("Zombie", station, (14.5, FLOOR, 95.5), rot=(0, 160, 0), world=True, active=False, oid="zombie",
+          components=[mesh("figure:zombie", "skinMat")])
+    s.obj("Baby", station, (7.5, FLOOR, 86.0), rot=(0, 120, 0), world=True, active=False, oid="baby",
+          components=[mesh("figure:baby", "clothLightMat")])
+    s.obj("OddChair", station, (13.0, FLOOR, 64.0), rot=(0, 30, 0), world=True, active=False, oid="abnomal3",
+          components=[mesh("box", "oddMat", (0.8, 1.1, 0.8), centre=(0, 0.55, 0)), collider("box", (0.8, 1.1, 0.8),
+                                                                                           centre=(0, 0.55, 0))])
+    # The staff door in the north wall (hinge at x 15; shut at 180 degrees) and the ghost behind it.
+    door = s.obj("StaffDoor", station, (15.0, FLOOR, 100.15), rot=(0, 180, 0), world=True, oid="door")
+    s.obj("StaffDoorLeaf", door, (0.5, 1.05, 0), components=[mesh("box", "doorMat", (1.0, 2.1, 0.06)),
+                                                              collider("box", (1.0, 2.1, 0.06))])
+    box_between(s, "StaffRoomBack", station, (13, FLOOR, 103), (16, 2.4, 103.3), "darkMat")
+    box_between(s, "StaffRoomWest", station, (12.7, FLOOR, 100.3), (13, 2.4, 103.3), "darkMat")
+    box_between(s, "StaffRoomEast", station, (16, FLOOR, 100.3), (16.3, 2.4, 103.3), "darkMat")
+    box_between(s, "StaffRoomFloor", station, (13, -0.8, 100.3), (16, FLOOR, 103), "concreteMat")
+    s.obj("Ghost", station, (14.4, FLOOR, 101.2), rot=(0, 180, 0), world=True, active=False, oid="ghost",
+          components=[mesh("figure:ghost", "ghostMat", emissive=0.4)])
+
+    # The vending machine and the can templates.
+    s.obj("VendingMachine", station, (17.5, FLOOR + 0.95, 86.1), rot=(0, -90, 0), world=True,
+          components=[mesh("box", "vendingMat", (1.0, 1.9, 0.9), emissive=0.5), collider("box", (1.0, 1.9, 0.9)),
+                      collider("box", (1.6, 2.0, 1.6), trigger=True),
+                      audio("Audio/cans", caption="[cans clatter]"),
+                      {"kind": "VendingMachineManager",
+                       "fields": {"abnormal1_can": [f"can{i:02d}" for i in range(100)]}}])
+    for i in range(100):
+        tint = [1.0, 0.9 + 0.1 * ((i * 7) % 3) / 2, 0.9 + 0.1 * ((i * 5) % 3) / 2, 1.0]
+        s.obj("Can", None, (0, 0, 0), oid=f"can{i:02d}", template=True,
+              components=[mesh("cylinder", "canMat", (0.066, 0.12, 0.066), colour=tint),
+                          collider("cylinder", (0.066, 0.12, 0.066), radius=0.033, height=0.12),
+                          {"kind": "Body", "fields": {"motion": "dynamic", "mass": 0.35, "friction": 0.5,
+                                                      "restitution": 0.2}}])
+
+    # The two trains. They never move: the station slides past them.
+    for n, (xc, door_x, base) in enumerate([(0.0, 1.6, "Base1"), (22.0, 20.4, "Base2")], start=1):
+        x0, x1 = xc - 1.6, xc + 1.6
+        z0, z1, zd = 66.0, 90.0, 78.0
+        train = s.obj(f"Train{n}", None, (xc, 0, 0))
+        door_side = 1 if door_x > xc else -1
+        far_x = xc - door_side * 1.6
+        # Walls with windows: a low and a high band, and posts between the windows.
+        for side, x in (("Far", far_x), ("Near", door_x)):
+            xa, xb = (x - 0.05, x + 0.05)
+            box_between(s, f"Train{n}{side}Low", train, (xa, FLOOR, z0), (xb, 0.5, z1), "trainMat",
+                        tiling=(6, 1, 1))
+            box_between(s, f"Train{n}{side}High", train, (xa, 1.7, z0), (xb, 2.5, z1), "trainMat",
+                        tiling=(6, 1, 1))
+            posts = [z0, 70, 74, 82, 86, z1] if side == "Near" else [z0, 70, 74, 78, 82, 86, z1]
+            for i, zp in enumerate(posts):
+                za, zb = max(z0, zp - 0.3), min(z1, zp + 0.3)
+                box_between(s, f"Train{n}{side}Post{i}", train, (xa, 0.5, za), (xb, 1.7, zb), "trainMat")
+            if side == "Near":
+                # The doorway (z 77.2..78.8) has posts beside it up to the high band.
+                box_between(s, f"Train{n}DoorPostA", train, (xa, FLOOR, 76.9), (xb, 1.7, 77.2), "trainMat")
+                box_between(s, f"Train{n}DoorPostB", train, (xa, FLOOR, 78.8), (xb, 1.7, 79.1), "trainMat")
+        # The low band of the near wall has a gap for the doorway.
+        for o in s.objects:
+            if o["id"] == f"Train{n}NearLow":
+                s.objects.remove(o)
+                s.ids.discard(o["id"])
+                break
+        box_between(s, f"Train{n}NearLowA", train, (door_x - 0.05, FLOOR, z0), (door_x + 0.05, 0.5, 77.2),
+                    "trainMat", tiling=(3, 1, 1))
+        box_between(s, f"Train{n}NearLowB", train, (door_x - 0.05, FLOOR, 78.8), (door_x + 0.05, 0.5, z1),
+                    "trainMat", tiling=(3, 1, 1))
+        box_between(s, f"Train{n}Roof", train, (x0, 2.5, z0), (x1, 2.6, z1), "trainMat", tiling=(1, 6, 1))
+        box_between(s, f"Train{n}Ceiling", train, (x0 + 0.05, 2.45, z0), (x1 - 0.05, 2.5, z1), "trainInsideMat",
+                    solid=False)
+        box_between(s, f"Train{n}EndA", train, (x0, FLOOR, z0 - 0.1), (x1, 2.5, z0), "trainMat")
+        box_between(s, f"Train{n}EndB", train, (x0, FLOOR, z1), (x1, 2.5, z1 + 0.1), "trainMat")
+        for i, zs in enumerate([68, 72, 84, 88]):
+            box_between(s, f"Train{n}Seat{i}", train, (far_x - door_side * 0.6, FLOOR, zs - 1.2) if door_side > 0
+                        else (far_x, FLOOR, zs - 1.2),
+                        (far_x, FLOOR + 0.45, zs + 1.2) if door_side > 0 else (far_x + 0.6, FLOOR + 0.45, zs + 1.2),
+                        "seatMat")
+        for i, zl in enumerate([72, 84]):
+            s.obj(f"Train{n}Lamp{i}", train, (xc, 2.3, zl), world=True,
+                  components=[light((0.9, 0.95, 1.0, 1), 0.7, 8.0),
+                              mesh("box", "lampMat", (0.3, 0.04, 3.0), emissive=1.0)])
+        # Doors: closed at local (0, 0, 0) under a parent scaled so each leaf slides about 0.8 m.
+        leaves = {}
+        for leaf, zc in (("Right", 77.6), ("Left", 78.4)):
+            track = s.obj(f"Train{n}{leaf}DoorTrack", train, (door_x + door_side * 0.08, 0.55, zc), world=True,
+                          scale=(1, 1, 13.333))
+            leaves[leaf] = s.obj(f"Train{n}{leaf}Door", track, (0, 0, 0),
+                                 components=[mesh("box", "trainMat", (0.06, 2.1, 0.06)),
+                                             collider("box", (0.06, 2.1, 0.06))])
+        door_clip = ["Audio/door"]
+        s.obj(base, train, (xc, FLOOR - 0.1, 78.0), world=True,
+              components=[mesh("box", "trainInsideMat", (3.2, 0.2, 24.0), tiling=(2, 12, 1)),
+                          collider("box", (3.2, 0.2, 24.0)),
+                          collider("box", (3.0, 2.4, 23.6), trigger=True, centre=(0, 1.3, 0)),
+                          audio(None, caption="[doors chime]"),
+                          {"kind": "metroManager", "fields": {"rightDoor": leaves["Right"], "leftDoor": leaves["Left"],
+                                                              "arrAudio": door_clip}}])
+
+    # The scenario itself: on an object of its own, with its sound source.
+    s.obj("Scenario", None, (10, 1.5, 78), components=[
+        audio(None, spatial=False, caption="[station chime]"),
+        {"kind": "ScenarioManager", "fields": {
+            "platformLight": "PlatformLights", "exitLight": "ExitLights", "underwayLight": "UnderwayLights",
+            "zombie": "zombie", "baby": "baby", "ghost": "ghost", "door": "door", "QueueMarker": "QueueMarker",
+            "timeSign1": "timeSign1", "timeSign2": "timeSign2", "timeSign3": "timeSign3", "timeSign4": "timeSign4",
+            "station": "Station", "abnomal3": "abnomal3", "exit": "exit", "arrAudio": scenario_clips,
+            "poorMan": "poorMan", "dirtyMetroTex": "Image/train_dirty", "dirtyMetroMat": "trainMat",
+            "cleanMetroTex": "Image/train_clean", "cleanMetroMat": "trainMat",
+            "horrorMat": [f"posterMat{i}" for i in range(5)],
+            "station01Mat": "sign1Mat", "station02Mat": "sign2Mat"}}])
+
+    # The player: a capsule body with the camera at eye height.
+    s.obj("Player", None, (4.0, FLOOR + 0.9, 80.0), rot=(0, -90, 0), components=[
+        collider("capsule", (0.6, 1.8, 0.6), radius=0.3, height=1.8),
+        {"kind": "Body", "fields": {"motion": "dynamic", "mass": 70, "friction": 0.0, "restitution": 0.0,
+                                    "keepAwake": True, "uprightOnly": True}},
+        audio(None, caption="[footsteps]"),
+        {"kind": "PlayerController", "fields": {"respawnPoint": [4.0, FLOOR + 1.0, 80.0]}}])
+    s.obj("PlayerCamera", "Player", (0, 0.7, 0), tag="MainCamera",
+          components=[{"kind": "Camera", "fields": {"fieldOfView": 70}}, {"kind": "CameraRig"}])
+
+    # The overlay: the exit panel (shown by the exit trigger), the fade image and the pause menu.
+    s.obj("ExitUI", None, (0, 0, 0))
+    s.obj("ExitCanvas", "ExitUI", (0, 0, 0), active=False, components=[
+        {"kind": "Image", "fields": {"colour": [0.02, 0.02, 0.03, 0.85], "fullscreen": True, "order": 10}},
+        {"kind": "Text", "fields": {"text": "You made it out of Ostwick.", "size": 40}}])
+    s.obj("FadeImage", "ExitUI", (0, 0, 0), components=[
+        {"kind": "Image", "fields": {"colour": [0, 0, 0, 0], "fullscreen": True, "order": 100}}])
+
+    s.obj("PauseManager", None, (0, 0, 0), components=[{"kind": "PauseManager"}])
+    s.obj("SettingsScreen", None, (0, 0, 0), components=[{"kind": "SettingsScreen"}])
+    s.obj("PauseMenu", None, (0, 0, 0), components=[{"kind": "Veld_UIPause", "fields": {
+        "CursorVisibilityOnPause": 0, "CursorControlOnPause": 0,
+        "CursorVisibilityOnContinue": 1, "CursorControlOnContinue": 1,
+        "PauseScreen": "PauseScreen", "SettingsScreen": "SettingsScreen",
+        "ContinueButton": "ContinueButton", "SettingsButton": "SettingsButton",
+        "MainMenuButton": "MainMenuButton", "ExitGameButton": "ExitGameButton"}}])
+    s.obj("PauseScreen", "PauseMenu", (0, 0, 0), components=[
+        {"kind": "Image", "fields": {"colour": [0, 0, 0, 0.6], "fullscreen": True, "order": 50}},
+        {"kind": "Text", "fields": {"text": "Paused", "size": 48}}])
+    for name, label in [("ContinueButton", "Continue"), ("SettingsButton", "Settings"),
+                        ("MainMenuButton", "Main menu"), ("ExitGameButton", "Exit game")]:
+        s.obj(name, "PauseScreen", (0, 0, 0), components=[{"kind": "Button", "fields": {"label": label}}])
+    return s
+
+
+if __name__ == "__main__":
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = os.path.join(here, "..", "..", "assets", "scenes", "Ostwick.json")
+    build().dump(os.path.normpath(out))
+    print("wrote", os.path.normpath(out))
