@@ -1,0 +1,62 @@
+#pragma once
+// The autoplay bot: reads the game's state and drives the player through the same input actions
+// a person would produce. It walks by physics like a player; it never moves the player itself.
+//   perfect  visits the vending machine and the underway at every station, then boards the right train
+//   train1   always boards train 1;  train2  always boards train 2
+//   random   boards a train chosen at random;  idle  stands still
+// At station 8 every mode but idle walks out through the exit.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/input/Input.h"
+#include "platform/scene/Random.h"
+#include "platform/scene/Runtime.h"
+
+namespace ow {
+
+class Bot : public FrameStage {
+ public:
+  enum class Mode { Perfect, Train1, Train2, Random, Idle };
+  static bool parseMode(const std::string& text, Mode& out);
+
+  // `deliver` receives the actions for this frame, before the per-frame hooks run.
+  Bot(Mode mode, std::int32_t seed, std::function<void(const InputActions&)> deliver);
+
+  void sceneLoaded(Runtime&, Scene&) override;
+  void beforeFrame(Runtime& rt) override;
+
+  // What the bot is doing, for tests and the trace.
+  const std::string& activity() const { return activity_; }
+  int boardings() const { return boardings_; }
+
+ private:
+  struct Waypoint {
+    float x, z;
+    float dwell = 0;  // seconds to keep pushing toward it once reached
+  };
+  enum class Phase { Explore, Board, Ride, Leave, Exit, Done };
+  void plan(Runtime& rt);
+  void planStation(bool abnormal, int station);
+  InputActions steer(Runtime& rt, SceneObject& player);
+  void say(const std::string& what) { activity_ = what; }
+
+  Mode mode_;
+  Random choice_;  // the bot's own generator: it never draws from the game's
+  std::function<void(const InputActions&)> deliver_;
+  Ref<SceneObject> player_;
+  std::vector<Waypoint> route_;
+  std::size_t next_ = 0;
+  float dwellLeft_ = 0;
+  Phase phase_ = Phase::Explore;
+  int train_ = 1;
+  int plannedStation_ = -1;
+  bool sawRide_ = false;
+  int boardings_ = 0;
+  float stuckFor_ = 0;
+  float bestDistance_ = 1e9f;
+  std::string activity_ = "starting";
+};
+
+}  // namespace ow
