@@ -80,7 +80,9 @@ void drips(Canvas& c, double x0, double x1, double y, int count, double maxLen, 
   Rng rng(seed);
   for (int i = 0; i < count; ++i) {
     const double x = rng.range(x0, x1);
-    const double len = maxLen * (0.2 + 0.8 * rng.uniform() * rng.uniform());
+    const double u1 = rng.uniform();
+    const double u2 = rng.uniform();
+    const double len = maxLen * (0.2 + 0.8 * u1 * u2);
     const double wd = width * rng.range(0.5, 1.2);
     c.roundRect(x - wd / 2, y - wd / 2, x + wd / 2, y + len, wd / 2, col);
     c.circle(x, y + len, wd * 0.85, col);

@@ -40,5 +40,7 @@ void horrorFinish(Canvas& c, std::uint32_t seed);
 inline constexpr Color kBlood{0.62, 0.02, 0.03, 1};
 inline constexpr Color kDarkBlood{0.30, 0.0, 0.01, 1};
 inline constexpr Color kPitch{0.03, 0.01, 0.01, 1};
+// Lettering on horror posters: bright enough to read through the gloom.
+inline constexpr Color kInk{0.86, 0.06, 0.05, 1};
 
 }  // namespace assetgen

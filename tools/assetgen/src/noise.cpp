@@ -33,16 +33,20 @@ double hash01(std::int32_t a, std::int32_t b, std::uint32_t seed) {
 }
 
 double valueNoise(double x, double y, int period, std::uint32_t seed) {
+  return valueNoise(x, y, period, period, seed);
+}
+
+double valueNoise(double x, double y, int periodX, int periodY, std::uint32_t seed) {
   const double fx = std::floor(x);
   const double fy = std::floor(y);
   const int ix = static_cast<int>(fx);
   const int iy = static_cast<int>(fy);
   const double tx = dm::smoothstep(0.0, 1.0, x - fx);
   const double ty = dm::smoothstep(0.0, 1.0, y - fy);
-  const int x0 = wrap(ix, period);
-  const int x1 = wrap(ix + 1, period);
-  const int y0 = wrap(iy, period);
-  const int y1 = wrap(iy + 1, period);
+  const int x0 = wrap(ix, periodX);
+  const int x1 = wrap(ix + 1, periodX);
+  const int y0 = wrap(iy, periodY);
+  const int y1 = wrap(iy + 1, periodY);
   const double a = hash01(x0, y0, seed);
   const double b = hash01(x1, y0, seed);
   const double c = hash01(x0, y1, seed);
@@ -51,12 +55,17 @@ double valueNoise(double x, double y, int period, std::uint32_t seed) {
 }
 
 double fbm(double x, double y, int period, int octaves, std::uint32_t seed) {
+  return fbm(x, y, period, period, octaves, seed);
+}
+
+double fbm(double x, double y, int periodX, int periodY, int octaves, std::uint32_t seed) {
   double sum = 0.0;
   double amp = 1.0;
   double norm = 0.0;
   double scale = 1.0;
   for (int o = 0; o < octaves; ++o) {
-    sum += amp * valueNoise(x * scale, y * scale, period * static_cast<int>(scale), seed + 101U * static_cast<std::uint32_t>(o));
+    const int k = static_cast<int>(scale);
+    sum += amp * valueNoise(x * scale, y * scale, periodX * k, periodY * k, seed + 101U * static_cast<std::uint32_t>(o));
     norm += amp;
     amp *= 0.5;
     scale *= 2.0;

@@ -12,8 +12,11 @@ double hash01(std::int32_t a, std::int32_t b, std::uint32_t seed);
 
 // Smooth value noise in [0, 1]; lattice of `period` cells along each axis.
 double valueNoise(double x, double y, int period, std::uint32_t seed);
+// The same with different periods along x and y, for streaky patterns.
+double valueNoise(double x, double y, int periodX, int periodY, std::uint32_t seed);
 // Fractal sum of value noise, normalised to [0, 1]; each octave doubles the period.
 double fbm(double x, double y, int period, int octaves, std::uint32_t seed);
+double fbm(double x, double y, int periodX, int periodY, int octaves, std::uint32_t seed);
 
 struct CellSample {
   double f1;             // distance to the nearest feature point, in cells

@@ -21,16 +21,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Asset makeTexture(const TextureSpec& spec, const Fonts& fonts) {
-  const Canvas c = spec.draw(DrawContext{fonts, spec.width, spec.height});
-  if (c.width() != spec.width || c.height() != spec.height) {
-    throw std::runtime_error("texture " + std::string(spec.name) + " drawn at the wrong size");
+Asset makeTexture(const TextureEntry& entry, const Fonts& fonts) {
+  const Canvas c = entry.draw(DrawContext{fonts, entry.width, entry.height});
+  if (c.width() != entry.width || c.height() != entry.height) {
+    throw std::runtime_error("texture " + std::string(entry.name) + " drawn at the wrong size");
   }
-  return {"Image/" + std::string(spec.name) + ".png", encodePng(c, spec.channels)};
+  return {"Image/" + std::string(entry.name) + ".png", encodePng(c, entry.channels)};
 }
 
-Asset makeSound(const SoundSpec& spec) {
-  return {"Audio/" + std::string(spec.name) + ".wav", encodeWav(renderSound(spec), synth::kRate)};
+Asset makeSound(const SoundEntry& entry) {
+  return {"Audio/" + std::string(entry.name) + ".wav", encodeWav(renderSound(entry), synth::kRate)};
 }
 
 std::string describe(const fs::path& p, const std::string& what) {
@@ -42,8 +42,8 @@ std::string describe(const fs::path& p, const std::string& what) {
 std::vector<Asset> generateAll(const Fonts& fonts) {
   // Each asset depends only on its own routine, so a few workers make them side by side
   // and each result lands in its table slot; the bytes do not depend on the scheduling.
-  const std::vector<TextureSpec>& textures = textureTable();
-  const std::vector<SoundSpec>& sounds = soundTable();
+  const std::vector<TextureEntry>& textures = textureTable();
+  const std::vector<SoundEntry>& sounds = soundTable();
   const std::size_t total = textures.size() + sounds.size();
   std::vector<Asset> out(total);
   std::vector<std::exception_ptr> errors(total);

@@ -4,8 +4,8 @@
 
 namespace assetgen {
 
-const std::vector<SoundSpec>& soundTable() {
-  static const std::vector<SoundSpec> table = {
+const std::vector<SoundEntry>& soundTable() {
+  static const std::vector<SoundEntry> table = {
       {"preparation", 1.2, false, -3.0, snd::preparation},
       {"arrival", 2.0, false, -3.0, snd::arrival},
       {"ride", 4.0, true, -4.0, snd::ride},
@@ -21,14 +21,14 @@ const std::vector<SoundSpec>& soundTable() {
   return table;
 }
 
-const SoundSpec* findSound(std::string_view name) {
-  for (const SoundSpec& s : soundTable()) {
+const SoundEntry* findSound(std::string_view name) {
+  for (const SoundEntry& s : soundTable()) {
     if (s.name == name) return &s;
   }
   return nullptr;
 }
 
-std::vector<std::int16_t> renderSound(const SoundSpec& s) {
+std::vector<std::int16_t> renderSound(const SoundEntry& s) {
   synth::Samples x = s.make(synth::frames(s.seconds));
   if (!s.loops) synth::fadeEdges(x, 5.0, 12.0);
   synth::normalizePeak(x, s.peakDb);

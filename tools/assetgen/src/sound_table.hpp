@@ -10,7 +10,7 @@
 // length, whether the game loops it, and the routine that makes it.
 namespace assetgen {
 
-struct SoundSpec {
+struct SoundEntry {
   std::string_view name;
   double seconds;
   bool loops;       // looped clips get no fades: their end runs straight into their start
@@ -18,10 +18,10 @@ struct SoundSpec {
   std::function<synth::Samples(int frames)> make;
 };
 
-const std::vector<SoundSpec>& soundTable();
-const SoundSpec* findSound(std::string_view name);
+const std::vector<SoundEntry>& soundTable();
+const SoundEntry* findSound(std::string_view name);
 
 // The finished 16-bit samples: made, faded (one-shots), normalised, quantised.
-std::vector<std::int16_t> renderSound(const SoundSpec& s);
+std::vector<std::int16_t> renderSound(const SoundEntry& s);
 
 }  // namespace assetgen

@@ -95,6 +95,15 @@ double attackDecay(double t, double attack, double decay) {
   return dm::exp(-(t - attack) / decay);
 }
 
+void taperEnd(Samples& s, double seconds) {
+  const int n = static_cast<int>(s.size());
+  const int len = frames(seconds);
+  for (int i = 0; i < len && i < n; ++i) {
+    const double t = static_cast<double>(i) / len;  // 0 at the very end
+    s[static_cast<std::size_t>(n - 1 - i)] *= dm::smoothstep(0.0, 1.0, t);
+  }
+}
+
 void fadeEdges(Samples& s, double inMs, double outMs) {
   const int n = static_cast<int>(s.size());
   const int fin = frames(inMs / 1000.0);

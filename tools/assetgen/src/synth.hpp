@@ -39,6 +39,8 @@ void addTone(Samples& out, double start, double freq, double amp, double attack,
 // Exponential decay envelope that starts with a short linear attack.
 double attackDecay(double t, double attack, double decay);
 
+// Lets a ringing tail die away smoothly over the last `seconds` instead of being cut.
+void taperEnd(Samples& s, double seconds);
 // Raised-cosine fades over the first and last milliseconds.
 void fadeEdges(Samples& s, double inMs, double outMs);
 // Scales so the largest magnitude is `db` dBFS. A silent buffer stays silent.

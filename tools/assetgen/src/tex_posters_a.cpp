@@ -63,7 +63,12 @@ Canvas sodaPoster(const DrawContext& dc, bool horror) {
     }
   }
   drawCan(c, w / 2.0, h * 0.56, w * 0.30, h * 0.34, horror);
-  if (horror) drips(c, w * 0.37, w * 0.63, h * 0.73, 7, h * 0.12, 9, kDarkBlood, 21);
+  if (horror) {
+    drips(c, w * 0.37, w * 0.63, h * 0.73, 7, h * 0.12, 9, kDarkBlood, 21);
+    drips(c, 0, w, 0, 24, h * 0.18, 10, kDarkBlood, 41);
+    handprint(c, w * 0.80, h * 0.30, 0.9, rgb(110, 0, 0, 0.75));
+    horrorFinish(c, 51);
+  }
 
   // Headline and tagline.
   if (!horror) {
@@ -72,8 +77,8 @@ Canvas sodaPoster(const DrawContext& dc, bool horror) {
     drawText(c, style(f.regular, 32, rgb(110, 45, 10)), "sparkling lemon soda", w / 2.0, h * 0.19);
   } else {
     const double hs = fitSize(f.bold, "DON'T GET OFF", w * 0.88, 92);
-    smearedText(c, style(f.bold, hs, kBlood), "DON'T GET OFF", w / 2.0, h * 0.11, 31);
-    drawText(c, style(f.regular, 30, rgb(150, 40, 35)), "it is already on the train", w / 2.0, h * 0.19);
+    smearedText(c, style(f.bold, hs, kInk), "DON'T GET OFF", w / 2.0, h * 0.11, 31);
+    drawText(c, style(f.regular, 30, rgb(185, 60, 50)), "it is already on the train", w / 2.0, h * 0.19);
   }
 
   // Bottom banner.
@@ -85,11 +90,8 @@ Canvas sodaPoster(const DrawContext& dc, bool horror) {
     drawText(c, style(f.regular, 18, rgb(100, 40, 10)), "At every Ostwick station kiosk", w / 2.0, h * 0.965);
   } else {
     const double bs = fitSize(f.bold, "There is no next stop", w * 0.8, 34);
-    smearedText(c, style(f.bold, bs, rgb(200, 20, 15)), "There is no next stop", w / 2.0, (by0 + by1) / 2, 33);
-    drawText(c, style(f.regular, 18, rgb(110, 20, 20)), "At every Ostwick station", w / 2.0, h * 0.965);
-    drips(c, 0, w, 0, 24, h * 0.18, 10, kDarkBlood, 41);
-    handprint(c, w * 0.80, h * 0.30, 0.9, rgb(110, 0, 0, 0.75));
-    horrorFinish(c, 51);
+    smearedText(c, style(f.bold, bs, kInk), "There is no next stop", w / 2.0, (by0 + by1) / 2, 33);
+    drawText(c, style(f.regular, 18, rgb(130, 30, 30)), "At every Ostwick station", w / 2.0, h * 0.965);
   }
   return c;
 }
@@ -107,60 +109,71 @@ Canvas lineGuide(const DrawContext& dc, bool horror) {
   const Fonts& f = dc.fonts;
   const Color lineCol = horror ? rgb(120, 0, 0) : rgb(0, 115, 190);
   Canvas c(w, h, horror ? rgb(22, 6, 6) : rgb(246, 244, 236));
-  // Header band with the line name.
   const double headH = h * 0.17;
+  const double lx = w * 0.24;
+  const double y0 = h * 0.25, y1 = h * 0.86;
+  auto stopY = [&](int i) { return y0 + (y1 - y0) * i / 7.0; };
+
+  // Artwork first: header band, roundel, the line and its eight stops.
   c.rect(0, 0, w, headH, horror ? rgb(60, 0, 0) : lineCol);
-  c.roundRect(w * 0.06, headH * 0.22, w * 0.06 + headH * 0.56, headH * 0.78, headH * 0.28,
-              horror ? rgb(10, 0, 0) : Color{1, 1, 1, 1});
-  drawText(c, style(f.bold, headH * 0.4, horror ? kBlood : lineCol), "O", w * 0.06 + headH * 0.28, headH * 0.5);
+  const double rx = w * 0.06 + headH * 0.28;
+  c.circle(rx, headH * 0.5, headH * 0.30, horror ? rgb(10, 0, 0) : Color{1, 1, 1, 1});
+  c.ring(rx, headH * 0.5, headH * 0.19, headH * 0.09, horror ? kBlood : lineCol);
+  c.roundRect(lx - 10, y0, lx + 10, y1, 10, lineCol);
+  for (int i = 0; i < 8; ++i) {
+    if (!horror) {
+      c.circle(lx, stopY(i), 25, {1, 1, 1, 1});
+      c.ring(lx, stopY(i), 25, 8, lineCol);
+    } else {
+      c.circle(lx, stopY(i), 27, rgb(10, 0, 0));
+      drawEye(c, lx, stopY(i), 46, 26, rgb(200, 20, 10), false, 81U + static_cast<std::uint32_t>(i));
+    }
+  }
+  if (horror) {
+    drips(c, lx - 12, lx + 12, y1, 3, h * 0.12, 10, lineCol, 71);
+    handprint(c, w * 0.80, h * 0.50, 1.1, rgb(120, 0, 0, 0.8));
+    splatter(c, w * 0.84, h * 0.33, 60, rgb(100, 0, 0, 0.9), 101);
+    drips(c, 0, w, headH, 18, h * 0.1, 8, rgb(60, 0, 0), 103);
+    horrorFinish(c, 105);
+  }
+
+  // Then the lettering.
   if (!horror) {
     drawText(c, style(f.bold, fitSize(f.bold, "OSTWICK LINE", w * 0.66, 56), {1, 1, 1, 1}, Align::Left),
              "OSTWICK LINE", w * 0.25, headH * 0.42);
     drawText(c, style(f.regular, 22, rgb(200, 230, 250), Align::Left), "Line guide - 8 stations", w * 0.25,
              headH * 0.76);
   } else {
-    smearedText(c, style(f.bold, fitSize(f.bold, "YOU MISSED IT", w * 0.66, 56), kBlood, Align::Left),
+    smearedText(c, style(f.bold, fitSize(f.bold, "YOU MISSED IT", w * 0.66, 56), kInk, Align::Left),
                 "YOU MISSED IT", w * 0.25, headH * 0.42, 61);
-    drawText(c, style(f.regular, 22, rgb(130, 30, 30), Align::Left), "OSTWICK LINE - 8 stations?", w * 0.25,
+    drawText(c, style(f.regular, 22, rgb(170, 50, 45), Align::Left), "OSTWICK LINE - 8 stations?", w * 0.25,
              headH * 0.76);
   }
-
-  // The line itself with eight stops.
-  const double lx = w * 0.24;
-  const double y0 = h * 0.25, y1 = h * 0.86;
-  c.roundRect(lx - 10, y0, lx + 10, y1, 10, lineCol);
-  if (horror) drips(c, lx - 12, lx + 12, y1, 3, h * 0.12, 10, lineCol, 71);
+  static constexpr std::string_view kScrawl[8] = {"Harbour Gate", "turn back", "Millbrook",  "it follows",
+                                                  "NO EXIT",      "Lantern Row", "don't look", "?????"};
   for (int i = 0; i < 8; ++i) {
     const int n = i + 1;
-    const double y = y0 + (y1 - y0) * i / 7.0;
+    const double y = stopY(i);
     const std::string num = std::to_string(n);
     if (!horror) {
-      c.circle(lx, y, 25, {1, 1, 1, 1});
-      c.ring(lx, y, 25, 8, lineCol);
       drawText(c, style(f.bold, 26, rgb(20, 30, 60)), num, lx, y);
       drawText(c, style(f.regular, 30, rgb(30, 35, 45), Align::Left), stationName(n), lx + 52, y);
     } else {
-      c.circle(lx, y, 27, rgb(10, 0, 0));
-      drawEye(c, lx, y, 46, 26, rgb(200, 20, 10), false, 80U + n);
-      drawText(c, style(f.bold, 24, rgb(190, 30, 20), Align::Right), num, lx - 36, y);
-      static constexpr std::string_view kScrawl[8] = {"Harbour Gate", "turn back", "Millbrook",  "it follows",
-                                                      "NO EXIT",      "Lantern Row", "don't look", "?????"};
-      smearedText(c, style(f.regular, 30, rgb(150, 25, 20), Align::Left), kScrawl[i], lx + 52, y, 90U + n);
+      drawText(c, style(f.bold, 26, rgb(220, 50, 35), Align::Right), num, lx - 36, y);
+      smearedText(c, style(f.regular, 30, rgb(200, 40, 30), Align::Left), kScrawl[i], lx + 52, y, 90U + n);
     }
   }
   if (!horror) {
-    // "You are here" pin at the first stop.
-    c.roundRect(w * 0.70, y0 - 20, w * 0.95, y0 + 20, 20, rgb(220, 60, 50));
-    drawText(c, style(f.bold, 17, {1, 1, 1, 1}), "YOU ARE HERE", w * 0.825, y0);
+    // "You are here" tag pointing at the first stop.
+    const double py = y0 - 44;
+    c.roundRect(lx + 40, py - 16, lx + 210, py + 16, 16, rgb(220, 60, 50));
+    c.polygon({{lx + 58, py + 14}, {lx + 80, py + 14}, {lx + 30, y0 - 14}}, rgb(220, 60, 50));
+    drawText(c, style(f.bold, 17, {1, 1, 1, 1}), "YOU ARE HERE", lx + 125, py);
     drawText(c, style(f.regular, 20, rgb(90, 95, 105)), "Trains every 4 minutes", w / 2.0, h * 0.94);
   } else {
-    c.line(lx + 40, y1 - 16, w * 0.75, y1 + 16, 6, kBlood);
-    c.line(lx + 40, y1 + 16, w * 0.75, y1 - 16, 6, kBlood);
-    smearedText(c, style(f.bold, 26, rgb(170, 20, 15)), "there is no exit", w / 2.0, h * 0.94, 99);
-    handprint(c, w * 0.78, h * 0.52, 1.1, rgb(120, 0, 0, 0.8));
-    splatter(c, w * 0.82, h * 0.34, 60, rgb(100, 0, 0, 0.9), 101);
-    drips(c, 0, w, headH, 18, h * 0.1, 8, rgb(60, 0, 0), 103);
-    horrorFinish(c, 105);
+    c.line(lx + 44, y1 - 16, w * 0.75, y1 + 16, 6, kInk);
+    c.line(lx + 44, y1 + 16, w * 0.75, y1 - 16, 6, kInk);
+    smearedText(c, style(f.bold, 26, kInk), "there is no exit", w / 2.0, h * 0.94, 99);
   }
   return c;
 }
@@ -216,7 +229,13 @@ Canvas smilePoster(const DrawContext& dc, bool horror) {
     }
     drips(c, fx - fr * 0.4, fx + fr * 0.4, fy + fr * 0.66, 6, fr * 0.5, 9, kBlood, 113);
     Rng rng(114);
-    for (int i = 0; i < 30; ++i) c.circle(rng.range(0, w), rng.range(0, h * 0.8), rng.range(1.5, 3.5), rgb(5, 0, 0));
+    // Flies. Draws are taken one per statement: argument order is up to the compiler.
+    for (int i = 0; i < 30; ++i) {
+      const double x = rng.range(0, w);
+      const double y = rng.range(0, h * 0.8);
+      const double r = rng.range(1.5, 3.5);
+      c.circle(x, y, r, rgb(5, 0, 0));
+    }
   }
   // Tube in the corner.
   const double tx = w * 0.80, ty = h * 0.70;
@@ -232,13 +251,13 @@ Canvas smilePoster(const DrawContext& dc, bool horror) {
     drawText(c, style(f.bold, fitSize(f.bold, "Smile! Your train is on time.", w * 0.8, 32), {1, 1, 1, 1}),
              "Smile! Your train is on time.", w / 2.0, h * 0.90);
   } else {
-    smearedText(c, style(f.bold, fitSize(f.bold, "KEEP SMILING", w * 0.86, 80), kBlood), "KEEP SMILING", w / 2.0,
-                h * 0.08, 121);
-    drawText(c, style(f.regular, 30, rgb(150, 35, 30)), "it sees you smiling", w / 2.0, h * 0.14);
     c.roundRect(w * 0.06, h * 0.85, w * 0.94, h * 0.95, 18, rgb(12, 0, 0));
-    smearedText(c, style(f.bold, fitSize(f.bold, "LOOK BEHIND YOU", w * 0.8, 32), rgb(210, 20, 15)),
-                "LOOK BEHIND YOU", w / 2.0, h * 0.90, 123);
     horrorFinish(c, 125);
+    smearedText(c, style(f.bold, fitSize(f.bold, "KEEP SMILING", w * 0.86, 80), kInk), "KEEP SMILING", w / 2.0,
+                h * 0.08, 121);
+    drawText(c, style(f.regular, 30, rgb(185, 55, 45)), "it sees you smiling", w / 2.0, h * 0.14);
+    smearedText(c, style(f.bold, fitSize(f.bold, "LOOK BEHIND YOU", w * 0.8, 32), kInk), "LOOK BEHIND YOU",
+                w / 2.0, h * 0.90, 123);
   }
   return c;
 }

@@ -42,7 +42,11 @@ Canvas lakePoster(const DrawContext& dc, bool horror) {
       const double x = rng.range(0, w);
       c.line(x, y, x + rng.range(20, 70), y, 2, {1, 1, 1, 0.35});
     }
-    c.line(w * 0.68, horizon + 6, w * 0.68, h * 0.78, 30, {1, 1, 0.85, 0.25});
+    for (int i = 0; i < 9; ++i) {
+      const double y = horizon + 10 + i * 14;
+      const double half = 40 - i * 3.5;
+      c.line(w * 0.68 - half, y, w * 0.68 + half, y, 4, {1, 1, 0.85, 0.45});
+    }
     // A little sailing boat.
     c.polygon({{w * 0.25, h * 0.66}, {w * 0.37, h * 0.66}, {w * 0.34, h * 0.685}, {w * 0.28, h * 0.685}},
               rgb(150, 70, 40));
@@ -79,13 +83,13 @@ Canvas lakePoster(const DrawContext& dc, bool horror) {
     drawText(c, style(f.bold, 34, rgb(20, 70, 130)), "Weekend return 9.90", w / 2.0, h * 0.86);
     drawText(c, style(f.regular, 24, rgb(60, 70, 80)), "3 stops from Ostwick Central", w / 2.0, h * 0.93);
   } else {
-    smearedText(c, style(f.bold, 40, kBlood), "NO ONE", w / 2.0, h * 0.07, 211);
-    smearedText(c, style(f.bold, fitSize(f.bold, "LEAVES MERROW", w * 0.88, 80), kBlood), "LEAVES MERROW", w / 2.0,
-                h * 0.15, 212);
-    smearedText(c, style(f.bold, 34, rgb(200, 20, 15)), "It came back with you", w / 2.0, h * 0.86, 213);
-    drawText(c, style(f.regular, 24, rgb(120, 30, 25)), "3 stops. Then none.", w / 2.0, h * 0.93);
     drips(c, 0, w, panelY, 12, h * 0.06, 7, rgb(90, 0, 0), 214);
     horrorFinish(c, 215);
+    smearedText(c, style(f.bold, 40, kInk), "NO ONE", w / 2.0, h * 0.07, 211);
+    smearedText(c, style(f.bold, fitSize(f.bold, "LEAVES MERROW", w * 0.88, 80), kInk), "LEAVES MERROW", w / 2.0,
+                h * 0.15, 212);
+    smearedText(c, style(f.bold, 34, kInk), "It came back with you", w / 2.0, h * 0.86, 213);
+    drawText(c, style(f.regular, 24, rgb(170, 50, 40)), "3 stops. Then none.", w / 2.0, h * 0.93);
   }
   return c;
 }
@@ -156,17 +160,17 @@ Canvas metroBanner(const DrawContext& dc, bool horror) {
     drawText(c, style(f.regular, 26, rgb(190, 210, 240), Align::Right), "Mind the gap, enjoy the ride", w * 0.96,
              h * 0.93);
   } else {
-    smearedText(c, style(f.bold, 88, kBlood, Align::Left), "NO WAY OUT", w * 0.04, h * 0.17, 311);
-    drawText(c, style(f.regular, 34, rgb(160, 30, 25), Align::Left), "Every 4 minutes. Forever.", w * 0.045,
-             h * 0.31);
     c.circle(w * 0.88, h * 0.20, 70, rgb(90, 0, 0));
     drawEye(c, w * 0.88, h * 0.20, 110, 60, rgb(230, 30, 10), true, 312);
-    smearedText(c, style(f.bold, 36, rgb(200, 20, 15), Align::Left), "DON'T GET OFF", w * 0.04, h * 0.93, 313);
-    drawText(c, style(f.regular, 26, rgb(140, 40, 35), Align::Right), "Mind the gap. It minds you.", w * 0.96,
-             h * 0.93);
     drips(c, 0, w, 0, 36, h * 0.22, 10, kDarkBlood, 314);
     handprint(c, w * 0.30, h * 0.60, 1.0, rgb(130, 0, 0, 0.8));
     horrorFinish(c, 315);
+    smearedText(c, style(f.bold, 88, kInk, Align::Left), "NO WAY OUT", w * 0.04, h * 0.17, 311);
+    drawText(c, style(f.regular, 34, rgb(190, 55, 45), Align::Left), "Every 4 minutes. Forever.", w * 0.045,
+             h * 0.31);
+    smearedText(c, style(f.bold, 36, kInk, Align::Left), "DON'T GET OFF", w * 0.04, h * 0.93, 313);
+    drawText(c, style(f.regular, 26, rgb(175, 60, 50), Align::Right), "Mind the gap. It minds you.", w * 0.96,
+             h * 0.93);
   }
   return c;
 }

@@ -10,17 +10,20 @@ namespace assetgen::tex {
 namespace {
 
 void scribble(Canvas& c, double x, double y, double span, Color col, std::uint32_t seed) {
+  // A looping tag: the pen drifts right while circling, like fast cursive.
   Rng rng(seed);
   std::vector<Point> pts;
-  double px = x, py = y;
-  for (int i = 0; i < 14; ++i) {
-    pts.push_back({px, py});
-    px += rng.range(0.02, 0.12) * span;
-    py += rng.range(-0.22, 0.22) * span;
+  const double r = span * 0.12;
+  const double loops = rng.range(3.0, 4.5);
+  for (int i = 0; i <= 90; ++i) {
+    const double t = i / 90.0;
+    const double a = t * loops * dm::kTwoPi;
+    const double rr = r * (0.7 + 0.5 * dm::sin(t * 7.0 + static_cast<double>(seed % 97U)));
+    pts.push_back({x + span * t + rr * dm::cos(a), y + rr * 1.4 * dm::sin(a) + span * 0.08 * dm::sin(t * 3.0)});
   }
-  c.polyline(pts, 16, rgb(10, 10, 12));
-  c.polyline(pts, 10, col);
-  c.polyline(pts, 3, {1, 1, 1, 0.5});
+  c.polyline(pts, 15, rgb(10, 10, 12));
+  c.polyline(pts, 9, col);
+  c.polyline(pts, 2.5, {1, 1, 1, 0.45});
 }
 
 }  // namespace
@@ -58,8 +61,9 @@ Canvas trainLivery(const DrawContext& dc, bool dirty) {
       const double y = rng.range(h * 0.05, h * 0.6);
       const double len = rng.range(20, 110);
       for (int k = 0; k < 10; ++k) {
-        c.line(x, y + len * k / 10, x + rng.range(-1, 1), y + len * (k + 1) / 10, rng.range(2, 5),
-               rgb(130, 60, 20, 0.5 * (1.0 - k / 10.0)));
+        const double wander = rng.range(-1, 1);
+        const double width = rng.range(2, 5);
+        c.line(x, y + len * k / 10, x + wander, y + len * (k + 1) / 10, width, rgb(130, 60, 20, 0.5 * (1.0 - k / 10.0)));
       }
     }
     scribble(c, w * 0.05, h * 0.40, 200, rgb(230, 40, 160), 403);

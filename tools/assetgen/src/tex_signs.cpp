@@ -40,7 +40,7 @@ Canvas stationSign(const DrawContext& dc, int station, int variant) {
   drawText(c, {&f.bold, r * 1.45, kNavy, Align::Center, 0.0}, num, cx, cy);
 
   const double tx = w * 0.42;
-  drawText(c, {&f.bold, fitSize(f.bold, "STATION " + num, w * 0.54, 54), {1, 1, 1, 1}, Align::Left, 0.0},
+  drawText(c, {&f.bold, fitSize(f.bold, "STATION " + num, w * 0.52, 54), {1, 1, 1, 1}, Align::Left, 0.0},
            "STATION " + num, tx, strip + (h - strip) * 0.30);
   const double lowY = strip + (h - strip) * 0.72;
   if (variant == 1) {

@@ -143,16 +143,16 @@ Canvas platformEdge(const DrawContext& dc) {
 
 Canvas railBed(const DrawContext& dc) {
   Canvas c(dc.width, dc.height, rgb(90, 85, 80));
-  const int period = 12;  // stones across one tile
+  const int period = 14;  // stones across one tile
   for (int y = 0; y < c.height(); ++y) {
     for (int x = 0; x < c.width(); ++x) {
       const CellSample s =
           cellNoise((x + 0.5) / c.width() * period, (y + 0.5) / c.height() * period, period, 751);
-      const double edge = dm::smoothstep(0.0, 0.18, s.f2 - s.f1);
+      const double edge = dm::smoothstep(0.04, 0.30, s.f2 - s.f1);
       const double t = (s.cellId & 255U) / 255.0;
       Color stone = mix(rgb(120, 115, 108), rgb(160, 150, 135), t);
       if ((s.cellId >> 8 & 7U) == 0) stone = rgb(95, 80, 65);
-      const double shade = 0.75 + 0.3 * dm::clamp(1.0 - s.f1, 0.0, 1.0);
+      const double shade = 0.55 + 0.6 * dm::clamp(1.0 - 1.3 * s.f1, 0.0, 1.0);
       c.at(x, y) = mix(rgb(35, 32, 30), scaled(stone, shade), edge);
     }
   }
@@ -176,13 +176,13 @@ Canvas metal(const DrawContext& dc) {
   for (int y = 0; y < c.height(); ++y) {
     for (int x = 0; x < c.width(); ++x) {
       // Brushed: noise stretched along x.
-      const double streak = fbm((x + 0.5) / c.width() * 2, (y + 0.5) / c.height() * 128, 2, 4, 761);
+      const double streak = fbm((x + 0.5) / c.width() * 2, (y + 0.5) / c.height() * 128, 2, 128, 4, 761);
       const double blot = tileNoise(c, x, y, 4, 3, 762);
       c.at(x, y) = scaled(rgb(165, 170, 176), 0.82 + 0.22 * streak + 0.08 * blot);
     }
   }
   c.setWrap(true);
-  scratches(c, 30, {1, 1, 1, 0.18}, 763);
+  scratches(c, 24, {1, 1, 1, 0.09}, 763);
   return c;
 }
 
@@ -209,7 +209,7 @@ Canvas ghost(const DrawContext& dc) {
   for (int y = 0; y < c.height(); ++y) {
     for (int x = 0; x < c.width(); ++x) {
       // Wisps stretched vertically, fading in and out.
-      const double wisp = fbm((x + 0.5) / c.width() * 8, (y + 0.5) / c.height() * 2, 8, 5, 791);
+      const double wisp = fbm((x + 0.5) / c.width() * 8, (y + 0.5) / c.height() * 2, 8, 2, 5, 791);
       const double glow = tileNoise(c, x, y, 4, 3, 792);
       const double a = dm::clamp(0.30 + 0.55 * wisp + 0.15 * glow, 0.0, 0.9);
       c.at(x, y) = {0.82 + 0.12 * glow, 0.88 + 0.08 * wisp, 0.96, a};

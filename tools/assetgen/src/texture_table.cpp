@@ -11,9 +11,9 @@ constexpr int kSignW = 512, kSignH = 256;
 constexpr int kLiveryW = 512, kLiveryH = 256;
 constexpr int kSurface = 256;
 
-std::vector<TextureSpec> buildTable() {
+std::vector<TextureEntry> buildTable() {
   using K = TextureKind;
-  std::vector<TextureSpec> t = {
+  std::vector<TextureEntry> t = {
       {"T_Advertisement_Metro_01", kPosterW, kPosterH, 3, K::Poster, [](auto& dc) { return tex::sodaPoster(dc, false); }},
       {"Guide", kPosterW, kPosterH, 3, K::Poster, [](auto& dc) { return tex::lineGuide(dc, false); }},
       {"T_Advertisement_Metro_03", kPosterW, kPosterH, 3, K::Poster, [](auto& dc) { return tex::lakePoster(dc, false); }},
@@ -36,7 +36,7 @@ std::vector<TextureSpec> buildTable() {
                    [n, v](auto& dc) { return tex::stationSign(dc, n, v); }});
     }
   }
-  const std::vector<TextureSpec> rest = {
+  const std::vector<TextureEntry> rest = {
       {"train_clean", kLiveryW, kLiveryH, 3, K::Livery, [](auto& dc) { return tex::trainLivery(dc, false); }},
       {"train_dirty", kLiveryW, kLiveryH, 3, K::Livery, [](auto& dc) { return tex::trainLivery(dc, true); }},
       {"floor_tiles", kSurface, kSurface, 3, K::Surface, tex::floorTiles},
@@ -63,13 +63,13 @@ std::vector<TextureSpec> buildTable() {
 
 }  // namespace
 
-const std::vector<TextureSpec>& textureTable() {
-  static const std::vector<TextureSpec> table = buildTable();
+const std::vector<TextureEntry>& textureTable() {
+  static const std::vector<TextureEntry> table = buildTable();
   return table;
 }
 
-const TextureSpec* findTexture(std::string_view name) {
-  for (const TextureSpec& s : textureTable()) {
+const TextureEntry* findTexture(std::string_view name) {
+  for (const TextureEntry& s : textureTable()) {
     if (s.name == name) return &s;
   }
   return nullptr;

@@ -20,7 +20,7 @@ struct DrawContext {
 
 using DrawFn = std::function<Canvas(const DrawContext&)>;
 
-struct TextureSpec {
+struct TextureEntry {
   std::string_view name;
   int width;
   int height;
@@ -29,8 +29,8 @@ struct TextureSpec {
   DrawFn draw;
 };
 
-const std::vector<TextureSpec>& textureTable();
-const TextureSpec* findTexture(std::string_view name);
+const std::vector<TextureEntry>& textureTable();
+const TextureEntry* findTexture(std::string_view name);
 
 // Each horror poster takes the place of one normal poster in the same slot.
 struct PosterPair {

@@ -15,7 +15,9 @@ void put32(std::vector<std::uint8_t>& o, std::uint32_t v) {
   put16(o, v >> 16);
 }
 
-void tag(std::vector<std::uint8_t>& o, std::string_view t) { o.insert(o.end(), t.begin(), t.end()); }
+void tag(std::vector<std::uint8_t>& o, std::string_view t) {
+  for (char ch : t) o.push_back(static_cast<std::uint8_t>(ch));
+}
 
 }  // namespace
 
