@@ -96,4 +96,13 @@ class ScenarioManager : public ow::Component {
 
  private:
   ow::AudioSource& audio() const;
+  void rideOnTrain1();
+  void rideOnTrain2();
+  void moveStation(ow::Vec3 target);
+  void keepRideSound();
+  void putPosters(const char* const (&paths)[5]);
+
+  // The train (1 or 2) whose ride has been judged and is on its way back; 0 otherwise. Set at
+  // the judgement, cleared at the arrival, so each ride is judged once and arrives once.
+  int returnLegOf_ = 0;
 };
