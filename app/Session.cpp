@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -68,7 +69,9 @@ bool Session::frame(double seconds) {
   runtime_->frame(static_cast<float>(seconds));
   if (runtime_->quitRequested() || !runtime_->scene()) return false;
   if (options_.untilExit && runtime_->runFinished()) return false;
-  if (limit_ > 0 && runtime_->time().gameTime + 1e-9 >= limit_) return false;
+  // Frame times are single precision: 50 frames of 1/50 s sum to a hair under a second. Allow
+  // for that rounding (a millionth of the limit, far less than a frame).
+  if (limit_ > 0 && runtime_->time().gameTime >= limit_ - std::max(1e-9, limit_ * 1e-6)) return false;
   return true;
 }
 

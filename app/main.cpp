@@ -4,6 +4,7 @@
 
 #include "app/Options.h"
 #include "app/Session.h"
+#include "app/window/WindowRun.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,14 +24,13 @@ int main(int argc, char** argv) {
   }
   if (!options->autoplay.empty())
     std::cerr << "ostwick: --autoplay is not available in this build yet; the run goes on without a bot\n";
-  if (!options->screenshot.empty())
-    std::cerr << "ostwick: --screenshot is not available in this build yet; no picture will be written\n";
-  if (!options->headless)
-    std::cerr << "ostwick: this build has no window yet; running headless\n";
   try {
     ow::Session session(*options, ow::findGamePaths(argv[0]));
     if (!session.start()) return 1;
-    return session.runHeadless();
+    if (!options->headless) return ow::runWindowed(session, *options);
+    int code = session.runHeadless();
+    if (!options->screenshot.empty() && !ow::writeRunScreenshot(session, *options) && code == 0) code = 1;
+    return code;
   } catch (const std::exception& e) {
     std::cerr << "ostwick: " << e.what() << "\n";
     return 1;

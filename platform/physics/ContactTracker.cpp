@@ -29,17 +29,18 @@ namespace {
 using Event = Runtime::TouchEvent;
 
 // Reports one event of a pair to both parties: each collider's object, and its body's object
-// when that is another one. The other party is named by its body's object.
-void tell(Runtime& rt, Event e, const ColliderPair& p) {
+// when that is another one. The other party of a contact is named by its body's object, the
+// other party of an overlap by the other collider's own object.
+void tell(Runtime& rt, Event e, const ColliderPair& p, bool contact) {
   Collider* a = p.a.get();
   Collider* b = p.b.get();
   if (!a || !b) return;
   SceneObject& ownerA = touchOwner(*a);
   SceneObject& ownerB = touchOwner(*b);
-  Touch toA{Ref<SceneObject>(ownerB), Ref<Component>(*b)};
-  Touch toB{Ref<SceneObject>(ownerA), Ref<Component>(*a)};
   SceneObject* objA = &a->object();
   SceneObject* objB = &b->object();
+  Touch toA{Ref<SceneObject>(contact ? ownerB : *objB), Ref<Component>(*b)};
+  Touch toB{Ref<SceneObject>(contact ? ownerA : *objA), Ref<Component>(*a)};
   rt.deliver(e, *objA, toA);
   if (&ownerA != objA && p.a.present()) rt.deliver(e, ownerA, toA);
   if (p.b.present()) rt.deliver(e, *objB, toB);
@@ -65,12 +66,12 @@ void ContactTracker::diff(Runtime& rt, std::vector<ColliderPair>& now, std::vect
     }
   }
   if (contact) {
-    for (auto& p : begun_) tell(rt, Event::ContactBegin, p);
-    for (auto& p : lasting_) tell(rt, Event::ContactContinue, p);
-    for (auto& p : ended_) tell(rt, Event::ContactEnd, p);
+    for (auto& p : begun_) tell(rt, Event::ContactBegin, p, true);
+    for (auto& p : lasting_) tell(rt, Event::ContactContinue, p, true);
+    for (auto& p : ended_) tell(rt, Event::ContactEnd, p, true);
   } else {
-    for (auto& p : begun_) tell(rt, Event::OverlapBegin, p);
-    for (auto& p : ended_) tell(rt, Event::OverlapEnd, p);
+    for (auto& p : begun_) tell(rt, Event::OverlapBegin, p, false);
+    for (auto& p : ended_) tell(rt, Event::OverlapEnd, p, false);
   }
   last.swap(now);
 }

@@ -11,12 +11,14 @@ class Light : public Component {
     d.field("colour", &Light::colour)
         .field("intensity", &Light::intensity)
         .field("range", &Light::range)
-        .field("type", &Light::type);
+        .field("type", &Light::type)
+        .field("spotAngle", &Light::spotAngle);
   }
   Rgba colour{1, 1, 1, 1};
   float intensity = 1;
   float range = 12;
   std::string type = "point";  // point, spot or directional
+  float spotAngle = 60;        // a spot light's cone, edge to edge, in degrees
   bool wantsFrames() const override { return false; }
 };
 

@@ -9,8 +9,9 @@
 
 namespace ow {
 
-// The other party of a contact or an overlap: the scene object that carries its body, or its
-// collider where it has none, and the collider component itself.
+// The other party of a contact or an overlap, and its collider component. For a contact it is
+// the scene object that carries the other party's body (its collider's where it has none); for
+// an overlap, the other collider's own scene object.
 struct Touch {
   Ref<SceneObject> other;
   Ref<Component> otherCollider;
@@ -67,18 +68,21 @@ concept Describable = requires(Describe<T>& d) { T::describe(d); };
 
 template <class T>
 const ComponentKind& kindOf() {
-  static const ComponentKind kind = [] {
-    ComponentKind k;
-    k.name = std::string(T::kKind);
-    k.make = [] { return std::unique_ptr<Component>(new T()); };
-    k.copy = [](const Component& c) { return std::unique_ptr<Component>(new T(static_cast<const T&>(c))); };
-    k.is = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+  // Filled on first use, not in a static initialiser: a kind whose fields refer to its own kind
+  // (or to a kind that refers back) asks for itself while it is being described.
+  static ComponentKind kind;
+  static bool described = false;
+  if (!described) {
+    described = true;
+    kind.name = std::string(T::kKind);
+    kind.make = [] { return std::unique_ptr<Component>(new T()); };
+    kind.copy = [](const Component& c) { return std::unique_ptr<Component>(new T(static_cast<const T&>(c))); };
+    kind.is = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     if constexpr (Describable<T>) {
-      Describe<T> d(k);
+      Describe<T> d(kind);
       T::describe(d);
     }
-    return k;
-  }();
+  }
   return kind;
 }
 

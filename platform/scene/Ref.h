@@ -3,6 +3,7 @@
 // textures. A handle is present while it is set and its target lives; using an absent one
 // throws MissingReference instead of touching freed memory.
 #include <cstdint>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -11,6 +12,9 @@
 namespace ow {
 
 class Referent;
+
+// "ow::Light" for the type of a Light, for error lines.
+std::string readableTypeName(const std::type_info& type);
 
 // One table of live referents for the whole runtime (all game code runs on one thread).
 class HandleTable {
@@ -38,7 +42,8 @@ class HandleTable {
 // Base of everything a handle can point at. Copies are new referents.
 class Referent {
  public:
-  Referent() : index_(HandleTable::global().acquire(this)) {}
+  // Acquired in the body: `acquire` sets generation_, which a member initializer would reset.
+  Referent() { index_ = HandleTable::global().acquire(this); }
   Referent(const Referent&) : Referent() {}
   Referent& operator=(const Referent&) { return *this; }
   virtual ~Referent() { markDestroyed(); }
@@ -83,7 +88,7 @@ class Ref {
   T& operator*() const { return require(); }
   T& require() const {
     T* p = get();
-    if (!p) throw MissingReference(typeid(T).name());
+    if (!p) throw MissingReference(readableTypeName(typeid(T)));
     return *p;
   }
   void reset() { index_ = kNone; generation_ = 0; }

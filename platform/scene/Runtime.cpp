@@ -58,6 +58,7 @@ void Runtime::setPhysics(std::shared_ptr<PhysicsStage> physics) {
 void Runtime::unloadScene() {
   if (!scene_) return;
   Scene& s = *scene_;
+  s.leaving_ = true;
   for (auto& st : stages_) st->sceneUnloading(*this, s);
   if (physics_) physics_->sceneUnloading(*this, s);
   // Destruction hooks in creation order; then every handle into the scene is absent.
@@ -97,12 +98,13 @@ void Runtime::createAndStart(Scene& s) {
 void Runtime::loadSceneAsync(const std::string& nameOrFile) {
   pendingLoad_.active = true;
   pendingLoad_.name = nameOrFile;
-  pendingLoad_.requestedInFrame = time_.frame;
+  // Finishes at the end of the next frame: the one after the frame that asked for it, or the
+  // coming one when asked between frames.
+  pendingLoad_.finishesInFrame = time_.frame + 1;
 }
 
 void Runtime::finishPendingLoad() {
-  // The load finishes at the end of the frame after the one that asked for it.
-  if (!pendingLoad_.active || time_.frame <= pendingLoad_.requestedInFrame + 1) return;
+  if (!pendingLoad_.active || time_.frame < pendingLoad_.finishesInFrame) return;
   pendingLoad_.active = false;
   std::string error;
   std::unique_ptr<Scene> next = sceneSource ? sceneSource(pendingLoad_.name, error) : nullptr;
@@ -149,7 +151,9 @@ void Runtime::runFrameHooks() {
 void Runtime::startRoutine(Component& owner, Routine routine) {
   Routine::Handle h = routine.release();
   if (!h) return;
-  RoutineEntry e{h, Ref<Component>(owner), inFrame_ ? time_.frame + 1 : time_.frame};
+  // Its first step runs now; the next one in the coming frame (the frame after this one when
+  // started during a frame).
+  RoutineEntry e{h, Ref<Component>(owner), time_.frame + 1};
   if (!stepRoutine(e)) return;
   routines_.push_back(e);
 }
@@ -256,6 +260,7 @@ void Runtime::deliver(TouchEvent event, SceneObject& receiver, const Touch& touc
 void Runtime::frame(float realSeconds) {
   if (!std::isfinite(realSeconds) || realSeconds < 0) realSeconds = 0;
   inFrame_ = true;
+  ++time_.frame;  // frame 0 is the load; the first frame run is frame 1
   time_.realFrameTime = std::min(realSeconds, time_.maxFrameTime);
   time_.frameTime = time_.realFrameTime * time_.timeScale;
   time_.gameTime += time_.frameTime;
@@ -278,7 +283,6 @@ void Runtime::frame(float realSeconds) {
   if (scene_) runRoutines();                                              // 6 routines
   for (auto& st : stages_) st->afterFrame(*this);                         // 7 presenters
   if (scene_) scene_->purgeDestroyed();
-  ++time_.frame;
   inFrame_ = false;
   finishPendingLoad();                                                    // 8 scene replacement
 }

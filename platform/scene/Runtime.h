@@ -159,7 +159,7 @@ class Runtime {
   struct {
     bool active = false;
     std::string name;
-    std::uint64_t requestedInFrame = 0;
+    std::uint64_t finishesInFrame = 0;
   } pendingLoad_;
   bool quitRequested_ = false;
   bool runFinished_ = false;

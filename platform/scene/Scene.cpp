@@ -93,20 +93,30 @@ SceneObject& Scene::cloneInto(const SceneObject& source, SceneObject* parent) {
 }
 
 Ref<SceneObject> Scene::copyOf(const SceneObject& source, Vec3 position, const Quat& rotation) {
+  // The copy's creation hooks see it whole, with its children, where it was put.
+  const std::size_t first = components_.size();
+  ++holdCreation_;
   SceneObject& copy = cloneInto(source, nullptr);
   copy.localPosition_ = position;
   copy.localRotation_ = rotation;
   copy.touched();
-  return Ref<SceneObject>(copy);
+  --holdCreation_;
+  Ref<SceneObject> ref(copy);
+  if (runtime_ && !holdCreation_)
+    for (std::size_t i = first; i < components_.size(); ++i)
+      if (!components_[i]->created_ && components_[i]->alive()) createNow(*components_[i]);
+  return ref;
 }
 
 void Scene::componentAdded(Component& c) {
   components_.push_back(&c);
-  if (runtime_) {
-    c.created_ = true;
-    runtime_->guard(c, "creation", [&] { c.onCreate(); });
-    awaitingStartup_.push_back(&c);
-  }
+  if (runtime_ && !holdCreation_) createNow(c);
+}
+
+void Scene::createNow(Component& c) {
+  c.created_ = true;
+  runtime_->guard(c, "creation", [&] { c.onCreate(); });
+  awaitingStartup_.push_back(&c);
 }
 
 void Scene::destroy(SceneObject& object) {

@@ -23,6 +23,8 @@ class Scene {
 
   const std::string& name() const { return name_; }
   bool live() const { return runtime_ != nullptr; }
+  // True while the scene's destruction hooks run, as it is being left.
+  bool leaving() const { return leaving_; }
   Runtime* runtime() const { return runtime_; }
 
   SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
@@ -58,6 +60,7 @@ class Scene {
   SceneObject& makeObject(std::string name, SceneObject* parent, bool asTemplate);
   SceneObject& cloneInto(const SceneObject& source, SceneObject* parent);
   void componentAdded(Component& c);
+  void createNow(Component& c);
   void purgeDestroyed();
 
   std::string name_;
@@ -68,6 +71,8 @@ class Scene {
   std::vector<Component*> components_;
   std::vector<Component*> awaitingStartup_;
   bool hasDestroyed_ = false;
+  int holdCreation_ = 0;  // while a copy is being built, its creation hooks wait until it is whole
+  bool leaving_ = false;
   std::uint64_t placementEpoch_ = 0;
   std::uint64_t structureEpoch_ = 0;
 };

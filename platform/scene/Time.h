@@ -12,7 +12,7 @@ struct Time {
   float maxFrameTime = 1.0f / 3.0f;
   double gameTime = 0;        // sum of frame times
   double realTime = 0;        // sum of capped real frame times
-  std::uint64_t frame = 0;    // the frame being run (or the next to run), from 0
+  std::uint64_t frame = 0;    // frames run so far, the running one included: 0 at load, 1 in the first frame
   double physicsBacklog = 0;  // scaled time not yet stepped
   std::uint64_t physicsSteps = 0;
 };

@@ -138,10 +138,14 @@ class Loader {
         fail(at(p.pointer, "parent"), "a scene object and a template cannot be parent and child");
       parentOf[p.object] = {it->second, &p};
     }
-    for (auto& [child, entry] : parentOf) {
+    // In file order, so a cycle is always reported at the same place.
+    for (auto& p : pending) {
+      auto own = parentOf.find(p.object);
+      if (own == parentOf.end()) continue;
+      SceneObject* child = p.object;
       std::set<SceneObject*> seen{child};
-      for (SceneObject* up = entry.first;;) {
-        if (seen.count(up)) fail(at(entry.second->pointer, "parent"), "cycle in the hierarchy at \"" + child->name() + "\"");
+      for (SceneObject* up = own->second.first;;) {
+        if (seen.count(up)) fail(at(p.pointer, "parent"), "cycle in the hierarchy at \"" + child->name() + "\"");
         seen.insert(up);
         auto next = parentOf.find(up);
         if (next == parentOf.end()) break;
@@ -193,29 +197,34 @@ class Loader {
     }
   }
 
+  // The text naming a referenced thing, or a clear error saying what was expected.
+  static const std::string& idText(const json& v, const std::string& p, const char* expected) {
+    if (!v.is_string()) fail(p, std::string("expected ") + expected + ", found " + v.type_name());
+    return v.get_ref<const std::string&>();
+  }
   Referent* object(const json& v, const std::string& p) {
     if (v.is_null()) return nullptr;
-    const std::string& id = text(v, p);
+    const std::string& id = idText(v, p, "an object id");
     auto it = objectIds_.find(id);
     if (it == objectIds_.end()) fail(p, "no object has the id \"" + id + "\"");
     return it->second;
   }
   Referent* material(const json& v, const std::string& p) {
     if (v.is_null()) return nullptr;
-    const std::string& id = text(v, p);
+    const std::string& id = idText(v, p, "a material id");
     auto it = materialIds_.find(id);
     if (it == materialIds_.end()) fail(p, "no material has the id \"" + id + "\"");
     return it->second;
   }
   Ref<Texture> texture(const json& v, const std::string& p) {
     if (v.is_null()) return {};
-    const std::string& path = text(v, p);
+    const std::string& path = idText(v, p, "a texture path");
     if (!Resources::safePath(path)) fail(p, "the path \"" + path + "\" would leave the resource folder");
     return res_.texture(path);
   }
   Referent* clip(const json& v, const std::string& p) {
     if (v.is_null()) return nullptr;
-    const std::string& path = text(v, p);
+    const std::string& path = idText(v, p, "a sound clip path");
     if (!Resources::safePath(path)) fail(p, "the path \"" + path + "\" would leave the resource folder");
     return res_.clip(path).get();
   }
@@ -244,6 +253,8 @@ class Loader {
       case FieldType::Bool: expect(v.is_boolean()); value = v.get<bool>(); break;
       case FieldType::Int: {
         expect(v.is_number_integer());
+        if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX))
+          fail(p, "the integer does not fit in 32 bits");
         auto n = v.get<std::int64_t>();
         if (n < INT32_MIN || n > INT32_MAX) fail(p, "the integer does not fit in 32 bits");
         value = static_cast<std::int32_t>(n);
@@ -300,8 +311,10 @@ std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string&
 }
 
 std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, Resources& resources, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::error_code ec;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
+  if (!in.is_open() || !in) {
     error = file.string() + ": cannot be read";
     return nullptr;
   }

@@ -1,0 +1,217 @@
+#include "app/window/GlContext.h"
+
+#include <SDL.h>
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <cstring>
+#include <vector>
+
+#include "platform/render/gl/GlHeaders.h"
+
+namespace ow {
+
+namespace {
+
+bool hasExtension(const char* list, const char* name) {
+  if (!list) return false;
+  std::size_t n = std::strlen(name);
+  for (const char* p = list; (p = std::strstr(p, name)); p += n)
+    if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+  return false;
+}
+
+std::string eglErrorText(const char* what) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%s failed (EGL error 0x%04x)", what, static_cast<unsigned>(eglGetError()));
+  return buf;
+}
+
+void requestGles3() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+}  // namespace
+
+struct OffscreenGl::Egl {
+  EGLDisplay display = EGL_NO_DISPLAY;
+  EGLContext context = EGL_NO_CONTEXT;
+  EGLSurface surface = EGL_NO_SURFACE;
+
+  ~Egl() {
+    if (display == EGL_NO_DISPLAY) return;
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (surface != EGL_NO_SURFACE) eglDestroySurface(display, surface);
+    if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
+    eglTerminate(display);
+  }
+
+  // Makes a context on an initialised display; false with the reason in `error`.
+  bool finish(std::string& error) {
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+      error = eglErrorText("eglBindAPI");
+      return false;
+    }
+    const EGLint configWanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+                                   EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    eglChooseConfig(display, configWanted, &config, 1, &count);
+    const char* ext = eglQueryString(display, EGL_EXTENSIONS);
+    bool configless = hasExtension(ext, "EGL_KHR_no_config_context") || hasExtension(ext, "EGL_MESA_configless_context");
+    if (count < 1 && !configless) {
+      error = "no EGL configuration for OpenGL ES 3";
+      return false;
+    }
+    const EGLint contextWanted[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    context = eglCreateContext(display, count > 0 ? config : EGLConfig(nullptr), EGL_NO_CONTEXT, contextWanted);
+    if (context == EGL_NO_CONTEXT) {
+      error = eglErrorText("eglCreateContext");
+      return false;
+    }
+    // We draw into our own framebuffer objects, so no surface is needed where EGL allows it.
+    if (!hasExtension(ext, "EGL_KHR_surfaceless_context")) {
+      const EGLint size[] = {EGL_WIDTH, 16, EGL_HEIGHT, 16, EGL_NONE};
+      if (count > 0) surface = eglCreatePbufferSurface(display, config, size);
+      if (surface == EGL_NO_SURFACE) {
+        error = eglErrorText("eglCreatePbufferSurface");
+        return false;
+      }
+    }
+    if (!eglMakeCurrent(display, surface, surface, context)) {
+      error = eglErrorText("eglMakeCurrent");
+      return false;
+    }
+    return true;
+  }
+};
+
+std::unique_ptr<OffscreenGl> OffscreenGl::create(std::string& error) {
+  std::unique_ptr<OffscreenGl> gl(new OffscreenGl());
+  std::vector<std::string> reasons;
+  const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+  auto getPlatformDisplay =
+      reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+
+  auto tryDisplay = [&](EGLDisplay display, const char* how) {
+    auto egl = std::make_unique<Egl>();
+    egl->display = display;
+    if (display == EGL_NO_DISPLAY) {
+      reasons.push_back(std::string(how) + ": no display");
+      egl->display = EGL_NO_DISPLAY;
+      return false;
+    }
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(display, &major, &minor)) {
+      reasons.push_back(std::string(how) + ": " + eglErrorText("eglInitialize"));
+      egl->display = EGL_NO_DISPLAY;
+      return false;
+    }
+    std::string why;
+    if (!egl->finish(why)) {
+      reasons.push_back(std::string(how) + ": " + why);
+      return false;
+    }
+    gl->egl_ = std::move(egl);
+    gl->how_ = how;
+    return true;
+  };
+
+  if (getPlatformDisplay && hasExtension(client, "EGL_MESA_platform_surfaceless")) {
+    if (tryDisplay(getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr),
+                   "EGL surfaceless"))
+      return gl;
+  } else {
+    reasons.push_back("EGL surfaceless: EGL_MESA_platform_surfaceless is not offered");
+  }
+  auto queryDevices = reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
+  if (getPlatformDisplay && queryDevices && hasExtension(client, "EGL_EXT_platform_device")) {
+    EGLDeviceEXT devices[8];
+    EGLint n = 0;
+    if (queryDevices(8, devices, &n) && n > 0) {
+      if (tryDisplay(getPlatformDisplay(EGL_PLATFORM_DEVICE_EXT, devices[0], nullptr), "EGL device")) return gl;
+    } else {
+      reasons.push_back("EGL device: no EGL device");
+    }
+  } else {
+    reasons.push_back("EGL device: EGL_EXT_platform_device is not offered");
+  }
+
+  // Last, SDL's offscreen video driver (itself EGL underneath).
+  bool videoWasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  if (!videoWasUp && SDL_VideoInit("offscreen") != 0) {
+    reasons.push_back(std::string("SDL offscreen: ") + SDL_GetError());
+  } else {
+    gl->ownsSdlVideo_ = !videoWasUp;
+    requestGles3();
+    gl->window_ = SDL_CreateWindow("ostwick offscreen", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (gl->window_) gl->sdlContext_ = SDL_GL_CreateContext(gl->window_);
+    if (gl->sdlContext_) {
+      gl->how_ = "SDL offscreen";
+      return gl;
+    }
+    reasons.push_back(std::string("SDL offscreen: ") + SDL_GetError());
+  }
+  error = "no OpenGL ES 3.0 context without a window:";
+  for (const auto& r : reasons) error += " [" + r + "]";
+  return nullptr;
+}
+
+OffscreenGl::~OffscreenGl() {
+  egl_.reset();
+  if (sdlContext_) SDL_GL_DeleteContext(sdlContext_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (ownsSdlVideo_) SDL_VideoQuit();
+}
+
+bool OffscreenGl::makeCurrent() {
+  if (egl_) return eglMakeCurrent(egl_->display, egl_->surface, egl_->surface, egl_->context) == EGL_TRUE;
+  return SDL_GL_MakeCurrent(window_, sdlContext_) == 0;
+}
+
+std::unique_ptr<GameWindow> GameWindow::open(const std::string& title, int width, int height, std::string& error) {
+  std::unique_ptr<GameWindow> w(new GameWindow());
+  requestGles3();
+  w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w->window_) {
+    error = std::string("cannot open the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_) {
+    error = std::string("cannot make an OpenGL ES 3.0 context: ") + SDL_GetError();
+    return nullptr;
+  }
+  // Adaptive sync where offered, else plain vsync.
+  if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  return w;
+}
+
+GameWindow::~GameWindow() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void GameWindow::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+
+void GameWindow::present() { SDL_GL_SwapWindow(window_); }
+
+void GameWindow::toggleFullscreen() {
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+std::string describeCurrentGl() {
+  auto str = [](GLenum e) {
+    const GLubyte* s = glGetString(e);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+  };
+  return str(GL_VERSION) + " on " + str(GL_RENDERER);
+}
+
+}  // namespace ow

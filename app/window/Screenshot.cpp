@@ -1,0 +1,109 @@
+#include "app/window/Screenshot.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include <stb/stb_image_write.h>
+
+#include "app/window/GlContext.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/gl/Renderer.h"
+
+namespace ow {
+
+namespace {
+
+// A colour and depth framebuffer that lives as long as the capture.
+class Target {
+ public:
+  Target(int w, int h) {
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(2, rb_);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb_[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb_[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb_[1]);
+    complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  ~Target() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo_);
+    glDeleteRenderbuffers(2, rb_);
+  }
+  Target(const Target&) = delete;
+  Target& operator=(const Target&) = delete;
+  GLuint fbo() const { return fbo_; }
+  bool complete() const { return complete_; }
+
+ private:
+  GLuint fbo_ = 0, rb_[2] = {0, 0};
+  bool complete_ = false;
+};
+
+}  // namespace
+
+bool capturePicture(gl::Renderer& renderer, Scene& scene, int width, int height, Picture& out, std::string& error) {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
+  if (width < 1 || height < 1 || width > largest || height > largest) {
+    error = "a picture of " + std::to_string(width) + "x" + std::to_string(height) + " is not possible here (at most " +
+            std::to_string(largest) + " a side)";
+    return false;
+  }
+  Target target(width, height);
+  if (!target.complete()) {
+    error = "the offscreen framebuffer is not complete";
+    return false;
+  }
+  renderer.render(scene, width, height, target.fbo());
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo());
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+    error = "reading the picture back failed (GL error " + std::to_string(e) + ")";
+    return false;
+  }
+  out.width = width;
+  out.height = height;
+  out.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  // GL's rows run bottom to top; a picture's top to bottom.
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* src = &rgba[static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) * 4];
+    std::uint8_t* dst = &out.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3];
+    for (int x = 0; x < width; ++x) {
+      dst[x * 3] = src[x * 4];
+      dst[x * 3 + 1] = src[x * 4 + 1];
+      dst[x * 3 + 2] = src[x * 4 + 2];
+    }
+  }
+  return true;
+}
+
+bool writePng(const Picture& picture, const std::string& file, std::string& error) {
+  if (!stbi_write_png(file.c_str(), picture.width, picture.height, 3, picture.rgb.data(), picture.width * 3)) {
+    error = "cannot write the picture " + file;
+    return false;
+  }
+  return true;
+}
+
+bool writeScreenshot(Scene& scene, int width, int height, const std::string& file, std::string& error) {
+  auto context = OffscreenGl::create(error);
+  if (!context) return false;
+  Picture picture;
+  try {
+    gl::Renderer renderer;
+    renderer.renderScale = 1.0f;  // pictures for the record are drawn at full size
+    if (!capturePicture(renderer, scene, width, height, picture, error)) return false;
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+  return writePng(picture, file, error);
+}
+
+}  // namespace ow

@@ -1,0 +1,123 @@
+#include "app/window/WindowRun.h"
+
+#include <SDL.h>
+
+#include <iostream>
+
+#include "app/Options.h"
+#include "app/Session.h"
+#include "app/window/GlContext.h"
+#include "app/window/RenderStage.h"
+#include "app/window/Screenshot.h"
+#include "platform/input/Input.h"
+#include "platform/input/sdl/SdlInput.h"
+
+namespace ow {
+
+namespace {
+
+// The game's cursor wish, applied to SDL only when it changes.
+class CursorState {
+ public:
+  void apply(const Cursor& c) {
+    if (!known_ || c.locked != locked_) SDL_SetRelativeMouseMode(c.locked ? SDL_TRUE : SDL_FALSE);
+    if (!known_ || c.visible != visible_) SDL_ShowCursor(c.visible ? SDL_ENABLE : SDL_DISABLE);
+    known_ = true;
+    locked_ = c.locked;
+    visible_ = c.visible;
+  }
+
+ private:
+  bool known_ = false, locked_ = false, visible_ = true;
+};
+
+struct SdlSession {
+  bool up = false;
+  ~SdlSession() {
+    if (up) SDL_Quit();
+  }
+};
+
+}  // namespace
+
+bool writeRunScreenshot(Session& session, const Options& options) {
+  Scene* scene = session.runtime().scene();
+  std::string error = "there is no scene to draw";
+  if (scene && writeScreenshot(*scene, options.width, options.height, options.screenshot, error)) return true;
+  std::cerr << "ostwick: cannot write the screenshot " << options.screenshot << ": " << error << "\n";
+  return false;
+}
+
+int runWindowed(Session& session, const Options& options) {
+  SdlSession sdl;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    std::cerr << "ostwick: cannot start the window system: " << SDL_GetError()
+              << " (use --headless to run without a window)\n";
+    return 1;
+  }
+  sdl.up = true;
+  std::string error;
+  auto window = GameWindow::open("Ostwick", options.width, options.height, error);
+  if (!window) {
+    std::cerr << "ostwick: " << error << "\n";
+    return 1;
+  }
+  std::shared_ptr<gl::Renderer> renderer;
+  try {
+    renderer = std::make_shared<gl::Renderer>();
+  } catch (const std::exception& e) {
+    std::cerr << "ostwick: " << e.what() << "\n";
+    return 1;
+  }
+  Runtime& rt = session.runtime();
+  auto input = std::make_shared<SdlInput>();
+  InputStage::install(rt).addSource(input);
+  auto stage = std::make_shared<RenderStage>(*window, renderer);
+  rt.addStage(stage);
+
+  CursorState cursor;
+  const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  bool open = true;
+  while (open) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->sdl(), &w, &h);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) open = false;
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window->toggleFullscreen();
+      input->handle(e, w, h);
+    }
+    if (!open) break;
+    cursor.apply(rt.cursor());
+    input->setMouseLook(rt.cursor().locked);
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - last) / ticks;
+    last = now;
+    if (!session.frame(dt)) break;
+  }
+
+  bool pictureOk = true;
+  if (!options.screenshot.empty()) {
+    Picture picture;
+    pictureOk = false;
+    float scale = renderer->renderScale;
+    renderer->renderScale = 1.0f;
+    if (Scene* scene = rt.scene()) {
+      pictureOk = capturePicture(*renderer, *scene, options.width, options.height, picture, error) &&
+                  writePng(picture, options.screenshot, error);
+    } else {
+      error = "there is no scene to draw";
+    }
+    renderer->renderScale = scale;
+    if (!pictureOk) std::cerr << "ostwick: cannot write the screenshot " << options.screenshot << ": " << error << "\n";
+  }
+  SDL_SetRelativeMouseMode(SDL_FALSE);
+  input->close();
+  stage->detach();
+  renderer.reset();
+  int code = session.exitCode();
+  return code != 0 ? code : (pictureOk ? 0 : 1);
+}
+
+}  // namespace ow

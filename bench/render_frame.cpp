@@ -1,0 +1,241 @@
+// Frame times of the renderer against the floor of one full-screen textured pass, during a ride
+// (the station sliding past the train windows), on whatever GL this machine has (Mesa's llvmpipe
+// in CI). With DISPLAY set (Xvfb) each frame is shown in a window, as the game does; without, it
+// is drawn offscreen and finished with glFinish.
+//   bench_render_frame [--scene FILE] [--width W] [--height H] [--frames N] [--scale S] [--lights N] [--offscreen]
+// Prints median and 99th percentile of both, their ratios, and the draw statistics.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/window/GlContext.h"
+#include "game/GameComponents.h"
+#include "platform/render/gl/Renderer.h"
+#include "platform/render/gl/Shaders.h"
+#include "platform/render/gl/TextureCache.h"
+#include "platform/scene/Runtime.h"
+#include "platform/sceneio/SceneFile.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Args {
+  std::string scene = OSTWICK_BUILD_DIR "/assets/scenes/Ostwick.json";
+  std::string resources = OSTWICK_BUILD_DIR "/assets";
+  int width = 1280, height = 720, frames = 600;
+  float scale = 1.0f;
+  bool offscreen = false;
+  int lights = ow::gl::kMaxLights;
+};
+
+double percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  std::size_t i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+// CPU time of the whole process (every llvmpipe thread), less disturbed by other work on the
+// machine than the wall clock.
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// One full-screen quad sampling a tiled texture: the least a frame can cost.
+class FloorPass {
+ public:
+  explicit FloorPass(const std::string& texture) {
+    const char* vs = R"(#version 300 es
+out vec2 vUv;
+void main() {
+  vec2 c = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+  vUv = c * vec2(8.0, 4.5);
+  gl_Position = vec4(c * 2.0 - 1.0, 0.0, 1.0);
+})";
+    const char* fs = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 o;
+void main() { o = texture(uTex, vUv); })";
+    program_ = ow::gl::buildProgram(vs, fs, "floor");
+    glGenVertexArrays(1, &vao_);
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    std::string error;
+    if (!ow::gl::decodeImage(texture, w, h, px, error)) {
+      w = h = 256;
+      px.assign(256 * 256 * 4, 128);
+    }
+    glGenTextures(1, &tex_);
+    glBindTexture(GL_TEXTURE_2D, tex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  }
+  void draw(GLuint fbo, int w, int h) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, w, h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(program_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex_);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  }
+
+ private:
+  GLuint program_ = 0, vao_ = 0, tex_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args a;
+  for (int i = 1; i < argc; ++i) {
+    std::string s = argv[i];
+    auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (s == "--scene") a.scene = next();
+    else if (s == "--resources") a.resources = next();
+    else if (s == "--width") a.width = std::atoi(next().c_str());
+    else if (s == "--height") a.height = std::atoi(next().c_str());
+    else if (s == "--frames") a.frames = std::max(10, std::atoi(next().c_str()));
+    else if (s == "--scale") a.scale = static_cast<float>(std::atof(next().c_str()));
+    else if (s == "--offscreen") a.offscreen = true;
+    else if (s == "--lights") a.lights = std::atoi(next().c_str());
+    else {
+      std::fprintf(stderr, "bench_render_frame: unknown option %s\n", s.c_str());
+      return 2;
+    }
+  }
+  const char* display = std::getenv("DISPLAY");
+  bool windowed = !a.offscreen && display && *display;
+
+  std::unique_ptr<ow::OffscreenGl> offscreen;
+  std::unique_ptr<ow::GameWindow> window;
+  std::string error;
+  if (windowed) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "bench_render_frame: %s\n", SDL_GetError());
+      return 1;
+    }
+    window = ow::GameWindow::open("Ostwick bench", a.width, a.height, error);
+    if (window) SDL_GL_SetSwapInterval(0);  // measure the work, not the display's rate
+  } else {
+    offscreen = ow::OffscreenGl::create(error);
+  }
+  if (!window && !offscreen) {
+    std::fprintf(stderr, "bench_render_frame: %s\n", error.c_str());
+    return 1;
+  }
+  GLuint fbo = 0, rb[2];
+  if (!windowed) {
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(2, rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, a.width, a.height);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, a.width, a.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+  }
+  auto finishFrame = [&] {
+    if (window) window->present();
+    glFinish();
+  };
+
+  ow::registerAllComponentKinds();
+  ow::Runtime rt;
+  rt.resources().setRoot(a.resources);
+  auto scene = ow::loadSceneFile(a.scene, rt.resources(), error);
+  if (!scene) {
+    std::fprintf(stderr, "bench_render_frame: %s\n", error.c_str());
+    return 1;
+  }
+  rt.loadScene(std::move(scene));
+  rt.frame(1.0f / 60);
+  ow::Scene& s = *rt.scene();
+
+  // The player stands in train 1 by the doors, looking out across the platform.
+  ow::Ref<ow::SceneObject> player = s.findAnyByName("Player");
+  ow::Ref<ow::SceneObject> station = s.findAnyByName("Station");
+  if (player) {
+    player->setPosition({0.2f, 0.4f, 78.5f});
+    player->setEulerDegrees({0, 80, 0});
+  }
+
+  FloorPass floor(a.resources + "/Image/floor_tiles.png");
+  ow::gl::Renderer renderer;
+  renderer.renderScale = a.scale;
+  renderer.maxLightsPerDraw = a.lights;
+  // Floor and ride frames take turns, so both see the same machine (other work, clocks).
+  std::vector<double> floorMs, rideMs, floorCpu, rideCpu;
+  ow::gl::RenderStats stats;
+  for (int i = 0; i < a.frames + 20; ++i) {
+    double c0 = cpuMs();
+    auto t0 = Clock::now();
+    floor.draw(fbo, a.width, a.height);
+    finishFrame();
+    auto t1 = Clock::now();
+    double c1 = cpuMs();
+    // The station slides away at 10 units a second, as on a departure of train 1.
+    if (station) {
+      ow::Vec3 p = station->localPosition();
+      p.z = -10.0f - 10.0f * static_cast<float>(i) / 60.0f;
+      if (p.z < -150) p.z += 140;
+      station->setLocalPosition(p);
+    }
+    renderer.render(s, a.width, a.height, fbo);
+    finishFrame();
+    auto t2 = Clock::now();
+    double c2 = cpuMs();
+    if (i >= 20) {
+      floorCpu.push_back(c1 - c0);
+      rideCpu.push_back(c2 - c1);
+      floorMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      rideMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    if (i == a.frames / 2) stats = renderer.stats();
+  }
+  if (const char* dump = std::getenv("OW_EXP_DUMP")) {  // EXPERIMENT
+    std::vector<unsigned char> px(static_cast<std::size_t>(a.width * a.height * 4));
+    renderer.render(s, a.width, a.height, fbo);
+    glReadPixels(0, 0, a.width, a.height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    double sum = 0;
+    for (std::size_t k = 0; k < px.size(); k += 4) sum += px[k];
+    std::printf("mean red %.2f\n", sum / (a.width * a.height));
+    FILE* f = std::fopen(dump, "wb");
+    std::fprintf(f, "P6 %d %d 255\n", a.width, a.height);
+    for (int y = a.height - 1; y >= 0; --y)
+      for (int x = 0; x < a.width; ++x) std::fwrite(&px[static_cast<std::size_t>((y * a.width + x) * 4)], 1, 3, f);
+    std::fclose(f);
+  }
+  double fm = percentile(floorMs, 0.5), f99 = percentile(floorMs, 0.99);
+  double rm = percentile(rideMs, 0.5), r99 = percentile(rideMs, 0.99);
+  std::printf("%s, %dx%d, render scale %.2f, %s\n", ow::describeCurrentGl().c_str(), a.width, a.height,
+              static_cast<double>(renderer.renderScale), windowed ? "window" : "offscreen");
+  std::printf("floor pass: median %.2f ms, p99 %.2f ms\n", fm, f99);
+  std::printf("ride frame: median %.2f ms, p99 %.2f ms\n", rm, r99);
+  std::printf("ratio:      median %.2fx (goal <= 2), p99 %.2fx of the floor median (goal <= 3)\n", rm / fm, r99 / fm);
+  std::printf("cpu time (all threads): floor median %.2f ms, ride median %.2f ms, ratio %.2fx\n",
+              percentile(floorCpu, 0.5), percentile(rideCpu, 0.5), percentile(rideCpu, 0.5) / percentile(floorCpu, 0.5));
+  std::printf("draws %d, culled %d, draw calls %d, lights %d, view %dx%d\n", stats.drawn, stats.culled,
+              stats.drawCalls, stats.lights, stats.sceneWidth, stats.sceneHeight);
+  if (fbo) {
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(2, rb);
+  }
+  return 0;
+}

@@ -1,0 +1,262 @@
+#include "platform/audio/openal/OpenAlAudio.h"
+
+#include <AL/al.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/openal/WavDecoder.h"
+
+namespace ow {
+
+namespace {
+
+// Our world is left-handed (x right, y up, z forward); OpenAL's is right-handed. Mirroring z
+// keeps right on the right.
+void alVec(float out[3], Vec3 v) {
+  out[0] = v.x;
+  out[1] = v.y;
+  out[2] = -v.z;
+}
+
+float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+}  // namespace
+
+std::shared_ptr<OpenAlAudio> OpenAlAudio::install(Runtime& rt, const Settings& settings, const DeviceOpener& open) {
+  std::string why;
+  std::unique_ptr<AlDevice> device = open ? open(why) : nullptr;
+  if (!device) rt.log().warning("No sound: " + (why.empty() ? std::string("no audio device") : why) + "; the game goes on silently");
+  auto audio = std::make_shared<OpenAlAudio>(std::move(device), settings);
+  rt.addStage(audio);
+  setAudioOutput(audio.get());
+  return audio;
+}
+
+OpenAlAudio::OpenAlAudio(std::unique_ptr<AlDevice> device, const Settings& settings)
+    : device_(std::move(device)), settings_(settings) {
+  if (!device_) return;
+  device_->makeCurrent();
+  oneShots_.resize(kOneShotVoices);
+  for (auto& v : oneShots_) alGenSources(1, &v.source);
+  alGetError();
+}
+
+OpenAlAudio::~OpenAlAudio() {
+  if (audioOutput() == this) setAudioOutput(nullptr);
+  if (!device_) return;
+  device_->makeCurrent();
+  for (auto& v : voices_) alDeleteSources(1, &v.source);
+  for (auto& v : oneShots_) alDeleteSources(1, &v.source);
+  for (auto& [clip, b] : buffers_)
+    if (b.buffer) alDeleteBuffers(1, &b.buffer);
+  device_.reset();
+}
+
+std::uint32_t OpenAlAudio::bufferFor(AudioClip& clip) {
+  auto it = buffers_.find(&clip);
+  // The same address may now hold another clip: the handle tells.
+  if (it != buffers_.end() && it->second.clip.get() == &clip) return it->second.buffer;
+  if (it != buffers_.end()) {
+    if (it->second.buffer) alDeleteBuffers(1, &it->second.buffer);
+    buffers_.erase(it);
+  }
+  ClipBuffer entry{Ref<AudioClip>(clip), 0};
+  PcmSound pcm;
+  bool have = false;
+  if (clip.samplesLoaded) {
+    pcm.sampleRate = clip.sampleRate;
+    pcm.samples = clip.samples;
+    have = true;
+  } else if (!clip.placeholder && !clip.file.empty()) {
+    // The placeholder already had its warning when it was looked up; it just stays silent.
+    std::string error;
+    have = readWavFile(clip.file, pcm, error);
+    if (!have && Runtime::currentOrNull())
+      log().warning("Sound \"" + clip.path() + "\" cannot be played: " + error);
+  }
+  if (have && !pcm.samples.empty() && pcm.sampleRate > 0) {
+    alGetError();
+    alGenBuffers(1, &entry.buffer);
+    alBufferData(entry.buffer, AL_FORMAT_MONO16, pcm.samples.data(),
+                 static_cast<ALsizei>(pcm.samples.size() * sizeof(std::int16_t)), pcm.sampleRate);
+    if (alGetError() != AL_NO_ERROR) {
+      alDeleteBuffers(1, &entry.buffer);
+      entry.buffer = 0;
+    }
+  }
+  buffers_.emplace(&clip, entry);
+  return entry.buffer;
+}
+
+OpenAlAudio::Voice* OpenAlAudio::voiceOf(const AudioSource& source) {
+  for (auto& v : voices_)
+    if (v.owner.get() == &source) return &v;
+  return nullptr;
+}
+
+OpenAlAudio::Voice* OpenAlAudio::newVoice(AudioSource& source) {
+  // A voice whose source is gone (destroyed, or its scene left) is taken over first.
+  for (auto& v : voices_)
+    if (!v.owner.present()) {
+      v.owner = Ref<AudioSource>(source);
+      return &v;
+    }
+  alGetError();
+  ALuint id = 0;
+  alGenSources(1, &id);
+  if (alGetError() != AL_NO_ERROR) return nullptr;  // out of voices: this source stays silent
+  voices_.push_back({Ref<AudioSource>(source), id});
+  return &voices_.back();
+}
+
+OpenAlAudio::OneShotVoice* OpenAlAudio::freeOneShot() {
+  OneShotVoice* oldest = nullptr;
+  for (auto& v : oneShots_) {
+    if (!sounding(v.source)) return &v;
+    if (!oldest || v.startedAs < oldest->startedAs) oldest = &v;
+  }
+  return oldest;  // all busy: the oldest one-shot gives way
+}
+
+bool OpenAlAudio::sounding(std::uint32_t alSource) const {
+  ALint state = AL_STOPPED;
+  alGetSourcei(alSource, AL_SOURCE_STATE, &state);
+  return state == AL_PLAYING;
+}
+
+void OpenAlAudio::silence(std::uint32_t alSource) {
+  alSourceStop(alSource);
+  alSourcei(alSource, AL_BUFFER, 0);
+}
+
+void OpenAlAudio::place(std::uint32_t id, const AudioSource& source) {
+  const float range = std::max(0.01f, finiteOr(source.range, 40.0f));
+  alSourcef(id, AL_GAIN, std::max(0.0f, finiteOr(source.volume, 0.0f)));
+  alSourcef(id, AL_MAX_DISTANCE, range);
+  alSourcef(id, AL_REFERENCE_DISTANCE, std::min(1.0f, range));
+  alSourcef(id, AL_ROLLOFF_FACTOR, 1.0f);
+  if (source.spatial) {
+    float p[3];
+    alVec(p, source.object().position());
+    alSourcei(id, AL_SOURCE_RELATIVE, AL_FALSE);
+    alSourcefv(id, AL_POSITION, p);
+  } else {
+    // On the listener: heard the same whichever way the camera looks.
+    alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(id, AL_POSITION, 0, 0, 0);
+  }
+}
+
+void OpenAlAudio::oneShot(AudioSource& source, AudioClip& clip) {
+  if (!device_) return;
+  device_->makeCurrent();
+  ALuint buffer = bufferFor(clip);
+  if (!buffer) return;
+  OneShotVoice* v = freeOneShot();
+  if (!v) return;
+  alSourceStop(v->source);
+  alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
+  alSourcei(v->source, AL_LOOPING, AL_FALSE);
+  place(v->source, source);
+  alSourcePlay(v->source);
+  v->owner = Ref<AudioSource>(source);
+  v->startedAs = ++oneShotCount_;
+}
+
+void OpenAlAudio::play(AudioSource& source) {
+  if (!device_) return;
+  AudioClip* clip = source.clip.get();
+  if (!clip) return;
+  device_->makeCurrent();
+  ALuint buffer = bufferFor(*clip);
+  Voice* v = voiceOf(source);
+  if (!v && !buffer) return;
+  if (!v) v = newVoice(source);
+  if (!v) return;
+  // From the beginning, whatever was playing: the clip may also have been swapped meanwhile.
+  silence(v->source);
+  if (!buffer) return;
+  alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
+  alSourcei(v->source, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
+  place(v->source, source);
+  alSourcePlay(v->source);
+}
+
+void OpenAlAudio::stop(AudioSource& source) {
+  if (!device_) return;
+  device_->makeCurrent();
+  // Only the assigned clip stops; one-shots already under way play out.
+  if (Voice* v = voiceOf(source)) alSourceStop(v->source);
+}
+
+void OpenAlAudio::sceneUnloading(Runtime&, Scene& scene) {
+  if (!device_) return;
+  device_->makeCurrent();
+  auto ofScene = [&](const Ref<AudioSource>& owner) {
+    AudioSource* s = owner.get();
+    return !s || &s->scene() == &scene;
+  };
+  for (auto& v : voices_)
+    if (ofScene(v.owner)) {
+      silence(v.source);
+      v.owner.reset();
+    }
+  for (auto& v : oneShots_)
+    if (ofScene(v.owner)) {
+      silence(v.source);
+      v.owner.reset();
+    }
+}
+
+void OpenAlAudio::placeListener(Scene& scene) {
+  Ref<SceneObject> camera = scene.firstActiveWithTag("MainCamera");
+  SceneObject* cam = camera.get();
+  if (!cam) return;  // no camera this frame: the listener stays where it was
+  const Quat r = cam->rotation();
+  float p[3], orientation[6];
+  alVec(p, cam->position());
+  alVec(orientation, r.rotate({0, 0, 1}));
+  alVec(orientation + 3, r.rotate({0, 1, 0}));
+  alListenerfv(AL_POSITION, p);
+  alListenerfv(AL_ORIENTATION, orientation);
+}
+
+void OpenAlAudio::afterFrame(Runtime& rt) {
+  if (!device_) return;
+  device_->makeCurrent();
+  alListenerf(AL_GAIN, std::clamp(finiteOr(settings_.masterVolume, 1.0f), 0.0f, 1.0f));
+  if (Scene* scene = rt.scene()) placeListener(*scene);
+  for (auto& v : voices_) {
+    AudioSource* s = v.owner.get();
+    if (!s) {
+      // Free, or its source was destroyed with its object: the sound goes with it.
+      silence(v.source);
+      continue;
+    }
+    // The game may switch looping on after starting the clip.
+    alSourcei(v.source, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
+    place(v.source, *s);
+  }
+  for (auto& v : oneShots_) {
+    if (!sounding(v.source)) continue;
+    if (AudioSource* s = v.owner.get())
+      place(v.source, *s);
+    else
+      silence(v.source);
+  }
+}
+
+std::size_t OpenAlAudio::voiceCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.owner.present(); }));
+}
+
+std::size_t OpenAlAudio::busyOneShots() const {
+  if (!device_) return 0;
+  device_->makeCurrent();
+  return static_cast<std::size_t>(
+      std::count_if(oneShots_.begin(), oneShots_.end(), [this](const OneShotVoice& v) { return sounding(v.source); }));
+}
+
+}  // namespace ow

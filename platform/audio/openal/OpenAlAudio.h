@@ -1,0 +1,84 @@
+#pragma once
+// Sound through OpenAL Soft. Each audio source gets its own voice for its assigned clip
+// (play, loop, stop); one-shots take a voice from a small shared pool, so they layer over
+// each other and over the clip. After every frame the listener goes to the camera, spatial
+// voices to their objects, and the master volume is applied. A scene that is left falls silent.
+// Without a device everything here stays quiet, after one warning line.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/openal/AlDevice.h"
+#include "platform/kit/Settings.h"
+#include "platform/scene/Runtime.h"
+
+namespace ow {
+
+class OpenAlAudio : public FrameStage, public AudioOutput {
+ public:
+  using DeviceOpener = std::function<std::unique_ptr<AlDevice>(std::string& why)>;
+  static constexpr int kOneShotVoices = 12;
+
+  // Opens the device (the system's default unless told otherwise), adds the audio to the
+  // runtime's frame and makes it the audio sources' output. No device: one warning line, silence.
+  static std::shared_ptr<OpenAlAudio> install(Runtime& rt, const Settings& settings = ow::settings(),
+                                              const DeviceOpener& open = AlDevice::openDefault);
+
+  // `device` may be null: then nothing sounds.
+  OpenAlAudio(std::unique_ptr<AlDevice> device, const Settings& settings);
+  ~OpenAlAudio() override;
+  OpenAlAudio(const OpenAlAudio&) = delete;
+  OpenAlAudio& operator=(const OpenAlAudio&) = delete;
+
+  bool hasDevice() const { return device_ != nullptr; }
+  AlDevice* device() { return device_.get(); }
+
+  void oneShot(AudioSource& source, AudioClip& clip) override;
+  void play(AudioSource& source) override;
+  void stop(AudioSource& source) override;
+
+  void sceneUnloading(Runtime& rt, Scene& scene) override;
+  void afterFrame(Runtime& rt) override;
+
+  // What is held, for tests and the curious.
+  std::size_t voiceCount() const;      // sources with a voice of their own
+  std::size_t busyOneShots() const;    // pool voices still sounding
+  std::size_t decodedClips() const { return buffers_.size(); }
+
+ private:
+  struct Voice {
+    Ref<AudioSource> owner;
+    std::uint32_t source = 0;
+  };
+  struct OneShotVoice {
+    Ref<AudioSource> owner;
+    std::uint32_t source = 0;
+    std::uint64_t startedAs = 0;  // later one-shots have larger numbers
+  };
+  struct ClipBuffer {
+    Ref<AudioClip> clip;
+    std::uint32_t buffer = 0;  // 0: nothing to play
+  };
+
+  std::uint32_t bufferFor(AudioClip& clip);
+  Voice* voiceOf(const AudioSource& source);
+  Voice* newVoice(AudioSource& source);
+  OneShotVoice* freeOneShot();
+  void place(std::uint32_t alSource, const AudioSource& source);
+  void placeListener(Scene& scene);
+  void silence(std::uint32_t alSource);
+  bool sounding(std::uint32_t alSource) const;
+
+  std::unique_ptr<AlDevice> device_;
+  const Settings& settings_;
+  std::vector<Voice> voices_;
+  std::vector<OneShotVoice> oneShots_;
+  std::map<const AudioClip*, ClipBuffer> buffers_;
+  std::uint64_t oneShotCount_ = 0;
+};
+
+}  // namespace ow

@@ -1,0 +1,145 @@
+#include "platform/input/sdl/SdlInput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/Runtime.h"
+
+namespace ow {
+
+SdlInput::SdlInput() {
+  // Touches are read as touches, not also as a mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)
+    if (SDL_IsGameController(i)) openController(i);
+}
+
+SdlInput::~SdlInput() { close(); }
+
+void SdlInput::close() {
+  if (controller_) SDL_GameControllerClose(controller_);
+  controller_ = nullptr;
+  fingers_.clear();
+  once_ = {};
+  closed_ = true;
+}
+
+void SdlInput::openController(int deviceIndex) {
+  if (controller_) return;
+  controller_ = SDL_GameControllerOpen(deviceIndex);
+  if (controller_) controllerId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
+}
+
+float SdlInput::stick(std::int16_t raw) const {
+  float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+  float dead = tuning.stickDeadZone;
+  if (std::fabs(v) < dead) return 0;
+  return std::copysign((std::fabs(v) - dead) / (1 - dead), v);
+}
+
+void SdlInput::handle(const SDL_Event& e, int screenW, int screenH) {
+  if (closed_) return;
+  if (screenW > 0 && screenH > 0) aspect_ = static_cast<float>(screenW) / static_cast<float>(screenH);
+  switch (e.type) {
+    case SDL_KEYDOWN: {
+      if (e.key.repeat) break;
+      switch (e.key.keysym.sym) {
+        case SDLK_ESCAPE: once_.pausePressed = true; break;
+        case SDLK_UP: case SDLK_w: once_.menuUp = true; break;
+        case SDLK_DOWN: case SDLK_s: once_.menuDown = true; break;
+        case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE: once_.menuAccept = true; break;
+        case SDLK_BACKSPACE: once_.menuBack = true; break;
+        default: break;
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (mouseLook_ && e.motion.which != SDL_TOUCH_MOUSEID) {
+        once_.lookX += static_cast<float>(e.motion.xrel) * tuning.mouseDegreesPerPixel;
+        once_.lookY -= static_cast<float>(e.motion.yrel) * tuning.mouseDegreesPerPixel;
+      }
+      break;
+    case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (controller_ && e.cdevice.which == controllerId_) {
+        SDL_GameControllerClose(controller_);
+        controller_ = nullptr;
+        controllerId_ = -1;
+        for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)
+          if (SDL_IsGameController(i)) openController(i);
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_START: once_.pausePressed = true; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: once_.menuUp = true; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: once_.menuDown = true; break;
+        case SDL_CONTROLLER_BUTTON_A: once_.menuAccept = true; break;
+        case SDL_CONTROLLER_BUTTON_B: once_.menuBack = true; break;
+        default: break;
+      }
+      break;
+    case SDL_FINGERDOWN: {
+      Finger f{e.tfinger.x, e.tfinger.y, e.tfinger.x, e.tfinger.y, e.tfinger.x < 0.5f,
+               e.tfinger.x > 0.9f && e.tfinger.y < 0.12f};
+      fingers_[e.tfinger.fingerId] = f;
+      break;
+    }
+    case SDL_FINGERMOTION: {
+      auto it = fingers_.find(e.tfinger.fingerId);
+      if (it == fingers_.end()) break;
+      Finger& f = it->second;
+      if (!f.stick) {
+        // Normalised x is a share of the width; turn it into screen heights like y.
+        once_.lookX += e.tfinger.dx * aspect_ * tuning.touchDegreesPerScreen;
+        once_.lookY -= e.tfinger.dy * tuning.touchDegreesPerScreen;
+      }
+      f.x = e.tfinger.x;
+      f.y = e.tfinger.y;
+      break;
+    }
+    case SDL_FINGERUP: {
+      auto it = fingers_.find(e.tfinger.fingerId);
+      if (it == fingers_.end()) break;
+      const Finger& f = it->second;
+      if (f.corner && std::fabs(e.tfinger.x - f.startX) < 0.03f && std::fabs(e.tfinger.y - f.startY) < 0.03f)
+        once_.pausePressed = true;
+      fingers_.erase(it);
+      break;
+    }
+    default: break;
+  }
+}
+
+void SdlInput::collect(InputActions& into) {
+  if (closed_) return;
+  InputActions a = once_;
+  once_ = {};
+  const Uint8* keys = SDL_GetKeyboardState(nullptr);
+  if (keys) {
+    a.moveX = keyAxis(keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT], keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]);
+    a.moveY = keyAxis(keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN], keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]);
+    a.run = keys[SDL_SCANCODE_LSHIFT] || keys[SDL_SCANCODE_RSHIFT];
+  }
+  if (controller_) {
+    float dt = 0;
+    if (Runtime* rt = Runtime::currentOrNull()) dt = rt->time().realFrameTime;
+    a.moveX += stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX));
+    a.moveY -= stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY));
+    a.lookX += stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_RIGHTX)) * tuning.stickDegreesPerSecond * dt;
+    a.lookY -= stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_RIGHTY)) * tuning.stickDegreesPerSecond * dt;
+    a.run = a.run || SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_LEFTSTICK) ||
+            SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000;
+  }
+  for (const auto& [id, f] : fingers_) {
+    if (!f.stick) continue;
+    float reach = std::max(tuning.touchStickReach, 1e-3f);
+    a.moveX += std::clamp((f.x - f.startX) * aspect_ / reach, -1.0f, 1.0f);
+    a.moveY += std::clamp(-(f.y - f.startY) / reach, -1.0f, 1.0f);
+  }
+  into.add(a);
+}
+
+}  // namespace ow

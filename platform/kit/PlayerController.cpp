@@ -1,0 +1,69 @@
+#include "platform/kit/PlayerController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/Input.h"
+#include "platform/scene/Runtime.h"
+
+namespace ow {
+
+namespace {
+constexpr float kDeg = 180.0f / 3.14159265358979323846f;
+
+SceneObject* taggedChild(SceneObject& o, std::string_view tag) {
+  for (SceneObject* c : o.children()) {
+    if (c->alive() && c->tag() == tag) return c;
+    if (SceneObject* d = taggedChild(*c, tag)) return d;
+  }
+  return nullptr;
+}
+
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A direction flattened onto the ground; empty when it points straight up or down.
+Vec3 flat(Vec3 v) { return normalised({v.x, 0, v.z}); }
+}  // namespace
+
+void PlayerController::onStartup() {
+  InputStage::install(Runtime::current());
+  if (!camera) camera = Ref<SceneObject>(taggedChild(object(), "MainCamera"));
+  if (SceneObject* cam = camera.get()) pitch_ = std::clamp(-cam->localRotation().eulerDegrees().x, -pitchLimit, pitchLimit);
+}
+
+float PlayerController::yaw() const {
+  Vec3 f = object().rotation().rotate({0, 0, 1});
+  return std::atan2(f.x, f.z) * kDeg;
+}
+
+void PlayerController::respawn(Body* body) {
+  object().setPosition(respawnPoint);
+  if (body) body->velocity = {};
+  ++respawns_;
+}
+
+void PlayerController::onFrame() {
+  Body* body = object().find<Body>();
+  const Vec3 at = object().position();
+  if (!finite(at) || at.y < fallLimit) {
+    respawn(body);
+    return;
+  }
+  const InputActions& in = currentInput();
+  if (in.lookX != 0) object().setRotation(Quat::fromEulerDegrees({0, yaw() + in.lookX, 0}));
+  if (in.lookY != 0) {
+    pitch_ = std::clamp(pitch_ + in.lookY, -pitchLimit, pitchLimit);
+    if (SceneObject* cam = camera.get()) cam->setLocalRotation(Quat::fromEulerDegrees({-pitch_, 0, 0}));
+  }
+  if (!body) return;
+  // The stick's direction in the world, from the player's own heading; gravity keeps its say.
+  const Quat r = object().rotation();
+  Vec3 stick{std::clamp(in.moveX, -1.0f, 1.0f), 0, std::clamp(in.moveY, -1.0f, 1.0f)};
+  if (length(stick) > 1) stick = normalised(stick);
+  const Vec3 wish = flat(r.rotate({1, 0, 0})) * stick.x + flat(r.rotate({0, 0, 1})) * stick.z;
+  const float speed = in.run ? runSpeed : walkSpeed;
+  const Vec3 v = body->velocity;
+  body->velocity = {wish.x * speed, std::isfinite(v.y) ? v.y : 0.0f, wish.z * speed};
+}
+
+}  // namespace ow

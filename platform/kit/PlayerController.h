@@ -1,0 +1,43 @@
+#pragma once
+// The player: walks and runs by setting its body's velocity (gravity stays the world's), turns
+// itself about the vertical for yaw and its camera for pitch, all from this frame's input
+// actions. It works in world terms, so it walks the same under any parent. Below `fallLimit`
+// it is put back at `respawnPoint`, at rest.
+#include "platform/physics/Collider.h"
+#include "platform/scene/Component.h"
+
+namespace ow {
+
+class PlayerController : public Component {
+ public:
+  static constexpr std::string_view kKind = "PlayerController";
+  static void describe(Describe<PlayerController>& d) {
+    d.field("walkSpeed", &PlayerController::walkSpeed)
+        .field("runSpeed", &PlayerController::runSpeed)
+        .field("pitchLimit", &PlayerController::pitchLimit)
+        .field("respawnPoint", &PlayerController::respawnPoint)
+        .field("fallLimit", &PlayerController::fallLimit)
+        .field("camera", &PlayerController::camera);
+  }
+
+  float walkSpeed = 1.6f;   // metres a second
+  float runSpeed = 3.2f;
+  float pitchLimit = 80;    // degrees up or down
+  Vec3 respawnPoint{};      // world position it is put back at
+  float fallLimit = -30;    // world height below which it has fallen out
+  Ref<SceneObject> camera;  // when not set: the first child tagged "MainCamera", found at start-up
+
+  void onStartup() override;
+  void onFrame() override;
+
+  float pitch() const { return pitch_; }
+  float yaw() const;  // degrees, from +z toward +x
+  int respawns() const { return respawns_; }
+
+ private:
+  void respawn(Body* body);
+  float pitch_ = 0;
+  int respawns_ = 0;
+};
+
+}  // namespace ow

@@ -1,0 +1,31 @@
+#pragma once
+// The character kit's settings screen. Its scene object is the screen: whoever opens it
+// activates that object; the screen closes itself (its close button, or the close input),
+// hiding its object and then telling the close event's listeners.
+#include "platform/kit/KitEvent.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/Widgets.h"
+
+namespace ow {
+
+class SettingsScreen : public Component {
+ public:
+  static constexpr std::string_view kKind = "SettingsScreen";
+  static void describe(Describe<SettingsScreen>& d) { d.field("closeButton", &SettingsScreen::closeButton); }
+
+  // Optional: a press closes the screen.
+  Ref<Button> closeButton;
+
+  KitEvent closeEvent;  // after the screen's object was hidden
+
+  bool open() const { return object().activeInHierarchy(); }
+  // Only an open screen closes: a closed one changes nothing and raises nothing.
+  void close();
+  // What the close input calls.
+  void onCloseInput() { close(); }
+
+  void onCreate() override;
+  bool wantsFrames() const override { return false; }
+};
+
+}  // namespace ow

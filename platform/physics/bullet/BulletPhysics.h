@@ -1,0 +1,58 @@
+#pragma once
+// The physics stage on Bullet: one world step per fixed step, then that step's contacts and
+// overlaps, read from the world's contact manifolds, go through the contact tracker to both
+// parties. Bullet's types stay behind this header.
+//
+// What it promises:
+// - A collider with no body on itself or an ancestor is a static part of the world; the
+//   colliders under one body are one collision object, however many there are.
+// - Static and kinematic pieces follow their scene objects' world placement before each step
+//   (a moved parent moves its children); kinematic ones push and carry what touches them.
+//   Dynamic bodies are written back to their objects after each step, under whatever parent.
+// - A pair is looked at only when at least one party belongs to a dynamic body: static and
+//   kinematic parts, trigger volumes among them, never report to each other.
+// - Trigger volumes report overlaps, never contacts, and never with their own body's colliders.
+// - A body below y = -100, or whose numbers stop being finite, leaves the simulation where it
+//   was last seen whole; put somewhere sensible again, it comes back at rest.
+// - Same scene, same inputs: same steps, same reports.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/ContactTracker.h"
+#include "platform/scene/Runtime.h"
+
+namespace ow {
+
+namespace bullet {
+class World;
+}
+
+class BulletPhysics : public PhysicsStage {
+ public:
+  BulletPhysics();
+  ~BulletPhysics() override;
+
+  void step(Runtime& rt, float step) override;
+  void sceneLoaded(Runtime&, Scene& scene) override;
+  void sceneUnloading(Runtime&, Scene&) override;
+
+  std::uint64_t steps() const { return steps_; }
+  const ContactTracker& tracker() const { return tracker_; }
+  // Whether the body carried by this object is being simulated (false once it fell out).
+  bool simulated(const SceneObject& bodyObject) const;
+  // Whether the body carried by this object is awake.
+  bool awake(const SceneObject& bodyObject) const;
+  std::size_t piecesInWorld() const;
+  std::size_t dynamicBodiesInWorld() const;
+  std::size_t awakeDynamicBodies() const;
+
+ private:
+  void attach(Scene& scene);
+  std::unique_ptr<bullet::World> world_;
+  ContactTracker tracker_;
+  std::vector<ColliderPair> contacts_, overlaps_;
+  std::uint64_t steps_ = 0;
+};
+
+}  // namespace ow

@@ -1,0 +1,83 @@
+#pragma once
+// The scene's colliders as pieces of the Bullet world. Colliders under one body make one piece
+// (one collision object, a compound when there are several); a collider with no body is a
+// static piece of its own; every trigger volume is a piece of its own, so it can report
+// overlaps while the solid colliders of its body still push.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/bullet/BulletConvert.h"
+
+namespace ow::bullet {
+
+enum class PieceKind : std::uint8_t { Static, Kinematic, Dynamic, Trigger };
+
+struct Member {
+  Ref<Collider> ref;
+  Collider* collider = nullptr;  // valid while the scene's structure is what the last scan saw
+  SceneObject* object = nullptr;
+  std::uint64_t serial = 0;
+  std::uint64_t relativeStamp = 0;  // placement stamps from the collider's object up to the anchor
+  btVector3 scale{1, 1, 1};         // of its placement relative to the anchor, baked into the shape
+};
+
+struct Piece {
+  PieceKind kind = PieceKind::Static;
+  Ref<SceneObject> anchorRef;    // the object that places the piece: the body's, or the collider's
+  SceneObject* anchor = nullptr;
+  Ref<Body> bodyRef;             // the body the colliders belong to, if any
+  Body* body = nullptr;
+  const void* identity = nullptr;  // the body, or for an unowned or trigger collider, the collider
+  std::vector<Member> members;
+
+  std::unique_ptr<btCollisionShape> shape;  // the single shape, or the compound of the children
+  std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+  bool compound = false;
+  btTransform offset = btTransform::getIdentity();  // a single shape's place relative to the anchor
+  std::unique_ptr<btCollisionObject> object;
+  btRigidBody* rigid = nullptr;  // `object` when it is a rigid body
+
+  std::uint64_t anchorStamp = 0;  // placement stamps along the anchor's ancestry at the last sync
+  btVector3 anchorScale{1, 1, 1};
+  Vec3 lastVelocity{};            // what the world last wrote to the body's velocity
+  btTransform beforeStep = btTransform::getIdentity();
+  bool inWorld = false;
+  bool fallen = false;            // left the world below the floor of the world, or went non-finite
+  bool follower = false;          // placed under a dynamic body: follows it after every step
+  bool carrierDynamic = false;    // belongs to a dynamic body (its own, or a trigger's carrier)
+  int group = 0, mask = 0;        // broadphase filter
+
+  bool dynamic() const { return kind == PieceKind::Dynamic; }
+  // The collider a manifold point names: the compound child at `index`, or the only one.
+  Collider* memberAt(int index) const;
+};
+
+// Sum of the placement stamps of an object and its ancestors, up to (not including) `stop`:
+// it changes whenever the object's world placement may have changed.
+std::uint64_t stampsUpTo(const SceneObject* o, const SceneObject* stop = nullptr);
+
+// What one piece should hold, as a scan of the scene finds it.
+struct Group {
+  PieceKind kind;
+  SceneObject* anchor;
+  Body* body;
+  const void* identity;
+  bool carrierDynamic;
+  std::vector<Collider*> colliders;
+};
+// The active colliders of the scene grouped into pieces, in creation order of their first collider.
+void groupColliders(const Scene& scene, std::vector<Group>& out);
+
+// A member's placement relative to the rigid placement of its anchor (`toAnchor`), centre included.
+RigidAndScale placementInPiece(const Affine& toAnchor, const Member& m);
+
+// Builds the shapes and the collision object of a piece from its group, placed where the scene has it.
+std::unique_ptr<Piece> buildPiece(const Group& g);
+// Rebuilds a piece's shapes and object in place (a collider's scale changed); velocity is kept.
+void rebuildPiece(Piece& p);
+
+}  // namespace ow::bullet

@@ -1,0 +1,74 @@
+#include "platform/physics/bullet/BulletShapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/bullet/BulletConvert.h"
+
+namespace ow::bullet {
+
+namespace {
+// Nothing thinner than a millimetre: a flattened collider stays a valid shape.
+constexpr btScalar kMinExtent = btScalar(0.001);
+// Bullet's default margin of 4 cm would swallow a can; keep it a fifth of the thinnest half extent.
+btScalar marginFor(const btVector3& half) {
+  return std::min(btScalar(0.04), btScalar(0.2) * std::min({half.x(), half.y(), half.z()}));
+}
+
+btScalar atLeast(btScalar v) { return std::isfinite(v) ? std::max(std::fabs(v), kMinExtent) : kMinExtent; }
+
+std::unique_ptr<btCollisionShape> box(btVector3 half) {
+  half = btVector3(atLeast(half.x()), atLeast(half.y()), atLeast(half.z()));
+  auto s = std::make_unique<btBoxShape>(half);
+  s->setMargin(marginFor(half));
+  return s;
+}
+
+std::unique_ptr<btCollisionShape> sphere(btScalar radius) { return std::make_unique<btSphereShape>(atLeast(radius)); }
+
+std::unique_ptr<btCollisionShape> capsule(btScalar radius, btScalar height) {
+  radius = atLeast(radius);
+  btScalar straight = std::max(atLeast(height) - 2 * radius, btScalar(0));
+  return std::make_unique<btCapsuleShape>(radius, straight);
+}
+
+// A cylinder is a prism of many sides: Bullet's own cylinder sinks into the floor when it is as
+// small as a can and lies on its side.
+std::unique_ptr<btCollisionShape> cylinder(btScalar radius, btScalar height) {
+  constexpr int kSides = 20;
+  const btVector3 half(atLeast(radius), atLeast(height) / 2, atLeast(radius));
+  const btScalar margin = marginFor(half);
+  // The hull's margin lies outside its points: the points stand that far inside.
+  const btScalar r = half.x() - margin, y = half.y() - margin;
+  auto s = std::make_unique<btConvexHullShape>();
+  for (int i = 0; i < kSides; ++i) {
+    const btScalar a = btScalar(i) * SIMD_2_PI / kSides;
+    const btScalar x = r * std::cos(a), z = r * std::sin(a);
+    s->addPoint(btVector3(x, -y, z), false);
+    s->addPoint(btVector3(x, y, z), false);
+  }
+  s->recalcLocalAabb();
+  s->setMargin(margin);
+  return s;
+}
+}  // namespace
+
+std::unique_ptr<btCollisionShape> makeShape(const Collider& c, const btVector3& scale) {
+  const btScalar sx = std::fabs(scale.x()), sy = std::fabs(scale.y()), sz = std::fabs(scale.z());
+  const btScalar across = std::max(sx, sz);
+  const btVector3 size = toBt(c.size);
+  if (c.shape == "sphere") return sphere(c.radius * std::max({sx, sy, sz}));
+  if (c.shape == "capsule") return capsule(c.radius * across, c.height * sy);
+  if (c.shape == "cylinder") return cylinder(c.radius * across, c.height * sy);
+  if (c.shape == "mesh") {
+    const btVector3 s(size.x() * sx, size.y() * sy, size.z() * sz);
+    if (c.mesh == "sphere") return sphere(std::max({s.x(), s.y(), s.z()}) / 2);
+    if (c.mesh == "capsule") return capsule(std::max(s.x(), s.z()) / 2, s.y());
+    if (c.mesh == "cylinder") return cylinder(std::max(s.x(), s.z()) / 2, s.y());
+    if (c.mesh == "plane") return box(btVector3(s.x() / 2, kMinExtent, s.z() / 2));
+    return box(s / 2);
+  }
+  return box(btVector3(size.x() * sx, size.y() * sy, size.z() * sz) / 2);
+}
+
+}  // namespace ow::bullet

@@ -1,0 +1,3 @@
+#pragma once
+// The one place the renderer reaches the OpenGL ES 3.0 headers.
+#include <GLES3/gl3.h>

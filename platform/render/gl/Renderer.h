@@ -1,0 +1,126 @@
+#pragma once
+// The GLES 3.0 renderer: draws a scene as its camera (the first active object tagged
+// "MainCamera") sees it, lit by the scene's active lights, with fog, a dim grade and a vignette
+// in the one lit pass, then the fullscreen overlay images (the fade) on top.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/gl/GlHeaders.h"
+#include "platform/render/gl/Matrix.h"
+#include "platform/render/gl/MeshData.h"
+#include "platform/render/gl/Shaders.h"
+#include "platform/render/gl/TextureCache.h"
+#include "platform/scene/Scene.h"
+
+namespace ow {
+class MeshRenderer;
+class Light;
+class Image;
+}  // namespace ow
+
+namespace ow::gl {
+
+struct RenderStats {
+  int drawn = 0;        // mesh renderers drawn
+  int culled = 0;       // outside the view
+  int drawCalls = 0;
+  int lights = 0;       // active lights in the scene
+  int overlays = 0;     // overlay images drawn
+  int sceneWidth = 0, sceneHeight = 0;  // the 3D view's framebuffer after the render scale
+  bool cameraFound = false;
+};
+
+// How the station looks: near-black fog, a little ambient light.
+struct Look {
+  Vec3 fogColour{0.010f, 0.014f, 0.016f};
+  float fogDensity = 0.045f;   // per metre
+  Vec3 ambient{0.018f, 0.022f, 0.026f};
+  float vignette = 0.9f;
+};
+
+class Renderer {
+ public:
+  // Needs a current OpenGL ES 3.0 context; throws std::runtime_error if a program fails to build.
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws into `framebuffer` (0 for the window) of `width` x `height` pixels. The framebuffer
+  // needs a depth buffer when the render scale is 1; below 1 the 3D view is drawn into a
+  // smaller framebuffer of the renderer's own and scaled up.
+  void render(Scene& scene, int width, int height, GLuint framebuffer = 0);
+
+  // 0.5 to 1 (clamped): the share of width and height the 3D view is drawn at.
+  float renderScale = 1.0f;
+  // Draws the fullscreen overlay images (fade, panels); off when another layer draws them.
+  bool drawOverlayImages = true;
+  // Lights per draw, the strongest that reach the object: 0 to kMaxLights.
+  int maxLightsPerDraw = kMaxLights;
+  Look look;
+  const RenderStats& stats() const { return stats_; }
+  std::size_t textureBytes() const { return textures_.bytes(); }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    Bounds bounds;
+  };
+  struct Program {
+    GLuint id = 0;
+    GLint model, normalMatrix, viewProjection, tiling, tint, emission, lightCount, lightPosition, lightColour,
+        lightSpot, cameraPosition, ambient, fog, screen, mainTex, emissionMap;
+  };
+  struct SceneLight {
+    float position[4];
+    float colour[4];
+    float spot[4];
+    Vec3 where;
+    float range;
+    float strength;
+    bool positional;
+  };
+  struct Item {
+    const MeshRenderer* renderer;
+    const GpuMesh* mesh;
+    const Material* material;
+    Mat4 model;
+    Mat3 normal;
+    Bounds world;
+    float distance;
+    float sortKey;
+    bool blended;
+    bool mirrored;
+  };
+
+  const GpuMesh& meshFor(const MeshRenderer& mr, Vec3& scale);
+  GpuMesh upload(const MeshData& data);
+  Program makeProgram(bool emissionMap);
+  void ensureSceneTarget(int width, int height);
+  void collect(Scene& scene, const Mat4& viewProjection, Vec3 eye);
+  void drawItems(const Mat4& viewProjection, Vec3 eye, int width, int height);
+  void drawItem(const Item& item, const Program*& bound);
+  void drawOverlays(int width, int height);
+
+  Program programs_[2];  // without, with an emission map
+  GLuint overlayProgram_ = 0;
+  GLint overlayRect_ = -1, overlayColour_ = -1, overlayTexture_ = -1;
+  GLuint emptyVao_ = 0;
+  std::map<std::string, GpuMesh, std::less<>> meshes_;
+  std::map<std::string, bool, std::less<>> warnedShapes_;
+  TextureCache textures_;
+  GLuint sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
+  int sceneFboWidth_ = 0, sceneFboHeight_ = 0;
+  const Scene* lastScene_ = nullptr;
+  std::vector<SceneLight> lights_;
+  std::vector<Item> items_;
+  std::vector<std::pair<int, const Image*>> overlays_;
+  std::vector<int> chosen_;
+  RenderStats stats_;
+};
+
+}  // namespace ow::gl

@@ -1,0 +1,180 @@
+#include "platform/render/gl/Shaders.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace ow::gl {
+
+namespace {
+
+GLuint compile(GLenum type, const std::string& source, const char* label) {
+  GLuint s = glCreateShader(type);
+  const char* text = source.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
+    glGetShaderInfoLog(s, len, nullptr, log.data());
+    glDeleteShader(s);
+    throw std::runtime_error(std::string("the ") + label + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+                             " shader does not compile: " + log.data());
+  }
+  return s;
+}
+
+}  // namespace
+
+GLuint buildProgram(const std::string& vs, const std::string& fs, const char* label) {
+  GLuint v = compile(GL_VERTEX_SHADER, vs, label);
+  GLuint f = 0;
+  try {
+    f = compile(GL_FRAGMENT_SHADER, fs, label);
+  } catch (...) {
+    glDeleteShader(v);
+    throw;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glBindAttribLocation(p, 0, "aPosition");
+  glBindAttribLocation(p, 1, "aNormal");
+  glBindAttribLocation(p, 2, "aUv");
+  glBindAttribLocation(p, 3, "aColour");
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
+    glGetProgramInfoLog(p, len, nullptr, log.data());
+    glDeleteProgram(p);
+    throw std::runtime_error(std::string("the ") + label + " program does not link: " + log.data());
+  }
+  return p;
+}
+
+std::string sceneVertexSource() {
+  return R"(#version 300 es
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUv;
+in vec4 aColour;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform vec2 uTiling;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv * uTiling;
+  vColour = aColour;
+  gl_Position = uViewProjection * world;
+}
+)";
+}
+
+// Lighting runs on squared colours (a cheap stand-in for linear light) and goes back with a
+// square root; fog, the grade and the vignette are folded in here so there is only one pass.
+std::string sceneFragmentSource(bool emissionMap) {
+  std::string s = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+  s += "#define MAX_LIGHTS " + std::to_string(kMaxLights) + "\n";
+  if (emissionMap) s += "#define EMISSION_MAP 1\n";
+  s += R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uMainTex;
+#ifdef EMISSION_MAP
+uniform sampler2D uEmissionMap;
+#endif
+uniform vec4 uTint;          // material colour times the renderer's colour
+uniform vec4 uEmission;      // rgb: the material's emission colour, a: the renderer's glow
+uniform int uLightCount;
+uniform vec4 uLightPosition[MAX_LIGHTS];  // xyz, w 1 (point, spot) or 0 (directional: xyz toward it)
+uniform vec4 uLightColour[MAX_LIGHTS];    // rgb colour times intensity, w 1 / range^2
+uniform vec4 uLightSpot[MAX_LIGHTS];      // xyz the way it shines, w the cosine of the cone's edge
+uniform vec3 uCameraPosition;
+uniform vec3 uAmbient;
+uniform vec4 uFog;           // rgb colour, a density per metre
+uniform vec4 uScreen;        // xy 1 / framebuffer size, z vignette strength
+out vec4 fragColour;
+
+void main() {
+  vec4 texel = texture(uMainTex, vUv);
+  vec3 base = vColour.rgb * mix(vec3(1.0), texel.rgb, vColour.a) * uTint.rgb;
+  float alpha = mix(1.0, texel.a, vColour.a) * uTint.a;
+  vec3 albedo = base * base;
+  vec3 n = normalize(vNormal);
+  vec3 light = uAmbient;
+  for (int i = 0; i < uLightCount; ++i) {
+    vec4 lp = uLightPosition[i];
+    vec4 lc = uLightColour[i];
+    vec3 l = lp.xyz - vWorld * lp.w;
+    float d2 = max(dot(l, l), 1e-4);
+    float x2 = d2 * lc.w;
+    float fade = max(1.0 - x2, 0.0);
+    float attenuation = fade * fade / (1.0 + 10.0 * x2);
+    l *= inversesqrt(d2);
+    vec4 spot = uLightSpot[i];
+    attenuation *= clamp((dot(-l, spot.xyz) - spot.w) * 8.0, 0.0, 1.0);
+    // A little wrap keeps surfaces edge-on to a lamp from going pitch black.
+    float diffuse = max(dot(n, l) * 0.85 + 0.15, 0.0);
+    light += lc.rgb * (diffuse * attenuation);
+  }
+  vec3 colour = albedo * light;
+#ifdef EMISSION_MAP
+  vec3 glow = texture(uEmissionMap, vUv).rgb * uTint.rgb;
+  colour += glow * glow * (uEmission.rgb + uEmission.a);
+#else
+  colour += uEmission.rgb + albedo * uEmission.a;
+#endif
+  float distance = length(vWorld - uCameraPosition);
+  colour = mix(uFog.rgb, colour, exp(-uFog.a * distance));
+  // Soft shoulder instead of a hard clip, then back from squared light.
+  colour = colour / (1.0 + 0.25 * colour);
+  vec3 graded = sqrt(colour) * vec3(0.93, 1.0, 0.97) + vec3(0.0, 0.004, 0.008);
+  vec2 q = gl_FragCoord.xy * uScreen.xy - 0.5;
+  graded *= 1.0 - uScreen.z * dot(q, q);
+  fragColour = vec4(graded, alpha);
+}
+)";
+  return s;
+}
+
+std::string overlayVertexSource() {
+  return R"(#version 300 es
+uniform vec4 uRect;  // x0, y0, x1, y1 in clip space
+out vec2 vUv;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+  vUv = corner;
+  gl_Position = vec4(mix(uRect.xy, uRect.zw, corner), 0.0, 1.0);
+}
+)";
+}
+
+std::string overlayFragmentSource() {
+  return R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColour;
+out vec4 fragColour;
+void main() { fragColour = texture(uTexture, vUv) * uColour; }
+)";
+}
+
+}  // namespace ow::gl

@@ -1,0 +1,76 @@
+#include "platform/ui/imgui/OverlayStyle.h"
+
+#include <imgui.h>
+
+#include <system_error>
+
+#include "platform/ui/imgui/OverlayModel.h"
+
+namespace ow {
+
+ImFont* loadOverlayFont(const std::filesystem::path& resources) {
+  ImGuiIO& io = ImGui::GetIO();
+  const std::filesystem::path candidates[] = {
+      resources / "Font" / "DejaVuSans.ttf",
+      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+  };
+  ImFont* font = nullptr;
+  for (const auto& file : candidates) {
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) continue;
+    ImFontConfig config;
+    config.OversampleH = 2;
+    config.OversampleV = 2;
+    font = io.Fonts->AddFontFromFileTTF(file.string().c_str(), kFontPixels, &config);
+    if (font) break;
+  }
+  if (!font) {
+    font = io.Fonts->AddFontDefault();  // small and blocky when scaled, but always there
+  }
+  io.Fonts->Build();
+  return font;
+}
+
+void applyOverlayStyle(float height) {
+  const float s = uiScale(height);
+  ImGuiStyle style;
+  ImGui::StyleColorsDark(&style);
+  ImVec4* c = style.Colors;
+  auto grey = [](float v, float a = 1.0f) { return ImVec4(v, v * 0.99f, v * 0.96f, a); };
+  c[ImGuiCol_Text] = grey(0.86f);
+  c[ImGuiCol_TextDisabled] = grey(0.45f);
+  c[ImGuiCol_WindowBg] = ImVec4(0.05f, 0.05f, 0.06f, 0.94f);
+  c[ImGuiCol_Border] = grey(0.30f, 0.6f);
+  c[ImGuiCol_FrameBg] = grey(0.14f, 0.95f);
+  c[ImGuiCol_FrameBgHovered] = grey(0.20f, 0.95f);
+  c[ImGuiCol_FrameBgActive] = grey(0.26f, 0.95f);
+  c[ImGuiCol_Button] = grey(0.16f, 0.92f);
+  c[ImGuiCol_ButtonHovered] = grey(0.26f, 0.95f);
+  c[ImGuiCol_ButtonActive] = ImVec4(0.36f, 0.33f, 0.30f, 1.0f);
+  c[ImGuiCol_SliderGrab] = grey(0.55f);
+  c[ImGuiCol_SliderGrabActive] = grey(0.75f);
+  c[ImGuiCol_CheckMark] = grey(0.85f);
+  c[ImGuiCol_ScrollbarBg] = grey(0.05f, 0.6f);
+  c[ImGuiCol_ScrollbarGrab] = grey(0.30f);
+  c[ImGuiCol_NavHighlight] = ImVec4(0.82f, 0.74f, 0.60f, 1.0f);  // the one warm colour: where the pad is
+  c[ImGuiCol_Separator] = grey(0.25f);
+  style.WindowRounding = 6.0f;
+  style.FrameRounding = 5.0f;
+  style.GrabRounding = 5.0f;
+  style.WindowBorderSize = 1.0f;
+  style.FrameBorderSize = 1.0f;
+  style.WindowPadding = ImVec2(24, 20);
+  style.FramePadding = ImVec2(16, 14);
+  style.ItemSpacing = ImVec2(16, 12);
+  style.ItemInnerSpacing = ImVec2(12, 8);
+  style.GrabMinSize = 36;
+  style.ScrollbarSize = 28;
+  style.TouchExtraPadding = ImVec2(6, 6);
+  style.ScaleAllSizes(s);
+  ImGui::GetStyle() = style;
+  ImGuiIO& io = ImGui::GetIO();
+  const ImFont* font = io.FontDefault ? io.FontDefault : (io.Fonts->Fonts.Size ? io.Fonts->Fonts[0] : nullptr);
+  io.FontGlobalScale = kWidgetTextSize * s / (font ? font->FontSize : kFontPixels);
+}
+
+}  // namespace ow

@@ -1,0 +1,142 @@
+// The built `ostwick` as a script would run it: exit codes, the one-line refusal of a bad
+// option, and the JSON-lines trace on stdout.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Exit {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// The source tree, where `tests/data/...` paths are relative to.
+const fs::path kSource = fs::path(OSTWICK_TEST_DATA).parent_path().parent_path();
+
+fs::path scratch() {
+  fs::path dir = fs::temp_directory_path() / ("ostwick_binary_test_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  return dir;
+}
+
+Exit run(const std::string& args) {
+  fs::path dir = scratch();
+  std::string cmd = "cd '" + kSource.string() + "' && '" OSTWICK_BINARY "' " + args + " >'" + (dir / "out").string() +
+                    "' 2>'" + (dir / "err").string() + "' </dev/null";
+  int status = std::system(cmd.c_str());
+  Exit r;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = slurp(dir / "out");
+  r.err = slurp(dir / "err");
+  return r;
+}
+
+const std::string kWarnings = "--headless --scene tests/data/scenes/warnings.json --quiet";
+
+TEST(Binary, ABadOptionExitsWithCodeTwoAndOneLineNamingIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--bogus", "--bogus"}, {"--headless --fps", "--fps"}, {"--seed many", "--seed"}, {"--rolls 1,x", "--rolls"}};
+  for (auto [args, option] : cases) {
+    Exit r = run(args);
+    EXPECT_EQ(r.code, 2) << args;
+    auto lines = linesOf(r.err);
+    ASSERT_EQ(lines.size(), 1u) << args << ": " << r.err;
+    EXPECT_NE(lines[0].find(option), std::string::npos) << lines[0];
+    EXPECT_TRUE(r.out.empty());
+  }
+}
+
+TEST(Binary, HelpAndVersionGoToStdout) {
+  Exit help = run("--help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("--trace FILE"), std::string::npos);
+  Exit version = run("--version");
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out.rfind("ostwick ", 0), 0u) << version.out;
+}
+
+// The trace on stdout holds one JSON object per log line and nothing else:
+// {"frame":0,"time":0,"level":"warning","text":"..."}.
+TEST(Binary, TraceToStdoutIsOneJsonObjectPerLogLine) {
+  Exit r = run(kWarnings + " --seconds 1 --trace -");
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto lines = linesOf(r.out);
+  ASSERT_EQ(lines, (std::vector<std::string>{
+                       R"({"frame":0,"time":0,"level":"warning","text":"No texture at \"Image/no_such_poster\"; showing a placeholder"})",
+                       R"({"frame":0,"time":0,"level":"warning","text":"No sound at \"Audio/no_such_chime\"; it will be silent"})"}))
+      << r.out;
+  for (auto& line : lines) {
+    auto j = nlohmann::json::parse(line);
+    std::vector<std::string> keys;
+    for (auto& [k, v] : j.items()) keys.push_back(k);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"frame", "level", "text", "time"}));
+    EXPECT_TRUE(j["frame"].is_number_unsigned());
+    EXPECT_TRUE(j["time"].is_number());
+  }
+  EXPECT_TRUE(r.err.empty()) << "--quiet keeps stderr clear: " << r.err;
+}
+
+TEST(Binary, TheSameOptionsGiveTheSameTraceAndAFileTraceMatchesStdout) {
+  fs::path file = scratch() / "trace.jsonl";
+  Exit a = run(kWarnings + " --seconds 2 --seed 5 --rolls 1,2 --trace -");
+  Exit b = run(kWarnings + " --seconds 2 --seed 5 --rolls 1,2 --trace -");
+  Exit c = run(kWarnings + " --seconds 2 --seed 5 --rolls 1,2 --trace '" + file.string() + "'");
+  ASSERT_EQ(a.code, 0) << a.err;
+  EXPECT_FALSE(a.out.empty());
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_EQ(c.code, 0) << c.err;
+  EXPECT_EQ(slurp(file), a.out);
+}
+
+TEST(Binary, WithoutQuietTheLogGoesToStderrAsText) {
+  Exit r = run("--headless --scene tests/data/scenes/warnings.json --seconds 0.5");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(r.out.empty());
+  EXPECT_NE(r.err.find("warning: No texture at \"Image/no_such_poster\"; showing a placeholder"), std::string::npos)
+      << r.err;
+}
+
+TEST(Binary, UntilExitThatIsNeverReachedExitsWithCodeThree) {
+  Exit r = run(kWarnings + " --until-exit --seconds 0.5");
+  EXPECT_EQ(r.code, 3) << r.err;
+}
+
+TEST(Binary, ASceneThatCannotBeLoadedExitsWithCodeOneNamingFileAndPlace) {
+  Exit bad = run("--headless --quiet --scene tests/data/scenes/half_bad.json --seconds 1");
+  EXPECT_EQ(bad.code, 1);
+  auto lines = linesOf(bad.err);
+  ASSERT_EQ(lines.size(), 1u) << bad.err;
+  EXPECT_NE(lines[0].find("unknown component kind \"TestProbe\""), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("tests/data/scenes/half_bad.json: /objects/0/components/0/kind"), std::string::npos)
+      << lines[0];
+  Exit missing = run("--headless --quiet --scene tests/data/scenes/nothing_here.json --seconds 1");
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.err.find("nothing_here.json: cannot be read"), std::string::npos) << missing.err;
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The command line: every option read as documented, and each bad one refused with one line
+// that names it.
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+
+namespace ow {
+namespace {
+
+// Test cases print as their names.
+template <class Case>
+  requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::optional<Options> parse(std::vector<std::string> args, std::string& error) { return parseOptions(args, error); }
+
+TEST(Options, DefaultsAndEveryOption) {
+  std::string error;
+  auto none = parse({}, error);
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(none->headless);
+  EXPECT_EQ(none->scene, "Ostwick");
+  EXPECT_EQ(none->fps, 60);
+  EXPECT_FALSE(none->seconds);
+  EXPECT_EQ(none->width, 1280);
+  EXPECT_EQ(none->height, 720);
+
+  auto all = parse({"--headless", "--scene", "tests/data/scenes/warnings.json", "--fps", "30", "--seconds", "2.5",
+                    "--until-exit", "--seed", "-17", "--rolls", "1,0,11", "--autoplay", "train2", "--trace", "-",
+                    "--screenshot", "shot.png", "--width", "640", "--height", "360", "--quiet"},
+                   error);
+  ASSERT_TRUE(all) << error;
+  EXPECT_TRUE(all->headless);
+  EXPECT_EQ(all->scene, "tests/data/scenes/warnings.json");
+  EXPECT_EQ(all->fps, 30);
+  EXPECT_EQ(all->seconds, 2.5);
+  EXPECT_TRUE(all->untilExit);
+  EXPECT_EQ(all->seed, -17);
+  EXPECT_EQ(all->rolls, (std::vector<std::int32_t>{1, 0, 11}));
+  EXPECT_EQ(all->autoplay, "train2");
+  EXPECT_EQ(all->trace, "-");
+  EXPECT_EQ(all->screenshot, "shot.png");
+  EXPECT_EQ(all->width, 640);
+  EXPECT_EQ(all->height, 360);
+  EXPECT_TRUE(all->quiet);
+}
+
+struct BadOption {
+  const char* name;
+  std::vector<std::string> args;
+  const char* named;  // what the error line must name
+};
+
+class BadOptions : public ::testing::TestWithParam<BadOption> {};
+
+TEST_P(BadOptions, AreRefusedWithOneLineNamingThem) {
+  std::string error;
+  EXPECT_FALSE(parse(GetParam().args, error));
+  EXPECT_NE(error.find(GetParam().named), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadOptions,
+    ::testing::Values(BadOption{"Unknown", {"--bogus"}, "--bogus"},
+                      BadOption{"Positional", {"--headless", "Ostwick"}, "\"Ostwick\""},
+                      BadOption{"MissingValue", {"--headless", "--scene"}, "--scene"},
+                      BadOption{"FpsNotANumber", {"--fps", "fast"}, "--fps"},
+                      BadOption{"FpsZero", {"--fps", "0"}, "--fps"},
+                      BadOption{"SecondsNegative", {"--seconds", "-1"}, "--seconds"},
+                      BadOption{"SecondsInfinite", {"--seconds", "inf"}, "--seconds"},
+                      BadOption{"SecondsTrailingText", {"--seconds", "3s"}, "--seconds"},
+                      BadOption{"SeedNotAnInteger", {"--seed", "1.5"}, "--seed"},
+                      BadOption{"SeedTooLarge", {"--seed", "99999999999"}, "--seed"},
+                      BadOption{"RollsEmptyEntry", {"--rolls", "1,,2"}, "--rolls"},
+                      BadOption{"RollsTrailingComma", {"--rolls", "1,"}, "--rolls"},
+                      BadOption{"AutoplayUnknown", {"--autoplay", "sleepy"}, "--autoplay"},
+                      BadOption{"WidthTooSmall", {"--width", "4"}, "--width"},
+                      BadOption{"HeightNotANumber", {"--height", "tall"}, "--height"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ow

@@ -1,0 +1,270 @@
+// The kit's pause manager: the global accessor, the paused state with its two events, the
+// pause-input switch, and leaving the paused state when it goes away.
+#include <gtest/gtest.h>
+
+#include "pause/PauseFixture.h"
+#include "support/Harness.h"
+
+namespace ow {
+namespace {
+
+using Events = std::vector<std::string>;
+
+std::size_t liveObjectsNamed(Scene& s, const std::string& name) {
+  std::size_t n = 0;
+  for (auto& o : s.objects())
+    if (o->alive() && o->name() == name) ++n;
+  return n;
+}
+
+TEST(PauseManagerAccess, YieldsTheScenesManagerEvenBeforeItsOwnCreationHook) {
+  test::Harness h;
+  auto& early = h.object("Early").add<test::Hooked>();
+  auto& pm = h.object("Kit").add<PauseManager>();
+  PauseManager* seen = nullptr;
+  early.create = [&](test::Hooked&) { seen = PauseManager::get(); };
+  h.load();
+  EXPECT_EQ(seen, &pm);
+  EXPECT_EQ(PauseManager::get(), &pm);
+  EXPECT_EQ(liveObjectsNamed(*h.rt->scene(), "PauseManager"), 0u) << "no second manager was made";
+}
+
+TEST(PauseManagerAccess, MakesOneOnItsOwnObjectWhenTheSceneHasNoneAndKeepsYieldingIt) {
+  test::Harness h;
+  h.object("Something");
+  h.load();
+  PauseManager* pm = PauseManager::get();
+  ASSERT_NE(pm, nullptr);
+  EXPECT_EQ(pm->object().name(), "PauseManager");
+  EXPECT_EQ(PauseManager::get(), pm);
+  EXPECT_EQ(liveObjectsNamed(*h.rt->scene(), "PauseManager"), 1u);
+  EXPECT_TRUE(pm->pauseInputEnabled);
+  EXPECT_FALSE(pm->paused());
+
+  // Once it is gone, the next call makes a new one rather than yielding the dead one.
+  h.rt->scene()->destroy(pm->object());
+  Ref<PauseManager> next(PauseManager::get());
+  ASSERT_TRUE(next.present());
+  EXPECT_TRUE(next->object().alive());
+  h.frame();
+  EXPECT_EQ(liveObjectsNamed(*h.rt->scene(), "PauseManager"), 1u);
+}
+
+TEST(PauseManagerAccess, YieldsTheNewScenesManagerAfterASceneChange) {
+  test::Harness h;
+  auto& first = h.object("Kit").add<PauseManager>();
+  h.load();
+  ASSERT_EQ(PauseManager::get(), &first);
+  auto next = std::make_unique<Scene>("Next");
+  PauseManager& second = next->createObject("Kit").add<PauseManager>();
+  h.rt->loadScene(std::move(next));
+  EXPECT_EQ(PauseManager::get(), &second);
+}
+
+TEST(PauseManagerAccess, NoneWithoutASceneAndNoneMadeForASceneOnItsWayOut) {
+  test::Harness h;  // nothing loaded yet
+  EXPECT_EQ(PauseManager::get(), nullptr);
+  PauseManager::setPaused(true);
+  EXPECT_FLOAT_EQ(test::timeScale(), 1.0f);
+
+  auto& leaving = h.object("Leaving").add<test::Hooked>();
+  bool asked = false;
+  PauseManager* seen = nullptr;
+  leaving.destroy = [&](test::Hooked&) {
+    asked = true;
+    seen = PauseManager::get();
+  };
+  h.load();
+  h.rt->unloadScene();
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(seen, nullptr);
+  EXPECT_TRUE(h.errors().empty());
+}
+
+// Records each event with the time scale it saw. Declare it before the harness: leaving the
+// scene while paused raises the continue event.
+struct Recorder {
+  Events events;
+  void listen(PauseManager& pm, Component& owner) {
+    pm.pauseEvent.addListener(owner, "OnPause", [this] { events.push_back("pause " + scale()); });
+    pm.continueEvent.addListener(owner, "OnContinue", [this] { events.push_back("continue " + scale()); });
+  }
+  static std::string scale() { return fmt::format("{}", test::timeScale()); }
+};
+
+TEST(PauseManagerState, PauseEventComesAfterTimeStopsAndContinueAfterItRunsAgain) {
+  Recorder r;
+  test::Harness h;
+  auto& pm = h.object("Kit").add<PauseManager>();
+  auto& owner = h.object("Owner").add<test::Hooked>();
+  h.load();
+  r.listen(pm, owner);
+
+  PauseManager::setPaused(true);
+  EXPECT_EQ(r.events, (Events{"pause 0"}));
+  EXPECT_TRUE(pm.paused());
+  PauseManager::setPaused(true);
+  EXPECT_EQ(r.events, (Events{"pause 0"})) << "already paused: nothing is entered";
+
+  h.frames(3);
+  EXPECT_DOUBLE_EQ(h.rt->time().gameTime, 0.0) << "scaled time stands still while paused";
+
+  PauseManager::setPaused(false);
+  EXPECT_EQ(r.events, (Events{"pause 0", "continue 1"}));
+  EXPECT_FALSE(pm.paused());
+  PauseManager::setPaused(false);
+  EXPECT_EQ(r.events, (Events{"pause 0", "continue 1"}));
+}
+
+TEST(PauseManagerState, LeavingWhileNotPausedLeavesTheTimeScaleAlone) {
+  Recorder r;
+  test::Harness h;
+  auto& pm = h.object("Kit").add<PauseManager>();
+  auto& owner = h.object("Owner").add<test::Hooked>();
+  h.load();
+  r.listen(pm, owner);
+  h.rt->time().timeScale = 0.5f;  // slowed by something else
+  PauseManager::setPaused(false);
+  EXPECT_FLOAT_EQ(test::timeScale(), 0.5f);
+  EXPECT_TRUE(r.events.empty());
+}
+
+// A script of pause-input presses and switch changes, and the events it must raise.
+struct InputCase {
+  const char* name;
+  std::vector<std::string> steps;  // "press", "off", "on"
+  Events events;
+  bool pausedAfter;
+};
+
+class PauseInput : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P(PauseInput, TogglesOnlyWhileTheSwitchIsOn) {
+  const InputCase& tc = GetParam();
+  Recorder r;
+  test::Harness h;
+  auto& pm = h.object("Kit").add<PauseManager>();
+  auto& owner = h.object("Owner").add<test::Hooked>();
+  h.load();
+  r.listen(pm, owner);
+  for (auto& s : tc.steps) {
+    if (s == "press") pm.onPauseInput();
+    if (s == "off") pm.pauseInputEnabled = false;
+    if (s == "on") pm.pauseInputEnabled = true;
+  }
+  EXPECT_EQ(r.events, tc.events);
+  EXPECT_EQ(pm.paused(), tc.pausedAfter);
+  EXPECT_FLOAT_EQ(test::timeScale(), tc.pausedAfter ? 0.0f : 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, PauseInput,
+    ::testing::Values(InputCase{"PressPauses", {"press"}, {"pause 0"}, true},
+                      InputCase{"SecondPressContinues", {"press", "press"}, {"pause 0", "continue 1"}, false},
+                      InputCase{"ThirdPressPausesAgain", {"press", "press", "press"},
+                                {"pause 0", "continue 1", "pause 0"}, true},
+                      InputCase{"SwitchedOffBeforehand", {"off", "press", "press"}, {}, false},
+                      InputCase{"SwitchedOffWhilePaused", {"press", "off", "press", "press"}, {"pause 0"}, true},
+                      InputCase{"SwitchedBackOn", {"press", "off", "press", "on", "press"},
+                                {"pause 0", "continue 1"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PauseManagerRemoval, DestroyedWhilePausedLeavesThePausedStateLikeSetPausedFalse) {
+  Recorder r;
+  test::Harness h;
+  auto& pm = h.object("Kit").add<PauseManager>();
+  auto& owner = h.object("Owner").add<test::Hooked>();
+  h.load();
+  r.listen(pm, owner);
+  PauseManager::setPaused(true);
+  h.rt->scene()->destroy(pm.object());
+  EXPECT_FLOAT_EQ(test::timeScale(), 1.0f);
+  EXPECT_EQ(r.events, (Events{"pause 0", "continue 1"}));
+}
+
+TEST(PauseManagerRemoval, DestroyedWhileRunningRaisesNothing) {
+  Recorder r;
+  test::Harness h;
+  auto& pm = h.object("Kit").add<PauseManager>();
+  auto& owner = h.object("Owner").add<test::Hooked>();
+  h.load();
+  r.listen(pm, owner);
+  h.rt->scene()->destroy(pm.object());
+  EXPECT_TRUE(r.events.empty());
+}
+
+TEST(PauseManagerRemoval, LeavingTheSceneWhilePausedRestoresTime) {
+  test::Harness h;
+  h.object("Kit").add<PauseManager>();
+  h.load();
+  PauseManager::setPaused(true);
+  ASSERT_FLOAT_EQ(test::timeScale(), 0.0f);
+  h.rt->loadScene(std::make_unique<Scene>("Next"));
+  EXPECT_FLOAT_EQ(test::timeScale(), 1.0f);
+  EXPECT_TRUE(h.errors().empty());
+}
+
+TEST(KitEvents, RemovingByOwnerAndNameTakesOffExactlyThatListener) {
+  test::Harness h;
+  auto& a = h.object("A").add<test::Hooked>();
+  auto& b = h.object("B").add<test::Hooked>();
+  h.load();
+  KitEvent e;
+  Events called;
+  e.addListener(a, "X", [&] { called.push_back("A.X"); });
+  e.addListener(a, "Y", [&] { called.push_back("A.Y"); });
+  KitEvent::Token bx = e.addListener(b, "X", [&] { called.push_back("B.X"); });
+  EXPECT_TRUE(e.removeListener(a, "X"));
+  EXPECT_FALSE(e.removeListener(a, "X"));
+  e.raise();
+  EXPECT_EQ(called, (Events{"A.Y", "B.X"}));
+  EXPECT_TRUE(e.removeListener(bx));
+  EXPECT_FALSE(e.removeListener(bx));
+  called.clear();
+  e.raise();
+  EXPECT_EQ(called, (Events{"A.Y"}));
+}
+
+TEST(KitEvents, AFailingListenerWritesOneErrorLineAndTheOthersStillRun) {
+  test::Harness h;
+  auto& a = h.object("A").add<test::Hooked>();
+  auto& b = h.object("B").add<test::Hooked>();
+  h.load();
+  KitEvent e;
+  Events called;
+  e.addListener(a, "OnPauseGame", [&] {
+    called.push_back("A before");
+    Ref<SceneObject> none;
+    none->setActive(true);
+    called.push_back("A after");
+  });
+  e.addListener(b, "OnPauseGame", [&] { called.push_back("B"); });
+  e.raise();
+  EXPECT_EQ(called, (Events{"A before", "B"}));
+  auto errors = h.errors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("TestHooked on \"A\", OnPauseGame"), std::string::npos) << errors[0];
+}
+
+TEST(KitEvents, ListenersOfDestroyedComponentsAreSkippedAndNewOnesWaitForTheNextRaise) {
+  test::Harness h;
+  auto& a = h.object("A").add<test::Hooked>();
+  auto& b = h.object("B").add<test::Hooked>();
+  h.load();
+  KitEvent e;
+  Events called;
+  e.addListener(a, "X", [&] { called.push_back("A"); });
+  e.addListener(b, "X", [&] {
+    called.push_back("B");
+    e.addListener(b, "Late", [&] { called.push_back("B late"); });
+  });
+  h.rt->scene()->destroy(a.object());
+  e.raise();
+  EXPECT_EQ(called, (Events{"B"}));
+  called.clear();
+  e.raise();
+  EXPECT_EQ(called, (Events{"B", "B late"}));
+}
+
+}  // namespace
+}  // namespace ow

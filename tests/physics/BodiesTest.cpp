@@ -1,0 +1,149 @@
+// Dynamic bodies: a hundred cans copied to one point settle into a heap, a body that falls out
+// of the world stops being simulated and stays finite, and the same inputs give the same world.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "physics/PhysicsFixture.h"
+
+namespace ow::test {
+namespace {
+
+constexpr Vec3 kHeapAt{16.8f, -0.325f, 84.914f};
+constexpr float kFloorTop = -0.5f;
+
+SceneObject& canTemplate(Scene& scene) {
+  SceneObject& t = scene.createTemplate("Can");
+  Collider& c = t.add<Collider>();
+  c.shape = "cylinder";
+  c.size = {0.066f, 0.12f, 0.066f};
+  c.radius = 0.033f;
+  c.height = 0.12f;
+  Body& b = t.add<Body>();
+  b.mass = 0.35f;
+  b.friction = 0.5f;
+  b.restitution = 0.2f;
+  return t;
+}
+
+std::vector<SceneObject*> heap(PhysicsHarness& h, SceneObject& can, int n) {
+  std::vector<SceneObject*> cans;
+  for (int i = 0; i < n; ++i) cans.push_back(h.scene->copyOf(can, kHeapAt, Quat{}).get());
+  return cans;
+}
+
+TEST(Bodies, AHundredCansAtOnePointSettleIntoAHeapOnTheFloor) {
+  PhysicsHarness h;
+  h.floor("Floor", kFloorTop, {16.8f, 0, 84.9f});
+  SceneObject& can = canTemplate(*h.scene);
+  h.load();
+  h.steps(2);
+  std::vector<SceneObject*> cans = heap(h, can, 100);
+  h.steps(500);  // ten seconds
+
+  EXPECT_EQ(h.bullet->dynamicBodiesInWorld(), 100u);
+  float spread = 0;
+  for (SceneObject* c : cans) {
+    Vec3 p = c->position();
+    ASSERT_TRUE(finite(p));
+    EXPECT_GT(p.y, kFloorTop + 0.025f) << "a can sank into the floor";
+    EXPECT_LT(p.y, kFloorTop + 1.0f);
+    spread = std::max(spread, length(Vec3{p.x - kHeapAt.x, 0, p.z - kHeapAt.z}));
+  }
+  EXPECT_LT(spread, 3.0f) << "a heap, not an explosion";
+  int badlyInside = 0;
+  for (std::size_t i = 0; i < cans.size(); ++i)
+    for (std::size_t j = i + 1; j < cans.size(); ++j)
+      if (length(cans[i]->position() - cans[j]->position()) < 0.03f) ++badlyInside;
+  EXPECT_EQ(badlyInside, 0);
+  EXPECT_LT(h.bullet->awakeDynamicBodies(), 100u) << "most of the heap has come to rest";
+}
+
+TEST(Bodies, OneFallingOutOfTheWorldStopsBeingSimulatedAndStaysFinite) {
+  PhysicsHarness h;
+  SceneObject& box = h.box("Lost", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+  Body& b = PhysicsHarness::body(box);
+  h.load();
+  h.steps(260);  // about 130 m of fall at the end of a few seconds
+  EXPECT_FALSE(h.bullet->simulated(box));
+  EXPECT_EQ(h.bullet->dynamicBodiesInWorld(), 0u);
+  const Vec3 gone = box.position();
+  EXPECT_TRUE(finite(gone));
+  EXPECT_LT(gone.y, -100.0f);
+  EXPECT_GT(gone.y, -110.0f);
+  h.steps(100);
+  EXPECT_EQ(box.position(), gone) << "out of the world it no longer moves";
+  EXPECT_EQ(b.velocity, Vec3{});
+
+  // Put back somewhere sensible it is simulated again, from rest.
+  h.floor("Floor", 0);
+  box.setPosition({0, 2, 0});
+  h.steps(100);
+  EXPECT_TRUE(h.bullet->simulated(box));
+  EXPECT_NEAR(box.position().y, 0.25f, 0.02f);
+}
+
+TEST(Bodies, NonFiniteNumbersFromTheGameNeverReachTheWorld) {
+  PhysicsHarness h;
+  h.floor("Floor", 0);
+  SceneObject& box = h.box("Box", {0, 0.25f, 0}, {0.5f, 0.5f, 0.5f});
+  Body& b = PhysicsHarness::body(box);
+  SceneObject& other = h.box("Other", {2, 0.25f, 0}, {0.5f, 0.5f, 0.5f});
+  PhysicsHarness::body(other);
+  h.load();
+  h.steps(5);
+  b.velocity = {std::nanf(""), 1e30f * 1e30f, 0};
+  h.steps(20);
+  EXPECT_TRUE(finite(box.position()));
+  EXPECT_TRUE(finite(b.velocity));
+  EXPECT_NEAR(box.position().y, 0.25f, 0.02f);
+
+  // A placement gone bad takes the body out until it is placed again; the rest goes on.
+  box.setPosition({std::nanf(""), 0, 0});
+  h.steps(5);
+  EXPECT_FALSE(h.bullet->simulated(box));
+  EXPECT_TRUE(h.bullet->simulated(other));
+  EXPECT_TRUE(finite(other.position()));
+  box.setPosition({0, 1, 0});
+  h.steps(50);
+  EXPECT_TRUE(h.bullet->simulated(box));
+  EXPECT_NEAR(box.position().y, 0.25f, 0.02f);
+}
+
+// One run of a busy little world: cans, a moving kinematic shelf, a player walking.
+std::vector<float> run() {
+  PhysicsHarness h;
+  h.floor("Floor", kFloorTop, {16.8f, 0, 84.9f});
+  SceneObject& shelf = h.object("Shelf");
+  shelf.setPosition({15.5f, kFloorTop, 84.9f});
+  PhysicsHarness::body(shelf, "kinematic");
+  h.box("Board", {15.5f, kFloorTop + 0.1f, 84.9f}, {1, 0.2f, 2}, &shelf);
+  SceneObject& player = h.player({18.5f, kFloorTop, 84.9f});
+  SceneObject& can = canTemplate(*h.scene);
+  h.load();
+  std::vector<SceneObject*> cans = heap(h, can, 40);
+  std::vector<float> trace;
+  for (int i = 0; i < 300; ++i) {
+    shelf.setPosition(shelf.position() + Vec3{0.004f, 0, 0});
+    player.find<Body>()->velocity.x = -1.2f;
+    h.steps(1);
+  }
+  for (SceneObject* c : cans) {
+    Vec3 p = c->position();
+    Quat q = c->rotation();
+    trace.insert(trace.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+  }
+  Vec3 p = player.position();
+  trace.insert(trace.end(), {p.x, p.y, p.z});
+  return trace;
+}
+
+TEST(Bodies, SameInputsGiveTheSameWorld) {
+  std::vector<float> first = run();
+  std::vector<float> second = run();
+  ASSERT_EQ(first.size(), second.size());
+  EXPECT_TRUE(first == second) << "bit for bit";
+}
+
+}  // namespace
+}  // namespace ow::test

@@ -1,0 +1,154 @@
+// A kinematic body with many child colliders (the station) is one compound that follows its
+// scene object: what rests on it is carried or left behind as friction allows, its trigger
+// children report where they are now, and objects re-parented under it move with it.
+#include <gtest/gtest.h>
+
+#include "physics/PhysicsFixture.h"
+
+namespace ow::test {
+namespace {
+
+struct Station {
+  SceneObject* root;
+  SceneObject* floor;
+  SceneObject* gate;
+  SceneObject* bench;
+};
+
+// A station with a floor (top at y 0, x and z -10..10), a wall, rows of tiles, a trigger gate
+// off to one side and a bench that starts inactive.
+Station buildStation(PhysicsHarness& h) {
+  Station s;
+  s.root = &h.object("Station");
+  PhysicsHarness::body(*s.root, "kinematic");
+  s.floor = &h.box("PlatformFloor", {0, -0.1f, 0}, {20, 0.2f, 20}, s.root);
+  h.box("Wall", {9.5f, 1, 0}, {0.5f, 2, 20}, s.root);
+  for (int i = 0; i < 12; ++i) h.box("Tile" + std::to_string(i), {-8.0f + i, 3, -9}, {0.9f, 0.1f, 0.9f}, s.root);
+  s.gate = &h.box("Gate", {-6, 1, 30}, {2, 2, 2}, s.root);
+  s.gate->find<Collider>()->trigger = true;
+  s.bench = &h.box("Bench", {4, 0.25f, 4}, {1, 0.5f, 0.4f}, s.root);
+  s.bench->setActive(false);
+  return s;
+}
+
+SceneObject& crateOn(PhysicsHarness& h, Vec3 at) {
+  SceneObject& c = h.box("Crate", {at.x, at.y + 0.25f, at.z}, {0.5f, 0.5f, 0.5f});
+  PhysicsHarness::body(c);
+  return c;
+}
+
+TEST(MovingCompound, IsOneCollisionObjectAndCarriesWhatRestsOnIt) {
+  PhysicsHarness h;
+  Station s = buildStation(h);
+  auto& stationLog = s.root->add<TouchLog>();
+  auto& floorLog = s.floor->add<TouchLog>();
+  SceneObject& crate = crateOn(h, {0, 0, 0});
+  auto& crateLog = crate.add<TouchLog>();
+  h.load();
+  h.steps(30);
+  EXPECT_EQ(h.bullet->piecesInWorld(), 3u) << "station solids, station gate, crate";
+  ASSERT_EQ(crateLog.events.front(), "begin Station");
+  EXPECT_EQ(crateLog.colliders.front(), "PlatformFloor") << "the child collider it touched";
+  EXPECT_EQ(floorLog.by["Crate"].begin, 1);
+  EXPECT_EQ(stationLog.by["Crate"].begin, 1);
+
+  // One metre a second along x for three seconds, moved by its placement frame by frame.
+  const float crateX = crate.position().x;
+  for (int i = 0; i < 150; ++i) {
+    s.root->setPosition(s.root->position() + Vec3{0.02f, 0, 0});
+    h.steps(1);
+  }
+  EXPECT_NEAR(crate.position().x - crateX, 3.0f, 0.15f);
+  EXPECT_NEAR(crate.position().y, 0.25f, 0.02f);
+  EXPECT_EQ(crateLog.by["Station"].begin, 1);
+  EXPECT_EQ(crateLog.by["Station"].end, 0);
+}
+
+TEST(MovingCompound, SnatchedAwayFastItLeavesWhatRestsOnItBehind) {
+  PhysicsHarness h;
+  Station s = buildStation(h);
+  SceneObject& crate = crateOn(h, {0, 0, 0});
+  h.load();
+  h.steps(30);
+  for (int i = 0; i < 60; ++i) {
+    s.root->setPosition(s.root->position() + Vec3{0.5f, 0, 0});  // 25 m/s: friction cannot keep up
+    h.steps(1);
+  }
+  EXPECT_LT(crate.position().x, 2.0f);
+  EXPECT_LT(crate.position().y, -1.0f) << "the floor slid out from under it";
+}
+
+TEST(MovingCompound, ItsTriggerReportsWhereItIsNow) {
+  PhysicsHarness h;
+  Station s = buildStation(h);
+  auto& gateLog = s.gate->add<TouchLog>();
+  h.box("Stand", {24, -0.5f, 30}, {4, 1, 4});
+  SceneObject& probe = h.box("Probe", {24, 0.25f, 30}, {0.5f, 0.5f, 0.5f});
+  PhysicsHarness::body(probe);
+  h.load();
+  h.steps(30);
+  EXPECT_TRUE(gateLog.events.empty());
+
+  s.root->setPosition({30, 0, 0});  // the gate (local x -6) now stands over the probe
+  h.steps(2);
+  EXPECT_EQ(gateLog.events, (std::vector<std::string>{"enter Probe"}));
+  s.root->setPosition({0, 0, 0});
+  h.steps(2);
+  EXPECT_EQ(gateLog.events, (std::vector<std::string>{"enter Probe", "leave Probe"}));
+  EXPECT_NEAR(probe.position().x, 24, 0.01f) << "a trigger never pushes";
+}
+
+TEST(MovingCompound, ChangingItsChildrenKeepsTheContactsGoing) {
+  PhysicsHarness h;
+  Station s = buildStation(h);
+  SceneObject& crate = crateOn(h, {-3, 0, -3});
+  auto& crateLog = crate.add<TouchLog>();
+  h.load();
+  h.steps(30);
+  ASSERT_EQ(crateLog.by["Station"].begin, 1);
+
+  s.bench->setActive(true);  // the station's compound gets another child
+  h.steps(10);
+  s.bench->setActive(false);
+  h.steps(10);
+  EXPECT_EQ(crateLog.by["Station"].begin, 1);
+  EXPECT_EQ(crateLog.by["Station"].end, 0);
+  EXPECT_EQ(crateLog.by["Station"].lasting, 49);
+  EXPECT_EQ(h.bullet->piecesInWorld(), 3u);
+
+  // A crate dropped on the bench while it is there lands on it, on top of the floor's height.
+  s.bench->setActive(true);
+  crate.setPosition({4, 1.5f, 4});
+  h.steps(80);
+  EXPECT_NEAR(crate.position().y, 0.75f, 0.03f);
+  EXPECT_EQ(crateLog.colliders.back(), "Bench");
+}
+
+TEST(MovingCompound, ObjectsReParentedUnderItMoveWithIt) {
+  PhysicsHarness h;
+  Station s = buildStation(h);
+  SceneObject& post = h.box("Post", {50, 1, 0}, {1, 2, 1});  // static on its own
+  h.load();
+  h.steps(5);
+  EXPECT_EQ(h.bullet->piecesInWorld(), 3u);
+  post.setParent(s.root);
+  h.steps(1);
+  EXPECT_EQ(h.bullet->piecesInWorld(), 2u) << "the post became part of the station";
+
+  s.root->setPosition({10, 0, 0});
+  SceneObject& ball = h.object("Ball");
+  ball.setPosition({60, 3, 0});
+  Collider& c = ball.add<Collider>();
+  c.shape = "sphere";
+  c.radius = 0.2f;
+  PhysicsHarness::body(ball);
+  auto& ballLog = ball.add<TouchLog>();
+  h.steps(60);
+  EXPECT_NEAR(ball.position().y, 2.2f, 0.03f) << "resting on the post where the station took it";
+  ASSERT_FALSE(ballLog.colliders.empty());
+  EXPECT_EQ(ballLog.colliders.front(), "Post");
+  EXPECT_EQ(ballLog.events.front(), "begin Station");
+}
+
+}  // namespace
+}  // namespace ow::test

@@ -1,0 +1,245 @@
+// Scene services: re-parenting that keeps world placement, tag look-ups, and loading a scene
+// asynchronously (also while paused), with the scenario-style singleton registering anew.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "runtime/Probe.h"
+#include "support/Harness.h"
+
+namespace ow {
+namespace {
+
+// Test cases print as their names.
+template <class Case>
+  requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+using Events = std::vector<std::string>;
+
+struct Placement {
+  Vec3 position{};
+  float yaw = 0;
+  Vec3 scale{1, 1, 1};
+};
+
+struct ReparentCase {
+  const char* name;
+  std::optional<Placement> from;  // the old parent, or the top level
+  Placement child;                // local to the old parent
+  std::optional<Placement> to;    // the new parent, or the top level
+};
+
+class Reparent : public ::testing::TestWithParam<ReparentCase> {};
+
+void place(SceneObject& o, const Placement& p) {
+  o.setLocalPosition(p.position);
+  o.setLocalEulerDegrees({0, p.yaw, 0});
+  o.setLocalScale(p.scale);
+}
+
+void expectNear(Vec3 a, Vec3 b, const char* what) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
+  EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
+  EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
+}
+
+TEST_P(Reparent, KeepsWorldPositionRotationAndScale) {
+  const ReparentCase& tc = GetParam();
+  test::Harness h;
+  SceneObject* from = tc.from ? &h.object("From") : nullptr;
+  SceneObject* to = tc.to ? &h.object("To") : nullptr;
+  if (from) place(*from, *tc.from);
+  if (to) place(*to, *tc.to);
+  SceneObject& child = h.object("Player", from);
+  place(child, tc.child);
+  h.load();
+  const Vec3 pos = child.position();
+  const Quat rot = child.rotation();
+  const Vec3 scale = child.lossyScale();
+
+  child.setParent(to);
+  EXPECT_EQ(child.parent(), to);
+  if (to) {
+    EXPECT_EQ(to->children().back(), &child);
+  }
+  if (from) {
+    EXPECT_TRUE(from->children().empty());
+  }
+  expectNear(child.position(), pos, "position");
+  EXPECT_TRUE(sameRotation(child.rotation(), rot, 1e-4f));
+  expectNear(child.lossyScale(), scale, "scale");
+
+  // Placed under the new parent: it follows it from now on.
+  if (to) {
+    to->setPosition(to->position() + Vec3{0, 0, 10});
+    expectNear(child.position(), pos + Vec3{0, 0, 10}, "follows the new parent");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Reparent,
+    ::testing::Values(
+        ReparentCase{"OntoATranslatedParent", std::nullopt, {{1, 2, 3}, 0, {1, 1, 1}}, Placement{{10, 0, 0}}},
+        ReparentCase{"OntoATurnedParent", std::nullopt, {{1, 0, 0}, 30, {1, 1, 1}}, Placement{{0, 0, 5}, 90}},
+        ReparentCase{"OntoAScaledParent", std::nullopt, {{2, 2, 2}, 0, {1, 3, 1}},
+                     Placement{{1, 1, 1}, 0, {2, 2, 2}}},
+        ReparentCase{"FromOneTrainToAnother", Placement{{0, -1, -10}, 30}, {{2, 0, 0}, 45, {1, 2, 1}},
+                     Placement{{5, 5, 5}, -60, {0.5f, 0.5f, 0.5f}}},
+        ReparentCase{"ToTheTopLevel", Placement{{3, 0, 0}, 90, {2, 2, 2}}, {{1, 0, 0}, 10, {1, 1, 1}},
+                     std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Scene, ReparentingOntoADescendantIsRefused) {
+  test::Harness h;
+  auto& a = h.object("A");
+  auto& b = h.object("B", &a);
+  h.load();
+  a.setParent(&b);
+  EXPECT_EQ(a.parent(), nullptr);
+  EXPECT_EQ(b.parent(), &a);
+}
+
+TEST(Scene, TagLookUpsSeeActiveObjectsOnlyInSceneOrder) {
+  test::Harness h;
+  auto tagged = [&](const char* name, SceneObject* parent = nullptr) -> SceneObject& {
+    SceneObject& o = h.object(name, parent);
+    o.setTag("Light");
+    return o;
+  };
+  tagged("Off").setActive(false);
+  SceneObject& holder = h.object("Holder");
+  holder.setActive(false);
+  tagged("UnderOff", &holder);
+  tagged("On1");
+  SceneObject& doomed = tagged("Doomed");
+  tagged("On2");
+  h.scene->createTemplate("Template").setTag("Light");
+  h.object("Plain");
+  h.load();
+  h.scene->destroy(doomed);
+
+  auto names = [&] {
+    std::vector<Ref<SceneObject>> found{Ref<SceneObject>(holder)};  // the look-up starts afresh
+    h.scene->allActiveWithTag("Light", found);
+    std::vector<std::string> out;
+    for (auto& r : found) out.push_back(r->name());
+    return out;
+  };
+  EXPECT_EQ(h.scene->firstActiveWithTag("Light")->name(), "On1");
+  EXPECT_EQ(names(), (Events{"On1", "On2"}));
+  EXPECT_FALSE(h.scene->firstActiveWithTag("MainCamera"));
+  EXPECT_FALSE(h.scene->findActiveByName("Off"));
+  EXPECT_TRUE(h.scene->findAnyByName("Off"));
+
+  holder.setActive(true);
+  EXPECT_EQ(h.scene->firstActiveWithTag("Light")->name(), "UnderOff");
+  EXPECT_EQ(names(), (Events{"UnderOff", "On1", "On2"}));
+}
+
+// A component that registers itself as the one instance while none is registered, as the
+// game's scenario does.
+class Hub : public Component {
+ public:
+  static constexpr std::string_view kKind = "TestHub";
+  static inline Ref<Hub> instance;
+  void onCreate() override {
+    if (!instance) instance = Ref<Hub>(this);
+  }
+};
+
+std::unique_ptr<Scene> freshScene(const std::string& name) {
+  auto s = std::make_unique<Scene>(name);
+  s->createObject("NewHub").add<Hub>();
+  auto& p = s->createObject("Newcomer").add<test::Probe>();
+  p.startup = [](test::Probe& self) { self.startRoutine(test::countingRoutine(self, "new", -1)); };
+  return s;
+}
+
+struct LoadCase {
+  const char* name;
+  bool fromAFrame;    // asked inside a frame hook, or between frames (a test's click)
+  int framesToLoad;   // frames that run before the new scene is in place
+};
+
+class AsyncLoad : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(AsyncLoad, ReplacesTheSceneAtTheEndOfTheNextFrameEvenWhilePaused) {
+  const LoadCase& tc = GetParam();
+  test::JournalScope js;
+  test::Harness h;
+  h.rt->sceneSource = [](const std::string& name, std::string&) { return freshScene(name); };
+  h.object("OldHub").add<Hub>();
+  h.object("OldHub2").add<Hub>();
+  auto& old = h.object("Menu").add<test::Probe>();
+  old.startup = [](test::Probe& self) { self.startRoutine(test::countingRoutine(self, "old", -1)); };
+  h.load();
+  Ref<Hub> oldHub = Hub::instance;
+  ASSERT_TRUE(oldHub);
+  EXPECT_EQ(oldHub->object().name(), "OldHub") << "the first one created registers";
+  h.frame();
+  h.rt->time().timeScale = 0;  // the pause menu's button is pressed while paused
+  if (tc.fromAFrame) {
+    old.frame = [](test::Probe& self) {
+      if (!self.flag) Runtime::current().loadSceneAsync("Ostwick");
+      self.flag = true;
+    };
+  } else {
+    h.rt->loadSceneAsync("Ostwick");
+  }
+  Ref<test::Probe> oldRef(old);
+  for (int i = 0; i < tc.framesToLoad; ++i) {
+    ASSERT_EQ(h.rt->scene()->name(), "Test") << "still the old scene before frame " << i;
+    js.journal.clear();
+    h.frame();
+  }
+  // The old scene ran its whole last frame, routines too, then left.
+  EXPECT_TRUE(js.journal.has("Menu.frame"));
+  long lastOldStep = js.journal.indexOf("Menu.routine old " + std::to_string(tc.framesToLoad + 1));
+  EXPECT_GE(lastOldStep, 0) << "routines resume while paused";
+  EXPECT_GT(js.journal.indexOf("Menu.destroy"), lastOldStep);
+  EXPECT_GT(js.journal.indexOf("Newcomer.create"), js.journal.indexOf("Menu.destroy"));
+  EXPECT_TRUE(js.journal.has("Newcomer.startup")) << "started before the next frame";
+  EXPECT_TRUE(js.journal.has("Newcomer.routine new 0"));
+  ASSERT_NE(h.rt->scene(), nullptr);
+  EXPECT_EQ(h.rt->scene()->name(), "Ostwick");
+  EXPECT_FALSE(oldRef);
+  EXPECT_FALSE(oldHub);
+  ASSERT_TRUE(Hub::instance);
+  EXPECT_EQ(Hub::instance->object().name(), "NewHub") << "the singleton registers again in the new scene";
+  EXPECT_FALSE(h.rt->loadPending());
+
+  js.journal.clear();
+  h.frame();
+  EXPECT_EQ(js.journal.events, (Events{"Newcomer.frame", "Newcomer.routine new 1"}));
+  EXPECT_TRUE(h.errors().empty());
+  Hub::instance.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AsyncLoad,
+                         ::testing::Values(LoadCase{"AskedInAFrameHook", true, 2},
+                                           LoadCase{"AskedBetweenFrames", false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AsyncLoad, ASceneThatCannotBeMadeLeavesTheCurrentOneRunningWithOneErrorLine) {
+  test::JournalScope js;
+  test::Harness h;
+  h.rt->sceneSource = [](const std::string& name, std::string& error) -> std::unique_ptr<Scene> {
+    error = "no scene is called \"" + name + "\"";
+    return nullptr;
+  };
+  h.object("Menu").add<test::Probe>();
+  h.load();
+  h.rt->loadSceneAsync("Nowhere");
+  h.frames(3);
+  ASSERT_EQ(h.errors().size(), 1u);
+  EXPECT_TRUE(test::contains(h.errors()[0], "\"Nowhere\"")) << h.errors()[0];
+  EXPECT_EQ(h.rt->scene()->name(), "Test");
+  EXPECT_EQ(js.journal.except(".create").size(), 4u) << "start-up and three frames";
+  EXPECT_FALSE(js.journal.has("Menu.destroy"));
+}
+
+}  // namespace
+}  // namespace ow
