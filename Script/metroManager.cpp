@@ -9,7 +9,7 @@
 
 namespace {
 
-// The player stands aboard once this many contact reports have been counted.
+// The doors close on the first counted contact report past this many.
 constexpr std::int32_t kReportsToBoard = 300;
 constexpr float kDepartureDelay = 3;
 // A closing door within these of its frame is snapped shut.

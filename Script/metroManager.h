@@ -15,9 +15,9 @@ class metroManager : public ow::Component {
   ow::Ref<ow::SceneObject> leftDoor;
 
  private:
-  ow::Vec3 initDoor{0, 0, 0};           // a closed door's local position
-  ow::Vec3 rightDoorOpen{0, 0, -0.06f}; // right door opens (left door closes) along this; z is its limit
-  ow::Vec3 leftDoorOpen{0, 0, 0.06f};   // left door opens (right door closes) along this; z is its limit
+  ow::Vec3 initDoor{0, 0, 0};            // a closed door's local position
+  ow::Vec3 rightDoorOpen{0, 0, -0.06f};  // right door opens (left door closes) along this; z is its limit
+  ow::Vec3 leftDoorOpen{0, 0, 0.06f};    // left door opens (right door closes) along this; z is its limit
 
  public:
   ow::List<ow::Ref<ow::AudioClip>> arrAudio;  // 0: the door sound

@@ -298,8 +298,8 @@ TEST(MetroBoarding, EveryContactBeginAndEndIsLoggedAndContinueNever) {
     s.touch(s.train2);
     s.steps(2);
     EXPECT_EQ(s.infoLines(), (std::vector<std::string>{enterLine("Base1", "Player"), enterLine("Base1", "Crate"),
-                                                        exitLine("Base1", "Crate"), enterLine("Base2", "Player"),
-                                                        exitLine("Base1", "Player")}));
+                                                       exitLine("Base1", "Crate"), enterLine("Base2", "Player"),
+                                                       exitLine("Base1", "Player")}));
   }
 }
 
@@ -318,7 +318,7 @@ TEST(MetroBoarding, OverlapsOfTheTrainsVolumeAreLoggedByTheOtherCollidersObject)
   h.physics->leave(volume, feetCollider);
   s.steps(1);
   EXPECT_EQ(s.infoLines(), (std::vector<std::string>{"Base1 오브젝트가 Feet 와 충돌했습니다.",
-                                                      "Base1 오브젝트가 Feet 와 떨어졌습니다."}));
+                                                     "Base1 오브젝트가 Feet 와 떨어졌습니다."}));
 }
 
 // Without an audio source or a door sound the procedure ends at its first step, with the train
@@ -338,8 +338,7 @@ TEST(MetroBoarding, DoorCloseStopsAtTheDoorSoundWithoutASourceOrClip) {
     EXPECT_FALSE(s.scenario->close_door);
     EXPECT_EQ(h.rt->pendingDelayedCalls(), 0u);
     ASSERT_EQ(h.errors().size(), 1u);
-    EXPECT_NE(h.errors()[0].find("metroManager on \"Base1\", contact continue"), std::string::npos)
-        << h.errors()[0];
+    EXPECT_NE(h.errors()[0].find("metroManager on \"Base1\", contact continue"), std::string::npos) << h.errors()[0];
 
     s.steps(400);
     EXPECT_EQ(h.errors().size(), 1u) << "no second try while the player stays";

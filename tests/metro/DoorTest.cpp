@@ -106,23 +106,38 @@ TEST(MetroDoors, CloseUntilWithinTheThresholdsThenAreHeldAtTheClosedPosition) {
   EXPECT_EQ(s.train2.rightDoor->localPosition(), Vec3(0, 0, 0)) << "after " << moving << " moves";
 }
 
-// The closing thresholds are -0.005 and 0.005, included on the moving side.
-TEST(MetroDoors, ClosingThresholdsDecideBetweenAStepAndTheSnap) {
+// The limits of opening (the z of the open directions) and the fixed closing thresholds -0.005
+// and 0.005 are all included on the moving side.
+TEST(MetroDoors, LimitsAndThresholdsDecideBetweenAStepAndStandingOrTheSnap) {
   struct Case {
+    bool closing;
     bool rightDoor;
     float z;
-    float after;  // local z after one closing step
+    float after;  // local z after one step
   };
   const Case cases[] = {
-      {true, -0.005f, -0.005f + kDefaultStep}, {true, -0.0049f, 0}, {true, 0.3f, 0}, {true, -0.02f, -0.02f + kDefaultStep},
-      {false, 0.005f, 0.005f - kDefaultStep},  {false, 0.0049f, 0}, {false, -0.3f, 0}, {false, 0.02f, 0.02f - kDefaultStep},
+      {false, true, -0.06f, -0.06f - kDefaultStep},
+      {false, true, -0.0601f, -0.0601f},
+      {false, true, 0.5f, 0.5f - kDefaultStep},
+      {false, false, 0.06f, 0.06f + kDefaultStep},
+      {false, false, 0.0601f, 0.0601f},
+      {false, false, -0.5f, -0.5f + kDefaultStep},
+      {true, true, -0.005f, -0.005f + kDefaultStep},
+      {true, true, -0.0049f, 0},
+      {true, true, 0.3f, 0},
+      {true, true, -0.02f, -0.02f + kDefaultStep},
+      {true, false, 0.005f, 0.005f - kDefaultStep},
+      {true, false, 0.0049f, 0},
+      {true, false, -0.3f, 0},
+      {true, false, 0.02f, 0.02f - kDefaultStep},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.rightDoor ? "right " : "left ") + std::to_string(c.z));
+    SCOPED_TRACE(std::string(c.closing ? "closing " : "opening ") + (c.rightDoor ? "right " : "left ") +
+                 std::to_string(c.z));
     test::Harness h;
     MetroScene s(h);
     s.load();
-    s.scenario->close_door = true;
+    s.scenario->close_door = c.closing;
     SceneObject* door = c.rightDoor ? s.train1.rightDoor : s.train1.leftDoor;
     door->setLocalPosition({0, 0, c.z});
     h.frame(kFrame);
@@ -231,7 +246,8 @@ TEST(MetroDoors, MissingReferencesStopTheStepWhereTheyAreUsed) {
     EXPECT_EQ(left->localPosition().z, 0.0f);
     const std::vector<std::string> errors = h.errors();
     ASSERT_EQ(errors.size(), lack == Lack::Scenario ? 6u : 3u) << "each frame, each failing train";
-    const char* call = lack == Lack::Scenario ? "metroManager on \"Base1\", frame" : "metroManager on \"Base1\", stepped routine";
+    const char* call =
+        lack == Lack::Scenario ? "metroManager on \"Base1\", frame" : "metroManager on \"Base1\", stepped routine";
     EXPECT_NE(errors[0].find(call), std::string::npos) << errors[0];
     if (lack != Lack::Scenario) {
       EXPECT_LT(s.train2.rightDoor->localPosition().z, 0.0f) << "the other train is unaffected";
