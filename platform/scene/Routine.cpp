@@ -14,14 +14,6 @@ struct Pool {
   std::vector<void*> free[kClasses];
   std::size_t heldByClass[kClasses] = {};
   std::size_t held = 0;
-  // At exit the free blocks go back to the heap (leak checkers see none); a routine frame that
-  // outlives the pool goes straight to the heap.
-  ~Pool() {
-    for (auto& list : free)
-      for (void* p : list) ::operator delete(p);
-    gone = true;
-  }
-  static inline bool gone = false;
 };
 // Never destroyed: routines may give frames back during static destruction, and a pool torn
 // down at exit would leave its blocks unreachable (the leak checker reports them).
@@ -34,7 +26,7 @@ std::size_t classOf(std::size_t size) { return (size + kGrain - 1) / kGrain; }
 
 void* take(std::size_t size) {
   std::size_t c = classOf(size);
-  if (c >= kClasses || Pool::gone) return ::operator new(size);
+  if (c >= kClasses) return ::operator new(size);
   auto& list = pool().free[c];
   if (!list.empty()) {
     void* p = list.back();
@@ -48,7 +40,7 @@ void* take(std::size_t size) {
 
 void give(void* p, std::size_t size) {
   std::size_t c = classOf(size);
-  if (c >= kClasses || Pool::gone) {
+  if (c >= kClasses) {
     ::operator delete(p);
     return;
   }

@@ -191,8 +191,8 @@ TEST(MenuFieldTable, ListsThePublicFieldsInOrder) {
                                              "CursorVisibilityOnContinue", "CursorControlOnContinue", "PauseScreen",
                                              "SettingsScreen", "ContinueButton", "SettingsButton", "MainMenuButton",
                                              "ExitGameButton"}));
-  EXPECT_EQ(ComponentKinds::find("Veld_UIPause"), &kindOf<Veld_UIPause>());
   MenuHarness t;  // constructing one registers every kind
+  EXPECT_EQ(ComponentKinds::find("Veld_UIPause"), &kindOf<Veld_UIPause>());
   EXPECT_EQ(ComponentKinds::find("PauseManager"), &kindOf<PauseManager>());
   EXPECT_EQ(ComponentKinds::find("SettingsScreen"), &kindOf<SettingsScreen>());
   Veld_UIPause fresh;
