@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <iostream>
 
+#include "bot/Bot.h"
 #include "game/GameComponents.h"
-#include "platform/physics/ScriptedPhysics.h"
+#include "platform/input/Input.h"
+#include "platform/input/VirtualPad.h"
+#include "platform/physics/bullet/BulletPhysics.h"
 #include "platform/sceneio/SceneFile.h"
 
 namespace ow {
@@ -37,8 +40,15 @@ Session::Session(const Options& options, GamePaths paths) : options_(options), p
   if (options_.seed) rt.clockMillisecondOverride = *options_.seed;
   for (std::int32_t r : options_.rolls) rt.random().queue(r);
   rt.sceneSource = [this](const std::string& name, std::string& error) { return makeScene(name, error); };
-  rt.setPhysics(std::make_shared<ScriptedPhysics>());
+  rt.setPhysics(std::make_shared<BulletPhysics>());
   limit_ = options_.seconds ? *options_.seconds : (options_.untilExit ? 3600.0 : 0.0);
+  InputStage& input = InputStage::install(rt);
+  Bot::Mode mode;
+  if (!options_.autoplay.empty() && Bot::parseMode(options_.autoplay, mode)) {
+    VirtualPad* pad = &input.pad();
+    bot_ = std::make_shared<Bot>(mode, options_.seed.value_or(1), [pad](const InputActions& a) { pad->apply(a); });
+    rt.addStage(bot_);
+  }
 }
 
 Session::~Session() = default;

@@ -8,6 +8,8 @@
 
 namespace ow {
 
+class Bot;
+
 // Where the generated resources and the scene files are: next to the executable.
 struct GamePaths {
   std::filesystem::path resources;  // holds Image/ and Audio/
@@ -35,6 +37,7 @@ class Session {
   GamePaths paths_;
   std::unique_ptr<Runtime> runtime_;
   double limit_ = 0;
+  std::shared_ptr<Bot> bot_;
 };
 
 }  // namespace ow

@@ -22,8 +22,6 @@ int main(int argc, char** argv) {
     std::cout << "ostwick " << OSTWICK_VERSION << "\n";
     return 0;
   }
-  if (!options->autoplay.empty())
-    std::cerr << "ostwick: --autoplay is not available in this build yet; the run goes on without a bot\n";
   try {
     ow::Session session(*options, ow::findGamePaths(argv[0]));
     if (!session.start()) return 1;

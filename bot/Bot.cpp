@@ -147,6 +147,7 @@ InputActions Bot::steer(Runtime& rt, SceneObject& player) {
   float turn = std::remainder(wanted - heading, 360.0f);
   a.lookX = std::clamp(turn, -kTurnPerFrame, kTurnPerFrame);
   if (std::fabs(turn) < 40) a.moveY = 1;
+  a.run = distance > 1.5f;  // hurry between places, walk the last steps
   // Walls and other bodies can stop the player short of a dwell point; count that as reached.
   if (distance + 0.02f < bestDistance_) {
     bestDistance_ = distance;

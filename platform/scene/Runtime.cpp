@@ -142,7 +142,8 @@ void Runtime::runFrameHooks() {
   Scene& s = *scene_;
   for (std::size_t i = 0; i < s.components_.size(); ++i) {
     Component* c = s.components_[i];
-    if (!c->started_ || !c->alive() || !c->activeAndEnabled()) continue;
+    // Most components (meshes, colliders, lights) have no per-frame work: skip them cheaply.
+    if (!c->started_ || !c->alive() || !c->wantsFrames() || !c->activeAndEnabled()) continue;
     guard(*c, "frame", [&] { c->onFrame(); });
     if (!scene_) return;
   }
