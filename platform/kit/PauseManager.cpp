@@ -1,5 +1,7 @@
 #include "platform/kit/PauseManager.h"
 
+#include "platform/input/Input.h"
+
 #include "platform/scene/Runtime.h"
 
 namespace ow {
@@ -60,5 +62,10 @@ void PauseManager::onPauseInput() {
 
 // Going away with the scene (or alone) must not leave the game frozen.
 void PauseManager::onDestroy() { resume(); }
+
+void PauseManager::onFrame() {
+  // Only the scene's own manager answers the pause input, so two managers never fight over it.
+  if (currentInput().pausePressed && get() == this) onPauseInput();
+}
 
 }  // namespace ow

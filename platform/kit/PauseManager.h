@@ -38,7 +38,9 @@ class PauseManager : public Component {
   void onPauseInput();
 
   void onDestroy() override;
-  bool wantsFrames() const override { return false; }
+  // Reads the pause input (Escape, the gamepad's start button, the on-screen pause button, the
+  // bot's pad) every frame, paused or not.
+  void onFrame() override;
 
  private:
   bool paused_ = false;
