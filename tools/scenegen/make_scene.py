@@ -389,12 +389,13 @@ def build():
             "station01Mat": "sign1Mat", "station02Mat": "sign2Mat"}}])
 
     # The player: a capsule body with the camera at eye height.
-    s.obj("Player", None, (4.0, FLOOR + 0.9, 80.0), rot=(0, -90, 0), components=[
+    # It starts beside train 1's doors, looking down the platform toward the exit.
+    s.obj("Player", None, (5.5, FLOOR + 0.9, 80.0), rot=(0, 165, 0), components=[
         collider("capsule", (0.6, 1.8, 0.6), radius=0.3, height=1.8),
         {"kind": "Body", "fields": {"motion": "dynamic", "mass": 70, "friction": 0.0, "restitution": 0.0,
                                     "keepAwake": True, "uprightOnly": True}},
         audio(None, caption="[footsteps]"),
-        {"kind": "PlayerController", "fields": {"respawnPoint": [4.0, FLOOR + 1.0, 80.0]}}])
+        {"kind": "PlayerController", "fields": {"respawnPoint": [5.5, FLOOR + 1.0, 80.0]}}])
     s.obj("PlayerCamera", "Player", (0, 0.7, 0), tag="MainCamera",
           components=[{"kind": "Camera", "fields": {"fieldOfView": 70}}, {"kind": "CameraRig"}])
 
