@@ -2,7 +2,7 @@
 // (the station sliding past the train windows), on whatever GL this machine has (Mesa's llvmpipe
 // in CI). With DISPLAY set (Xvfb) each frame is shown in a window, as the game does; without, it
 // is drawn offscreen and finished with glFinish.
-//   bench_render_frame [--scene FILE] [--width W] [--height H] [--frames N] [--scale S] [--lights N] [--offscreen]
+//   bench_render_frame [--scene FILE] [--width W] [--height H] [--frames N] [--scale S] [--lights N] [--part M] [--cell M] [--no-batching] [--offscreen]
 // Prints median and 99th percentile of both, their ratios, and the draw statistics.
 #include <SDL.h>
 
@@ -33,7 +33,10 @@ struct Args {
   int width = 1280, height = 720, frames = 600;
   float scale = 1.0f;
   bool offscreen = false;
-  int lights = ow::gl::kMaxLights;
+  int lights = 4;
+  float part = 6.0f;
+  float cell = 10.0f;
+  bool batching = true;
 };
 
 double percentile(std::vector<double> v, double p) {
@@ -114,6 +117,9 @@ int main(int argc, char** argv) {
     else if (s == "--scale") a.scale = static_cast<float>(std::atof(next().c_str()));
     else if (s == "--offscreen") a.offscreen = true;
     else if (s == "--lights") a.lights = std::atoi(next().c_str());
+    else if (s == "--part") a.part = static_cast<float>(std::atof(next().c_str()));
+    else if (s == "--cell") a.cell = static_cast<float>(std::atof(next().c_str()));
+    else if (s == "--no-batching") a.batching = false;
     else {
       std::fprintf(stderr, "bench_render_frame: unknown option %s\n", s.c_str());
       return 2;
@@ -180,6 +186,9 @@ int main(int argc, char** argv) {
   ow::gl::Renderer renderer;
   renderer.renderScale = a.scale;
   renderer.maxLightsPerDraw = a.lights;
+  renderer.partMetres = a.part;
+  renderer.batchCellMetres = a.cell;
+  renderer.batching = a.batching;
   // Floor and ride frames take turns, so both see the same machine (other work, clocks).
   std::vector<double> floorMs, rideMs, floorCpu, rideCpu;
   ow::gl::RenderStats stats;
@@ -231,8 +240,9 @@ int main(int argc, char** argv) {
   std::printf("ratio:      median %.2fx (goal <= 2), p99 %.2fx of the floor median (goal <= 3)\n", rm / fm, r99 / fm);
   std::printf("cpu time (all threads): floor median %.2f ms, ride median %.2f ms, ratio %.2fx\n",
               percentile(floorCpu, 0.5), percentile(rideCpu, 0.5), percentile(rideCpu, 0.5) / percentile(floorCpu, 0.5));
-  std::printf("draws %d, culled %d, draw calls %d, lights %d, view %dx%d\n", stats.drawn, stats.culled,
-              stats.drawCalls, stats.lights, stats.sceneWidth, stats.sceneHeight);
+  std::printf("parts drawn %d, renderers culled %d, batched %d, draw calls %d, triangles %d, lights %d, view %dx%d\n",
+              stats.drawn, stats.culled, stats.batched, stats.drawCalls, stats.triangles, stats.lights, stats.sceneWidth,
+              stats.sceneHeight);
   if (fbo) {
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(2, rb);

@@ -25,6 +25,7 @@ void RenderStage::afterFrame(Runtime& rt) {
   if (drawOver) drawOver(rt, w, h);
   window_.present();
   ++shown_;
+  if (shown) shown();
 }
 
 }  // namespace ow

@@ -17,9 +17,15 @@ class RenderStage : public FrameStage {
   void afterFrame(Runtime& rt) override;
   gl::Renderer& renderer() { return *renderer_; }
   // Lets go of the renderer while its context is still current; the stage draws nothing after.
-  void detach() { renderer_.reset(); drawOver = nullptr; }
+  void detach() {
+    renderer_.reset();
+    drawOver = nullptr;
+    shown = nullptr;
+  }
   // Called after the scene is drawn and before it is shown (the overlay widgets draw here).
   std::function<void(Runtime&, int width, int height)> drawOver;
+  // Called once the frame is shown.
+  std::function<void()> shown;
   std::uint64_t framesShown() const { return shown_; }
 
  private:

@@ -6,6 +6,7 @@
 
 #include "app/Options.h"
 #include "app/Session.h"
+#include "app/window/FrameLog.h"
 #include "app/window/GlContext.h"
 #include "app/window/RenderStage.h"
 #include "app/window/Screenshot.h"
@@ -74,6 +75,12 @@ int runWindowed(Session& session, const Options& options) {
   InputStage::install(rt).addSource(input);
   auto stage = std::make_shared<RenderStage>(*window, renderer);
   rt.addStage(stage);
+  FrameLog frameLog;
+  if (frameLog.on()) stage->shown = [&frameLog] { frameLog.frameShown(); };
+  // Without a display SDL may fall back to a driver that shows nothing; say so.
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy"))
+    std::cerr << "ostwick: no display found; running without a visible window (video driver " << driver << ")\n";
 
   CursorState cursor;
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -112,6 +119,7 @@ int runWindowed(Session& session, const Options& options) {
     renderer->renderScale = scale;
     if (!pictureOk) std::cerr << "ostwick: cannot write the screenshot " << options.screenshot << ": " << error << "\n";
   }
+  frameLog.write();
   SDL_SetRelativeMouseMode(SDL_FALSE);
   input->close();
   stage->detach();

@@ -49,6 +49,8 @@ void PlayerController::onFrame() {
     respawn(body);
     return;
   }
+  // Paused, the player neither turns nor walks: the menu has the input.
+  if (time().timeScale <= 0) return;
   const InputActions& in = currentInput();
   if (in.lookX != 0) object().setRotation(Quat::fromEulerDegrees({0, yaw() + in.lookX, 0}));
   if (in.lookY != 0) {

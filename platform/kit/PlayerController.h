@@ -2,7 +2,7 @@
 // The player: walks and runs by setting its body's velocity (gravity stays the world's), turns
 // itself about the vertical for yaw and its camera for pitch, all from this frame's input
 // actions. It works in world terms, so it walks the same under any parent. Below `fallLimit`
-// it is put back at `respawnPoint`, at rest.
+// it is put back at `respawnPoint`, at rest. While the game is paused it ignores the sticks.
 #include "platform/physics/Collider.h"
 #include "platform/scene/Component.h"
 

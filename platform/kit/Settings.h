@@ -1,8 +1,8 @@
 #pragma once
-// The player's settings: look, view, sound, captions, touch controls, render scale. The program
-// holds one set; the settings screen changes it and each part reads what concerns it (the
-// player's look, the camera, the audio backend, the overlay, the renderer). Not saved between
-// runs: the game stores nothing.
+// The player's settings: look, view, sound, captions, touch controls. The program holds one
+// set; the settings screen changes it and each part reads what concerns it (the player's look,
+// the camera, the audio backend, the overlay). The picture's render scale lives with the
+// renderer (platform/render/RenderSettings.h). Not saved between runs: the game stores nothing.
 #include <algorithm>
 #include <cmath>
 
@@ -15,12 +15,10 @@ struct Settings {
   float masterVolume = 1.0f;     // 0 (silent) to 1
   bool captions = false;         // show what the sounds are
   float touchControlSize = 1.0f; // times the on-screen controls' size
-  float renderScale = 1.0f;      // the 3D view's share of the window's resolution
 
   static constexpr float kMinLookSensitivity = 0.1f, kMaxLookSensitivity = 5.0f;
   static constexpr float kMinFieldOfView = 50.0f, kMaxFieldOfView = 100.0f;
   static constexpr float kMinTouchControlSize = 0.6f, kMaxTouchControlSize = 1.6f;
-  static constexpr float kMinRenderScale = 0.5f, kMaxRenderScale = 1.0f;
 
   // Brings every value into its range; a value that is not a number goes back to its default.
   void clamp() {
@@ -30,7 +28,6 @@ struct Settings {
     fieldOfView = fit(fieldOfView, kMinFieldOfView, kMaxFieldOfView, d.fieldOfView);
     masterVolume = fit(masterVolume, 0.0f, 1.0f, d.masterVolume);
     touchControlSize = fit(touchControlSize, kMinTouchControlSize, kMaxTouchControlSize, d.touchControlSize);
-    renderScale = fit(renderScale, kMinRenderScale, kMaxRenderScale, d.renderScale);
   }
 };
 

@@ -37,10 +37,11 @@ inline TouchLayout touchLayout(float aspect, float size = 1.0f) {
   // Left: the lower two thirds of the left half move; the stick rests near the bottom corner,
   // where a thumb lands.
   t.moveArea = {0.0f, 1.0f / 3.0f, 0.5f, 2.0f / 3.0f};
-  t.stickRadius = std::min(0.14f * size, 0.3f);
-  const float margin = 0.06f;
+  const float margin = 0.06f;  // of the height, from the screen's edges
+  // As big as asked, but the whole stick stays in the left half, also on a screen held upright.
+  t.stickRadius = std::max(0.04f, std::min({0.14f * size, 0.25f, 0.25f * aspect - margin}));
   t.stickY = 1.0f - margin - t.stickRadius;
-  t.stickX = std::min((margin + t.stickRadius) / aspect, 0.25f);
+  t.stickX = (margin + t.stickRadius) / aspect;
   // Right: the whole right half looks around.
   t.lookArea = {0.5f, 0.0f, 0.5f, 1.0f};
   // The pause button: a square in the top right corner.

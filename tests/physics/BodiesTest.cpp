@@ -59,6 +59,54 @@ TEST(Bodies, AHundredCansAtOnePointSettleIntoAHeapOnTheFloor) {
   EXPECT_LT(h.bullet->awakeDynamicBodies(), 100u) << "most of the heap has come to rest";
 }
 
+TEST(Bodies, EveryShapeRestsOnTheFloorAtItsOwnSize) {
+  struct Case {
+    const char* name;
+    const char* shape;
+    const char* mesh;
+    Vec3 size;
+    float radius, height;
+    Vec3 centre;
+    Vec3 parentScale;
+    float restY;  // of the object's origin, on a floor whose top is at 0
+  };
+  const Case cases[] = {
+      {"box", "box", "", {0.4f, 0.6f, 0.4f}, 0, 0, {}, {1, 1, 1}, 0.3f},
+      {"sphere", "sphere", "", {}, 0.25f, 0, {}, {1, 1, 1}, 0.25f},
+      {"capsule", "capsule", "", {}, 0.2f, 1.0f, {}, {1, 1, 1}, 0.5f},
+      {"cylinder", "cylinder", "", {}, 0.1f, 0.5f, {}, {1, 1, 1}, 0.25f},
+      {"mesh box", "mesh", "box", {0.5f, 0.2f, 0.5f}, 0, 0, {}, {1, 1, 1}, 0.1f},
+      {"mesh sphere", "mesh", "sphere", {0.4f, 0.4f, 0.4f}, 0, 0, {}, {1, 1, 1}, 0.2f},
+      {"box under a tall parent", "box", "", {0.5f, 0.5f, 0.5f}, 0, 0, {}, {1, 2, 1}, 0.5f},
+      {"box off its centre", "box", "", {0.2f, 0.2f, 0.2f}, 0, 0, {0, 0.5f, 0}, {1, 1, 1}, -0.4f},
+  };
+  PhysicsHarness h;
+  h.floor("Floor", 0, {0, 0, 0}, 40);
+  std::vector<SceneObject*> objects;
+  float x = -12;
+  for (const Case& c : cases) {
+    SceneObject& parent = h.object(std::string(c.name) + " parent");
+    parent.setLocalScale(c.parentScale);
+    SceneObject& o = h.object(c.name, &parent);
+    o.setPosition({x += 3, c.restY + 0.3f, 0});
+    Collider& col = o.add<Collider>();
+    col.shape = c.shape;
+    col.mesh = c.mesh;
+    col.size = c.size;
+    col.radius = c.radius;
+    col.height = c.height;
+    col.centre = c.centre;
+    PhysicsHarness::body(o).uprightOnly = true;
+    objects.push_back(&o);
+  }
+  h.load();
+  h.steps(150);
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_NEAR(objects[i]->position().y, cases[i].restY, 0.015f);
+  }
+}
+
 TEST(Bodies, OneFallingOutOfTheWorldStopsBeingSimulatedAndStaysFinite) {
   PhysicsHarness h;
   SceneObject& box = h.box("Lost", {0, 0, 0}, {0.5f, 0.5f, 0.5f});

@@ -119,7 +119,7 @@ TEST(ContactReport, ABodysOwnTriggerNeverReportsItsOwnColliders) {
   EXPECT_GT(cart.position().x, 0.8f);
 }
 
-TEST(ContactReport, InactiveObjectsLeaveTheWorldAndComeBack) {
+TEST(ContactReport, InactiveObjectsLeaveTheWorldAndComeBackDestroyedOnesLeaveForGood) {
   PhysicsHarness h;
   SceneObject& floor = h.floor("Floor", 0);
   auto& floorLog = floor.add<TouchLog>();
@@ -139,6 +139,13 @@ TEST(ContactReport, InactiveObjectsLeaveTheWorldAndComeBack) {
   h.steps(10);
   EXPECT_EQ(floorLog.by["Box"].begin, 2);
   EXPECT_TRUE(h.bullet->simulated(box));
+
+  // Destroyed, it leaves the world; the floor is told nothing more about it.
+  h.scene->destroy(box);
+  h.steps(10);
+  EXPECT_EQ(h.bullet->dynamicBodiesInWorld(), 0u);
+  EXPECT_EQ(h.bullet->piecesInWorld(), 1u);
+  EXPECT_EQ(floorLog.by["Box"].lasting, 9 + 9) << "nine continues after each begin, none after";
 }
 
 TEST(ContactReport, CollidersAddedLaterJoinBeforeTheNextStep) {

@@ -1,24 +1,29 @@
 #include <gtest/gtest.h>
 #include <chrono>
 #include <cstdio>
-#include "physics/PhysicsFixture.h"
-namespace ow::test {
-TEST(Scratch, Heap) {
-  PhysicsHarness h;
-  h.floor("Floor", -0.5f, {16.8f, 0, 84.9f});
-  SceneObject& t = h.scene->createTemplate("Can");
-  Collider& c = t.add<Collider>(); c.shape = "cylinder"; c.radius = 0.033f; c.height = 0.12f;
-  Body& b = t.add<Body>(); b.mass = 0.35f; b.friction = 0.5f; b.restitution = 0.2f;
-  h.load(); h.steps(2);
-  std::vector<SceneObject*> cans;
-  for (int i = 0; i < 100; ++i) cans.push_back(h.scene->copyOf(t, {16.8f, -0.325f, 84.914f}, Quat{}).get());
-  for (int k = 0; k < 50; ++k) {
+#include "Script/ScenarioManager.h"
+#include "game/GameRun.h"
+#include "platform/physics/bullet/BulletPhysics.h"
+namespace ow {
+TEST(Scratch, Profile) {
+  Options o = test::bot("perfect", 7);
+  o.untilExit = true;
+  test::GameRun g(o);
+  ASSERT_TRUE(g.start());
+  auto* bp = dynamic_cast<BulletPhysics*>(g.rt().physics());
+  for (int k = 0; k < 60; ++k) {
     auto t0 = std::chrono::steady_clock::now();
-    h.steps(k < 10 ? 1 : 10);
-    double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-    float spread = 0, vmax = 0, ymax = -9;
-    for (SceneObject* o : cans) { Vec3 p = o->position(); spread = std::max(spread, length(Vec3{p.x-16.8f,0,p.z-84.914f})); vmax = std::max(vmax, length(o->find<Body>()->velocity)); ymax = std::max(ymax, p.y); }
-    std::printf("k=%d steps=%llu spread=%.3f vmax=%.3f ymax=%.3f awake=%zu us=%.0f\n", k, (unsigned long long)h.bullet->steps(), spread, vmax, ymax, h.bullet->awakeDynamicBodies(), us);
+    g.run(10);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    ScenarioManager* s = ScenarioManager::instance.get();
+    std::printf("t=%4.0f ms=%6.1f station=%d ride=%d dyn=%zu awake=%zu pieces=%zu contacts=%zu\n", g.rt().time().gameTime, ms, s ? s->station_num : -1,
+                s ? (s->departure_metro1 || s->departure_metro2) : 0, bp->dynamicBodiesInWorld(), bp->awakeDynamicBodies(), bp->piecesInWorld(), bp->tracker().contacts().size());
+    if (g.rt().runFinished()) break;
+    if (k == 22 || k == 26) for (auto& obj : g.rt().scene()->objects()) {
+      if (!obj->alive() || obj->name() != "Can" || !bp->simulated(*obj)) continue;
+      Vec3 p = obj->position(); Vec3 v = obj->find<Body>()->velocity;
+      std::printf("  can at %.2f %.3f %.2f parent=%s v=%.3f %.3f %.3f awake=%d\n", p.x, p.y, p.z, obj->parent() ? obj->parent()->name().c_str() : "-", v.x, v.y, v.z, bp->awake(*obj));
+    }
   }
 }
 }

@@ -195,6 +195,18 @@ bool RenderTest::loadRoom() {
   return true;
 }
 
+Harness& RenderTest::fresh() {
+  h_ = std::make_unique<Harness>();
+  h_->rt->resources().setRoot(textures_);
+  return *h_;
+}
+
+void RenderTest::loadBuilt() {
+  h_->load();
+  scene_ = h_->rt->scene();
+  h_->frame();
+}
+
 Picture RenderTest::shoot(int width, int height) {
   Picture p;
   std::string error;

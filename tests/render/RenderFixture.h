@@ -47,6 +47,9 @@ class RenderTest : public ::testing::Test {
 
   // Loads the room into a fresh runtime; false (with a test failure) if it cannot.
   bool loadRoom();
+  // A fresh runtime for a scene built in the test: objects from `build()`, then loaded.
+  Harness& fresh();
+  void loadBuilt();
   Picture shoot(int width = 320, int height = 180);
   void keep(const Picture& p, const std::string& name);
   SceneObject& object(const std::string& name);

@@ -1,6 +1,8 @@
 // Pictures of the test room, judged by measured properties rather than pixel goldens.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Widgets.h"
@@ -10,6 +12,21 @@ namespace ow::test {
 namespace {
 
 constexpr int kW = 320, kH = 180;
+
+// Where the poster hangs (tests/data/render_room.json): 1.6 x 2 m at (-0.6, 1.5, 9.98).
+Rect posterRect(Scene& scene) { return projectBox(scene, {-1.4f, 0.5f, 9.97f}, {0.2f, 2.5f, 9.99f}, kW, kH); }
+
+Rect shrink(Rect r, int by) { return {r.x0 + by, r.y0 + by, r.x1 - by, r.y1 - by}; }
+
+// The mean difference of two pictures outside a rectangle (grown by a margin for soft edges).
+double differenceOutside(const Picture& a, const Picture& b, Rect r, int margin) {
+  Rect grown{r.x0 - margin, r.y0 - margin, r.x1 + margin, r.y1 + margin};
+  double total = meanDifference(a, b, {0, 0, a.width, a.height}) * a.width * a.height;
+  Rect c{std::max(0, grown.x0), std::max(0, grown.y0), std::min(a.width, grown.x1), std::min(a.height, grown.y1)};
+  double inside = meanDifference(a, b, c) * (c.x1 - c.x0) * (c.y1 - c.y0);
+  double area = a.width * a.height - (c.x1 - c.x0) * (c.y1 - c.y0);
+  return area > 0 ? (total - inside) / area : 0;
+}
 
 TEST_F(RenderTest, RoomIsNeitherBlackNorWashedOut) {
   ASSERT_TRUE(loadRoom());
@@ -22,6 +39,212 @@ TEST_F(RenderTest, RoomIsNeitherBlackNorWashedOut) {
   EXPECT_LT(shareAbove(p, 250), 0.05) << "too much of the picture is burnt out";
   EXPECT_TRUE(renderer_->stats().cameraFound);
   EXPECT_EQ(renderer_->stats().lights, 2);
+}
+
+// An inactive light object lights nothing, however it was switched off.
+TEST_F(RenderTest, SwitchedOffLightsMakeTheRoomClearlyDarker) {
+  ASSERT_TRUE(loadRoom());
+  double lit = meanColour(shoot(kW, kH)).luminance();
+  struct Case {
+    const char* how;
+    std::function<void(bool)> set;
+  };
+  const Case cases[] = {
+      {"the lamp objects", [this](bool on) { object("LampA").setActive(on), object("LampB").setActive(on); }},
+      {"their parent", [this](bool on) { object("Lamps").setActive(on); }},
+      {"the light components", [this](bool on) {
+         object("LampA").find<Light>()->enabled = on;
+         object("LampB").find<Light>()->enabled = on;
+       }},
+  };
+  for (const Case& c : cases) {
+    c.set(false);
+    Picture dark = shoot(kW, kH);
+    keep(dark, std::string("room_dark_") + c.how);
+    EXPECT_EQ(renderer_->stats().lights, 0) << c.how;
+    EXPECT_LT(meanColour(dark).luminance(), lit * 0.45) << "switching off " << c.how;
+    c.set(true);
+    EXPECT_NEAR(meanColour(shoot(kW, kH)).luminance(), lit, 0.5) << "switching " << c.how << " on again";
+  }
+}
+
+TEST_F(RenderTest, RedLightMakesRedDominate) {
+  ASSERT_TRUE(loadRoom());
+  Colour white = meanColour(shoot(kW, kH));
+  EXPECT_LT(white.r, 1.3 * white.g) << "the normal light is not already red";
+  for (const char* lamp : {"LampA", "LampB"}) object(lamp).find<Light>()->colour = {1, 0, 0, 1};
+  Picture p = shoot(kW, kH);
+  keep(p, "room_red");
+  Colour red = meanColour(p);
+  EXPECT_GT(red.r, 2.0 * red.g);
+  EXPECT_GT(red.r, 2.0 * red.b);
+  EXPECT_GT(red.r, 25.0) << "red light still lights the room";
+}
+
+// The poster's material takes its picture from "_MainTex" and glows with "_EmissionMap", as the
+// station's posters do.
+TEST_F(RenderTest, ChangingThePosterTexturesChangesOnlyThePoster) {
+  ASSERT_TRUE(loadRoom());
+  Rect poster = posterRect(*scene_);
+  ASSERT_GT(poster.x1 - poster.x0, 20);
+  Picture before = shoot(kW, kH);
+  Colour warm = meanColour(before, shrink(poster, 3));
+  EXPECT_GT(warm.r, warm.b + 30) << "poster A is yellow";
+
+  Material& mat = *object("Poster").find<MeshRenderer>()->material;
+  Ref<Texture> b = h_->rt->resources().texture("Image/render_poster_b");
+  mat.setTexture("_MainTex", b);
+  Picture mainOnly = shoot(kW, kH);
+  EXPECT_GT(meanDifference(before, mainOnly, shrink(poster, 3)), 15.0);
+  EXPECT_LT(differenceOutside(before, mainOnly, poster, 3), 0.5);
+
+  mat.setTexture("_EmissionMap", b);
+  Picture after = shoot(kW, kH);
+  keep(after, "room_poster_b");
+  EXPECT_GT(meanDifference(before, after, shrink(poster, 3)), 30.0);
+  EXPECT_LT(differenceOutside(before, after, poster, 3), 0.5);
+  Colour cold = meanColour(after, shrink(poster, 3));
+  EXPECT_GT(cold.b, cold.r + 20) << "poster B is blue";
+
+  // With the lamps off the poster still glows by its emission map; the walls around go dark.
+  object("Lamps").setActive(false);
+  Picture dark = shoot(kW, kH);
+  keep(dark, "room_dark_poster");
+  Colour glow = meanColour(dark, shrink(poster, 3));
+  EXPECT_GT(glow.b, 40.0);
+  EXPECT_GT(glow.b, 3 * meanColour(dark, {0, 0, kW, kH / 4}).b) << "the glow stands out of the dark";
+  object("Poster").find<MeshRenderer>()->emissive = 0;
+  EXPECT_LT(meanColour(shoot(kW, kH), shrink(poster, 3)).b, glow.b * 0.5) << "no glow, no light: dark";
+}
+
+TEST_F(RenderTest, MissingTextureShowsTheMagentaChecker) {
+  ASSERT_TRUE(loadRoom());
+  Rect poster = shrink(posterRect(*scene_), 3);
+  Material& mat = *object("Poster").find<MeshRenderer>()->material;
+  Ref<Texture> missing = h_->rt->resources().texture("Image/no_such_picture");
+  mat.setTexture("_MainTex", missing);
+  mat.setTexture("_EmissionMap", missing);
+  Picture p = shoot(kW, kH);
+  keep(p, "room_missing_texture");
+  int magenta = 0, dark = 0, n = 0;
+  for (int y = poster.y0; y < poster.y1; ++y)
+    for (int x = poster.x0; x < poster.x1; ++x, ++n) {
+      const std::uint8_t* px = &p.rgb[static_cast<std::size_t>((y * p.width + x) * 3)];
+      if (px[0] > 100 && px[2] > 100 && px[1] < px[0] / 2) ++magenta;
+      if (px[0] < 60 && px[1] < 60 && px[2] < 60) ++dark;
+    }
+  EXPECT_GT(magenta, n / 5);
+  EXPECT_GT(dark, n / 5);
+}
+
+TEST_F(RenderTest, FadeImageCoversTheSceneWithItsColourAndAlpha) {
+  ASSERT_TRUE(loadRoom());
+  Picture scene = shoot(kW, kH);
+  Image& fade = *object("FadeImage").find<Image>();
+
+  fade.colour = {0, 0, 0, 1};
+  EXPECT_LE(maxChannel(shoot(kW, kH)), 1) << "an opaque black fade leaves a black frame";
+
+  fade.colour = {0, 0, 0, 0};
+  EXPECT_LT(meanDifference(scene, shoot(kW, kH), {0, 0, kW, kH}), 0.01) << "a clear fade shows the scene";
+
+  fade.colour = {0.8f, 0.1f, 0.1f, 1};
+  Colour red = meanColour(shoot(kW, kH));
+  EXPECT_NEAR(red.r, 204, 2);
+  EXPECT_NEAR(red.g, 25.5, 2);
+
+  fade.colour = {0, 0, 0, 0.5f};
+  Picture half = shoot(kW, kH);
+  keep(half, "room_half_faded");
+  EXPECT_NEAR(meanColour(half).luminance(), meanColour(scene).luminance() * 0.5, 2.0);
+
+  // Drawn over the scene also without a camera (a fade over a scene being left).
+  fade.colour = {0.8f, 0.1f, 0.1f, 1};
+  object("Camera").setActive(false);
+  EXPECT_NEAR(meanColour(shoot(kW, kH)).r, 204, 2);
+  EXPECT_FALSE(renderer_->stats().cameraFound);
+}
+
+TEST_F(RenderTest, InactiveOrDisabledRenderersDrawNothing) {
+  ASSERT_TRUE(loadRoom());
+  // The zombie stands at (1.6, 0, 6.5); the screen box around it.
+  Rect zombie = projectBox(*scene_, {1.1f, 0.0f, 6.0f}, {2.1f, 1.8f, 7.0f}, kW, kH);
+  Picture with = shoot(kW, kH);
+  object("Zombie").setActive(false);
+  Picture without = shoot(kW, kH);
+  EXPECT_GT(meanDifference(with, without, zombie), 5.0);
+  object("Zombie").setActive(true);
+  object("Zombie").find<MeshRenderer>()->enabled = false;
+  EXPECT_LT(meanDifference(without, shoot(kW, kH), {0, 0, kW, kH}), 0.01);
+  object("Zombie").find<MeshRenderer>()->enabled = true;
+  EXPECT_LT(meanDifference(with, shoot(kW, kH), {0, 0, kW, kH}), 0.01);
+}
+
+// Still renderers are merged into batches; what is drawn must not depend on it, also after
+// objects move, change or are switched off.
+TEST_F(RenderTest, BatchedAndSeparateDrawingAgree) {
+  ASSERT_TRUE(loadRoom());
+  // A row of small blocks along the left wall: many renderers, one material.
+  SceneObject& row = scene_->createObject("Row", &object("Room"));
+  for (int i = 0; i < 24; ++i) {
+    SceneObject& block = scene_->createObject("Block", &row);
+    block.setLocalPosition({-3.85f, 0.15f, 1.0f + 0.35f * static_cast<float>(i)});
+    auto& mr = block.add<MeshRenderer>();
+    mr.size = {0.3f, 0.3f, 0.25f};
+    mr.material = object("Crate").find<MeshRenderer>()->material;
+  }
+  h_->frame();
+  auto both = [&](const char* what) {
+    renderer_->batching = true;
+    Picture batched = shoot(kW, kH);
+    renderer_->batching = false;
+    Picture separate = shoot(kW, kH);
+    renderer_->batching = true;
+    EXPECT_LT(meanDifference(batched, separate, {0, 0, kW, kH}), 0.5) << what;
+    return batched;
+  };
+  Picture first = both("as loaded");
+  int separateCalls = renderer_->stats().drawCalls;
+  shoot(kW, kH);
+  EXPECT_GT(renderer_->stats().batched, 5) << "the room's still renderers are drawn in batches";
+  EXPECT_LT(renderer_->stats().drawCalls, separateCalls);
+
+  object("Crate").setPosition({-1.2f, 0.4f, 5.0f});
+  Picture moved = both("after the crate moved");
+  EXPECT_GT(meanDifference(first, moved, {0, 0, kW, kH}), 0.5) << "the moved crate shows where it is now";
+
+  object("Crate").find<MeshRenderer>()->colour = {0.2f, 0.9f, 0.2f, 1};
+  object("Ceiling").setActive(false);
+  both("after a colour change and a switched-off ceiling");
+}
+
+TEST_F(RenderTest, ObjectsOutsideTheViewAreCulled) {
+  ASSERT_TRUE(loadRoom());
+  renderer_->batching = false;
+  shoot(kW, kH);
+  int calls = renderer_->stats().drawCalls;
+  int culled = renderer_->stats().culled;
+  SceneObject& behind = scene_->createObject("Behind");
+  behind.setPosition({0, 1.5f, -4});
+  behind.add<MeshRenderer>();
+  h_->frame();
+  shoot(kW, kH);
+  EXPECT_EQ(renderer_->stats().drawCalls, calls);
+  EXPECT_EQ(renderer_->stats().culled, culled + 1);
+}
+
+TEST_F(RenderTest, RenderScaleKeepsThePictureAndItsLook) {
+  ASSERT_TRUE(loadRoom());
+  Picture full = shoot(kW, kH);
+  for (float scale : {0.5f, 0.75f, 0.2f}) {
+    renderer_->renderScale = scale;
+    Picture small = shoot(kW, kH);
+    float used = std::max(scale, 0.5f);  // below 0.5 is held at 0.5
+    EXPECT_EQ(renderer_->stats().sceneWidth, static_cast<int>(kW * used + 0.5f)) << scale;
+    EXPECT_EQ(small.width, kW);
+    EXPECT_NEAR(meanColour(small).luminance(), meanColour(full).luminance(), meanColour(full).luminance() * 0.08)
+        << scale;
+  }
 }
 
 }  // namespace

@@ -402,7 +402,7 @@ def build():
     # The overlay: the exit panel (shown by the exit trigger), the fade image and the pause menu.
     s.obj("ExitUI", None, (0, 0, 0))
     s.obj("ExitCanvas", "ExitUI", (0, 0, 0), active=False, components=[
-        {"kind": "Image", "fields": {"colour": [0.02, 0.02, 0.03, 0.85], "fullscreen": True, "order": 10}},
+        {"kind": "Image", "fields": {"colour": [0.02, 0.02, 0.03, 0.85], "fullscreen": True, "order": 110}},
         {"kind": "Text", "fields": {"text": "You made it out of Ostwick.", "size": 40}}])
     s.obj("FadeImage", "ExitUI", (0, 0, 0), components=[
         {"kind": "Image", "fields": {"colour": [0, 0, 0, 0], "fullscreen": True, "order": 100}}])

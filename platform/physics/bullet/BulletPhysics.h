@@ -14,6 +14,11 @@
 // - Trigger volumes report overlaps, never contacts, and never with their own body's colliders.
 // - A body below y = -100, or whose numbers stop being finite, leaves the simulation where it
 //   was last seen whole; put somewhere sensible again, it comes back at rest.
+// - A contact is a manifold point at most 1 cm apart; an overlap needs real penetration.
+//   Asleep, a resting pair keeps its points and keeps reporting; bodies marked keepAwake never
+//   sleep. A piece reads its colliders' and body's fields when it is made: when the scene's
+//   make-up around it changes (objects made, destroyed, switched on or off, re-parented;
+//   components added) or a collider's scale changes.
 // - Same scene, same inputs: same steps, same reports.
 #include <cstdint>
 #include <memory>

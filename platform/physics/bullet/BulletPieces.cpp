@@ -1,6 +1,7 @@
 #include "platform/physics/bullet/BulletPieces.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "platform/physics/bullet/BulletConvert.h"
@@ -48,8 +49,19 @@ void enableSweeps(btRigidBody& rb, const btCollisionShape& shape) {
   shape.getAabb(btTransform::getIdentity(), lo, hi);
   btVector3 e = hi - lo;
   btScalar thin = std::min({e.x(), e.y(), e.z()});
+  if (getenv("OW_NOCCD")) return;
   rb.setCcdMotionThreshold(thin * btScalar(0.5));
   rb.setCcdSweptSphereRadius(thin * btScalar(0.4));
+}
+
+// A body rests once its surface has moved slower than 15 cm/s for a while. Bullet's default of
+// one radian a second is a ball's; a can that small never turns that slowly while it settles.
+void restWhenSlow(btRigidBody& rb, const btCollisionShape& shape) {
+  btVector3 lo, hi;
+  shape.getAabb(btTransform::getIdentity(), lo, hi);
+  btVector3 e = hi - lo;
+  btScalar half = std::max(std::min({e.x(), e.y(), e.z()}) / 2, btScalar(0.001));
+  rb.setSleepingThresholds(rb.getLinearSleepingThreshold(), std::max(btScalar(1), btScalar(0.15) / half));
 }
 
 void makeObject(Piece& p, const btTransform& world) {
@@ -86,6 +98,7 @@ void makeObject(Piece& p, const btTransform& world) {
       rb->setLinearVelocity(toBt(v));
       p.lastVelocity = v;
       enableSweeps(*rb, *p.shape);
+      restWhenSlow(*rb, *p.shape);
     }
     p.rigid = rb.get();
     p.object = std::move(rb);

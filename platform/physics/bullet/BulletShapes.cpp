@@ -8,6 +8,9 @@
 namespace ow::bullet {
 
 namespace {
+// Boxes and prisms carry their faces, so resting on a face gives a whole patch of contact points
+// at once: small things (cans) then come to rest instead of rocking from point to point.
+
 // Nothing thinner than a millimetre: a flattened collider stays a valid shape.
 constexpr btScalar kMinExtent = btScalar(0.001);
 // Bullet's default margin of 4 cm would swallow a can; keep it a fifth of the thinnest half extent.
@@ -21,6 +24,7 @@ std::unique_ptr<btCollisionShape> box(btVector3 half) {
   half = btVector3(atLeast(half.x()), atLeast(half.y()), atLeast(half.z()));
   auto s = std::make_unique<btBoxShape>(half);
   s->setMargin(marginFor(half));
+  s->initializePolyhedralFeatures();
   return s;
 }
 
@@ -33,12 +37,12 @@ std::unique_ptr<btCollisionShape> capsule(btScalar radius, btScalar height) {
 }
 
 // A cylinder is a prism of many sides: Bullet's own cylinder sinks into the floor when it is as
-// small as a can and lies on its side.
+// small as a can and lies on its side. Resting on a face, a prism is met by its points alone,
+// without the margin, so the margin is kept to a millimetre and the points stand just inside.
 std::unique_ptr<btCollisionShape> cylinder(btScalar radius, btScalar height) {
-  constexpr int kSides = 20;
+  constexpr int kSides = 16;
   const btVector3 half(atLeast(radius), atLeast(height) / 2, atLeast(radius));
-  const btScalar margin = marginFor(half);
-  // The hull's margin lies outside its points: the points stand that far inside.
+  const btScalar margin = std::min(btScalar(0.001), marginFor(half));
   const btScalar r = half.x() - margin, y = half.y() - margin;
   auto s = std::make_unique<btConvexHullShape>();
   for (int i = 0; i < kSides; ++i) {
@@ -49,6 +53,7 @@ std::unique_ptr<btCollisionShape> cylinder(btScalar radius, btScalar height) {
   }
   s->recalcLocalAabb();
   s->setMargin(margin);
+  s->initializePolyhedralFeatures();
   return s;
 }
 }  // namespace

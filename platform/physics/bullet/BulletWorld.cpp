@@ -28,6 +28,11 @@ bool nearlySame(const btTransform& a, const btTransform& b) {
   return std::fabs(a.getRotation().dot(b.getRotation())) >= btScalar(1) - btScalar(1e-7);
 }
 
+bool sameIdentity(const Piece& p, const Group& g) {
+  if (g.identity == g.body) return p.bodyRef.get() == g.body;
+  return !p.members.empty() && p.members[0].ref.get() == g.identity;
+}
+
 Piece* pieceOf(const btCollisionObject* co) { return co ? static_cast<Piece*>(co->getUserPointer()) : nullptr; }
 
 struct Waker : btBroadphaseAabbCallback {
@@ -95,6 +100,8 @@ void World::rescan() {
   for (std::size_t gi = 0; gi < groups_.size(); ++gi) {
     const Group& g = groups_[gi];
     auto it = old.find(g.identity);
+    // The same address may now hold another body or collider: only a live one is the same.
+    if (it != old.end() && !sameIdentity(*pieces_[it->second], g)) it = old.end();
     if (it != old.end()) {
       Piece& p = *pieces_[it->second];
       bool same = p.kind == g.kind && p.anchorRef.get() == g.anchor && p.bodyRef.get() == g.body &&

@@ -12,7 +12,7 @@ namespace ow::gl {
 namespace {
 
 Rgba paint(float r, float g, float b) { return {r, g, b, 0}; }
-Rgba cloth(float r, float g, float b) { return {r, g, b, 1}; }
+Rgba cloth(float r, float g, float b, float texture = 1) { return {r, g, b, texture}; }
 
 // Turns +y onto the direction d.
 Quat alongY(Vec3 d) {
@@ -57,7 +57,9 @@ class Figure {
 // A man sitting on the floor against the wall, knees up, a paper cup held out, a cardboard sign.
 MeshData poorMan() {
   Figure f;
-  Rgba coat = cloth(0.55, 0.45, 0.35), trousers = cloth(0.32, 0.3, 0.28), skin = paint(0.72, 0.56, 0.45);
+  // His material is a dark cloth: only part of its texture shows, or he would be a black heap.
+  Rgba coat = cloth(0.52f, 0.43f, 0.33f, 0.35f), trousers = cloth(0.36f, 0.34f, 0.31f, 0.35f);
+  Rgba skin = paint(0.72f, 0.56f, 0.45f);
   Rgba beanie = paint(0.28, 0.3, 0.27), beard = paint(0.42, 0.38, 0.33), boots = paint(0.16, 0.12, 0.1);
   f.box({0, 0.13, -0.06}, {0.4, 0.24, 0.36}, trousers);
   f.box({0, 0.47, -0.1}, {0.44, 0.5, 0.28}, coat, {14, 0, 0});
@@ -84,7 +86,7 @@ MeshData poorMan() {
 // Standing, stooped, arms reaching out, head lolling; grey-green skin under a torn shirt.
 MeshData zombie() {
   Figure f;
-  Rgba skin = cloth(0.62, 0.72, 0.55), shirt = paint(0.36, 0.33, 0.27), trousers = paint(0.18, 0.2, 0.24);
+  Rgba skin = cloth(0.5f, 0.68f, 0.52f, 0.4f), shirt = paint(0.36f, 0.33f, 0.27f), trousers = paint(0.2f, 0.22f, 0.27f);
   Rgba wound = paint(0.35, 0.05, 0.04), dark = paint(0.04, 0.03, 0.03), shoes = paint(0.12, 0.1, 0.09);
   f.pair([&](float s) {
     Vec3 hip{0.11f * s, 0.92f, 0}, knee{0.13f * s, 0.5f, 0.05f}, ankle{0.13f * s, 0.09f, -0.02f};

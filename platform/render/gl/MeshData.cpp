@@ -47,10 +47,11 @@ void MeshBuilder::box(const Affine& at, Rgba colour) {
   struct Face {
     Vec3 n, right, up;
   };
-  // right = n x up, so each face reads left to right from outside.
+  // right = n x up, so each face reads left to right from outside: the sides upright, the top
+  // as seen looking down while facing +z, the bottom as seen looking up while facing +z.
   const Face faces[] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
                         {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-                        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {-1, 0, 0}, {0, 0, 1}}};
+                        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
   for (const Face& f : faces) {
     Vec3 c = f.n * 0.5f;
     auto v00 = vertex(at, nm, c - f.right * 0.5f - f.up * 0.5f, f.n, 0, 0, colour);
@@ -158,7 +159,76 @@ void MeshBuilder::capsule(const Affine& at, float height, int slices, Rgba colou
     }
 }
 
+void MeshBuilder::dividedBox(int cx, int cy, int cz) {
+  const int cells[3] = {std::max(cx, 1), std::max(cy, 1), std::max(cz, 1)};
+  Affine id;
+  Mat3 nm = normalMatrix(id);
+  auto axisOf = [](Vec3 v) { return std::fabs(v.x) > 0.5f ? 0 : (std::fabs(v.y) > 0.5f ? 1 : 2); };
+  auto comp = [](Vec3 v, int a) { return a == 0 ? v.x : (a == 1 ? v.y : v.z); };
+  struct Face {
+    Vec3 n, right, up;
+  };
+  const Face faces[] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+                        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
+  // Every piece of every face, filed under the cell it lies in.
+  struct Piece {
+    int cell;
+    const Face* face;
+    float u0, u1, v0, v1;
+  };
+  std::vector<Piece> pieces;
+  for (const Face& f : faces) {
+    int nu = cells[axisOf(f.right)], nv = cells[axisOf(f.up)];
+    for (int j = 0; j < nv; ++j)
+      for (int i = 0; i < nu; ++i) {
+        float u0 = static_cast<float>(i) / static_cast<float>(nu), u1 = static_cast<float>(i + 1) / static_cast<float>(nu);
+        float v0 = static_cast<float>(j) / static_cast<float>(nv), v1 = static_cast<float>(j + 1) / static_cast<float>(nv);
+        Vec3 centre = f.n * 0.5f + f.right * ((u0 + u1) * 0.5f - 0.5f) + f.up * ((v0 + v1) * 0.5f - 0.5f);
+        int idx[3];
+        for (int a = 0; a < 3; ++a)
+          idx[a] = std::clamp(static_cast<int>(std::floor((comp(centre, a) + 0.5f) * static_cast<float>(cells[a]))), 0,
+                              cells[a] - 1);
+        pieces.push_back({(idx[2] * cells[1] + idx[1]) * cells[0] + idx[0], &f, u0, u1, v0, v1});
+      }
+  }
+  std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.cell < b.cell; });
+  closeChunk();
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    const Piece& p = pieces[k];
+    const Face& f = *p.face;
+    Vec3 c = f.n * 0.5f;
+    auto at = [&](float u, float v) { return c + f.right * (u - 0.5f) + f.up * (v - 0.5f); };
+    auto v00 = vertex(id, nm, at(p.u0, p.v0), f.n, p.u0, p.v0, {});
+    auto v10 = vertex(id, nm, at(p.u1, p.v0), f.n, p.u1, p.v0, {});
+    auto v11 = vertex(id, nm, at(p.u1, p.v1), f.n, p.u1, p.v1, {});
+    auto v01 = vertex(id, nm, at(p.u0, p.v1), f.n, p.u0, p.v1, {});
+    triangle(v00, v10, v11);
+    triangle(v00, v11, v01);
+    if (k + 1 == pieces.size() || pieces[k + 1].cell != p.cell) closeChunk();
+  }
+}
+
+void MeshBuilder::closeChunk() {
+  auto end = static_cast<std::uint32_t>(mesh_.indices.size());
+  if (end == chunkStart_) return;
+  MeshChunk c;
+  c.firstIndex = chunkStart_;
+  c.indexCount = end - chunkStart_;
+  c.bounds = {{1e30f, 1e30f, 1e30f}, {-1e30f, -1e30f, -1e30f}};
+  for (std::uint32_t i = c.firstIndex; i < end; ++i) {
+    const Vertex& v = mesh_.vertices[mesh_.indices[i]];
+    c.bounds.lo = {std::min(c.bounds.lo.x, v.position[0]), std::min(c.bounds.lo.y, v.position[1]),
+                   std::min(c.bounds.lo.z, v.position[2])};
+    c.bounds.hi = {std::max(c.bounds.hi.x, v.position[0]), std::max(c.bounds.hi.y, v.position[1]),
+                   std::max(c.bounds.hi.z, v.position[2])};
+  }
+  mesh_.chunks.push_back(c);
+  chunkStart_ = end;
+}
+
 MeshData MeshBuilder::finish() {
+  closeChunk();
   Bounds b{{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
            {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest(),
             std::numeric_limits<float>::lowest()}};
@@ -170,7 +240,14 @@ MeshData MeshBuilder::finish() {
   mesh_.bounds = b;
   MeshData out = std::move(mesh_);
   mesh_ = {};
+  chunkStart_ = 0;
   return out;
+}
+
+MeshData dividedBoxMesh(int cellsX, int cellsY, int cellsZ) {
+  MeshBuilder b;
+  b.dividedBox(cellsX, cellsY, cellsZ);
+  return b.finish();
 }
 
 bool knownShape(std::string_view shape) {

@@ -19,10 +19,18 @@ struct Vertex {
   std::uint8_t colour[4];
 };
 
+// A run of triangles drawn on its own, so that a large surface takes only the lights near
+// each part of it, and parts out of view are skipped.
+struct MeshChunk {
+  std::uint32_t firstIndex = 0, indexCount = 0;
+  Bounds bounds;
+};
+
 struct MeshData {
   std::vector<Vertex> vertices;
   std::vector<std::uint16_t> indices;
   Bounds bounds;
+  std::vector<MeshChunk> chunks;  // cover all indices, in order; one for an undivided mesh
 };
 
 // Adds parts, each placed by an affine transform; triangles always face outward (their
@@ -31,6 +39,9 @@ class MeshBuilder {
  public:
   // A cube of side 1 around the origin; every face shows its texture upright from outside.
   void box(const Affine& at, Rgba colour = {});
+  // The unit box cut into cells x cells.y x cells.z: each face is split along the cell lines
+  // and the pieces of each cell become one chunk (texture coordinates run on across the cuts).
+  void dividedBox(int cellsX, int cellsY, int cellsZ);
   // A quad of side 1 in the x-y plane whose front faces -z.
   void plane(const Affine& at, Rgba colour = {});
   // Height 1 along y around the origin, radius 0.5 at the bottom times `bottom`, at the top
@@ -43,15 +54,18 @@ class MeshBuilder {
   MeshData finish();
 
  private:
+  void closeChunk();
   std::uint16_t vertex(const Affine& at, const Mat3& nm, Vec3 p, Vec3 n, float u, float v, Rgba c);
   void triangle(std::uint16_t a, std::uint16_t b, std::uint16_t c);
   MeshData mesh_;
+  std::uint32_t chunkStart_ = 0;
 };
 
 // The unit mesh of a shape name: "box", "plane", "cylinder", "capsule" (with its height over its
 // diameter), "sphere", or a figure ("figure:poor_man", "figure:zombie", "figure:baby",
 // "figure:ghost"). An unknown name gives a box.
 MeshData shapeMesh(std::string_view shape, float capsuleHeight = 2);
+MeshData dividedBoxMesh(int cellsX, int cellsY, int cellsZ);
 bool knownShape(std::string_view shape);
 
 // Figures stand on their origin facing +z, about a person's size at scale 1.

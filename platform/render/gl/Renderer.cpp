@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -15,6 +12,8 @@
 namespace ow::gl {
 
 namespace {
+
+constexpr float kDark[4] = {0, 0, 0, 1};
 
 const Material& defaultMaterial() {
   static const Material m("default");
@@ -28,11 +27,15 @@ Rgba times(Rgba a, Rgba b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}
 // The camera's view: its world placement without scale, turned into "eye space".
 Affine viewOf(const SceneObject& camera) { return Affine::trs(camera.position(), camera.rotation(), {1, 1, 1}).inverse(); }
 
+// How much of a light reaches a point x = distance / range away (as the shader has it).
+float reach(float x2) { return (1 - x2) * (1 - x2) / (1 + 25 * x2); }
+
 }  // namespace
 
 Renderer::Renderer() {
-  programs_[0] = makeProgram(false);
-  programs_[1] = makeProgram(true);
+  // The common programs now, so that a broken driver shows at once rather than mid-game.
+  program({false, 4, false});
+  program({true, 4, false});
   overlayProgram_ = buildProgram(overlayVertexSource(), overlayFragmentSource(), "overlay");
   overlayRect_ = glGetUniformLocation(overlayProgram_, "uRect");
   overlayColour_ = glGetUniformLocation(overlayProgram_, "uColour");
@@ -41,12 +44,8 @@ Renderer::Renderer() {
 }
 
 Renderer::~Renderer() {
-  for (auto& [name, m] : meshes_) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-  }
-  for (auto& p : programs_) glDeleteProgram(p.id);
+  batches_.clear();
+  for (auto& [key, p] : programs_) glDeleteProgram(p.id);
   glDeleteProgram(overlayProgram_);
   glDeleteVertexArrays(1, &emptyVao_);
   if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
@@ -54,17 +53,11 @@ Renderer::~Renderer() {
   if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
 }
 
-Renderer::Program Renderer::makeProgram(bool emissionMap) {
+Renderer::Program& Renderer::program(const SceneVariant& v) {
+  int key = (v.emissionMap ? 1000 : 0) + (v.anyLight ? 100 : 0) + v.lights;
+  if (auto it = programs_.find(key); it != programs_.end()) return it->second;
   Program p;
-  std::string fsrc = sceneFragmentSource(emissionMap);
-  if (const char* alt = std::getenv("OW_EXP_FS")) {  // EXPERIMENT
-    std::ifstream in(alt);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    fsrc = ss.str();
-    if (emissionMap) fsrc.insert(fsrc.find('\n') + 1, "#define EMISSION_MAP 1\n");
-  }
-  p.id = buildProgram(sceneVertexSource(), fsrc, emissionMap ? "glowing scene" : "scene");
+  p.id = buildProgram(sceneVertexSource(), sceneFragmentSource(v), v.emissionMap ? "glowing scene" : "scene");
   auto at = [&](const char* n) { return glGetUniformLocation(p.id, n); };
   p.model = at("uModel");
   p.normalMatrix = at("uNormalMatrix");
@@ -72,67 +65,32 @@ Renderer::Program Renderer::makeProgram(bool emissionMap) {
   p.tiling = at("uTiling");
   p.tint = at("uTint");
   p.emission = at("uEmission");
-  p.lightCount = at("uLightCount");
   p.lightPosition = at("uLightPosition");
   p.lightColour = at("uLightColour");
   p.lightSpot = at("uLightSpot");
   p.cameraPosition = at("uCameraPosition");
+  p.fogDensity = at("uFogDensity");
   p.ambient = at("uAmbient");
-  p.fog = at("uFog");
+  p.fogColour = at("uFogColour");
   p.screen = at("uScreen");
-  p.mainTex = at("uMainTex");
-  p.emissionMap = at("uEmissionMap");
   glUseProgram(p.id);
-  glUniform1i(p.mainTex, 0);
-  if (p.emissionMap >= 0) glUniform1i(p.emissionMap, 1);
-  return p;
+  glUniform1i(at("uMainTex"), 0);
+  if (GLint e = at("uEmissionMap"); e >= 0) glUniform1i(e, 1);
+  return programs_.emplace(key, p).first->second;
 }
 
-Renderer::GpuMesh Renderer::upload(const MeshData& data) {
-  GpuMesh m;
-  m.count = static_cast<GLsizei>(data.indices.size());
-  m.bounds = data.bounds;
-  glGenVertexArrays(1, &m.vao);
-  glBindVertexArray(m.vao);
-  glGenBuffers(1, &m.vbo);
-  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
-               GL_STATIC_DRAW);
-  glGenBuffers(1, &m.ibo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
-               data.indices.data(), GL_STATIC_DRAW);
-  auto offset = [](std::size_t o) { return reinterpret_cast<const void*>(o); };
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), offset(offsetof(Vertex, uv)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), offset(offsetof(Vertex, colour)));
-  glBindVertexArray(0);
-  return m;
-}
-
-const Renderer::GpuMesh& Renderer::meshFor(const MeshRenderer& mr, Vec3& scale) {
-  scale = mr.size;
-  std::string key = mr.shape;
-  float capsuleHeight = 2;
-  if (mr.shape == "capsule") {
-    // A capsule keeps round ends: its mesh is made for the height-to-width ratio it is drawn at.
-    float width = std::max({std::fabs(mr.size.x), std::fabs(mr.size.z), 1e-4f});
-    capsuleHeight = std::clamp(std::round(std::fabs(mr.size.y) / width * 10.0f) / 10.0f, 1.0f, 20.0f);
-    key += ":" + std::to_string(static_cast<int>(capsuleHeight * 10));
-    scale.y = mr.size.y / capsuleHeight;
-  }
-  if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
-  if (!knownShape(mr.shape) && !warnedShapes_[mr.shape]) {
-    warnedShapes_[mr.shape] = true;
-    if (auto* rt = Runtime::currentOrNull())
-      rt->log().warning("Unknown mesh shape \"" + mr.shape + "\"; drawing a box");
-  }
-  return meshes_.emplace(key, upload(shapeMesh(mr.shape, capsuleHeight))).first->second;
+void Renderer::setFrameUniforms(Program& p) {
+  if (p.frame == frameCount_) return;
+  p.frame = frameCount_;
+  const FrameView& v = view_;
+  glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, v.viewProjection.m.data());
+  glUniform3f(p.cameraPosition, v.eye.x, v.eye.y, v.eye.z);
+  glUniform1f(p.fogDensity, std::max(look.fogDensity, 0.0f));
+  // Shading is done on squared colours, so the fog colour is squared too.
+  glUniform3f(p.ambient, look.ambient.x, look.ambient.y, look.ambient.z);
+  glUniform3f(p.fogColour, look.fogColour.x * look.fogColour.x, look.fogColour.y * look.fogColour.y,
+              look.fogColour.z * look.fogColour.z);
+  glUniform4f(p.screen, 1.0f / static_cast<float>(v.width), 1.0f / static_cast<float>(v.height), look.vignette, 0);
 }
 
 void Renderer::ensureSceneTarget(int width, int height) {
@@ -153,10 +111,41 @@ void Renderer::ensureSceneTarget(int width, int height) {
   sceneFboHeight_ = height;
 }
 
+bool Renderer::opaque(const MeshRenderer& mr, DebugLog* log) {
+  const Material& mat = mr.material.present() ? *mr.material : defaultMaterial();
+  if (mat.colour.a * mr.colour.a < 0.999f) return false;
+  return !textures_.get(mat.texture("_MainTex"), log).translucent;
+}
+
+void Renderer::addParts(Item item, const GpuMesh& mesh, const Affine& world, const Frustum& frustum, Vec3 eye) {
+  item.mesh = &mesh;
+  item.model = Mat4::fromAffine(world);
+  item.normal = normalMatrix(world);
+  item.mirrored = determinant(world) < 0;
+  for (const MeshChunk& chunk : mesh.chunks) {
+    Item part = item;
+    part.firstIndex = chunk.firstIndex;
+    part.indexCount = chunk.indexCount;
+    part.world = transformBounds(world, chunk.bounds);
+    if (mesh.chunks.size() > 1 && !frustum.overlaps(part.world)) continue;
+    // Opaque near to far, for early depth rejection; blended far to near.
+    part.sortKey = part.blended ? -length(part.world.centre() - eye) : distanceToBounds(eye, part.world);
+    items_.push_back(part);
+  }
+}
+
 void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
   lights_.clear();
   items_.clear();
   overlays_.clear();
+  DebugLog* log = logOf(scene);
+  meshes_.partMetres = partMetres;
+  batches_.cellMetres = batchCellMetres;
+  if (batching) {
+    batches_.update(scene, meshes_, [&](const MeshRenderer& mr) { return opaque(mr, log); });
+  } else {
+    batches_.clear();
+  }
   Frustum frustum = Frustum::fromViewProjection(viewProjection);
   int order = 0;
   for (Component* c : scene.components()) {
@@ -165,7 +154,7 @@ void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
     if (auto* light = dynamic_cast<const Light*>(c)) {
       float k = std::max(light->intensity, 0.0f);
       Rgba col = light->colour;
-      if (k * (col.r + col.g + col.b) <= 0) continue;
+      if (!(k * (col.r + col.g + col.b) > 0)) continue;
       const SceneObject& o = light->object();
       SceneLight l{};
       Vec3 forward = normalised(o.rotation().rotate({0, 0, 1}));
@@ -175,14 +164,12 @@ void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
       l.strength = (l.colour[0] + l.colour[1] + l.colour[2]) / 3.0f;
       l.spot[3] = -2;  // no cone
       if (light->type == "directional") {
-        l.positional = false;
         l.position[0] = -forward.x;
         l.position[1] = -forward.y;
         l.position[2] = -forward.z;
-        l.position[3] = 0;
-        l.colour[3] = 0;
       } else {
         l.positional = true;
+        l.point = light->type != "spot";
         l.where = o.position();
         l.range = std::max(light->range, 1e-3f);
         l.position[0] = l.where.x;
@@ -190,7 +177,7 @@ void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
         l.position[2] = l.where.z;
         l.position[3] = 1;
         l.colour[3] = 1.0f / (l.range * l.range);
-        if (light->type == "spot") {
+        if (!l.point) {
           l.spot[0] = forward.x;
           l.spot[1] = forward.y;
           l.spot[2] = forward.z;
@@ -200,39 +187,41 @@ void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
       }
       lights_.push_back(l);
     } else if (auto* mr = dynamic_cast<const MeshRenderer*>(c)) {
+      if (batches_.covers(*mr)) {
+        ++stats_.batched;
+        continue;
+      }
+      Affine objectWorld = mr->object().worldMatrix();
       Vec3 scale;
-      const GpuMesh& mesh = meshFor(*mr, scale);
-      Affine world = mr->object().worldMatrix() * Affine::trs(mr->centre, Quat{}, scale);
-      Item it{};
-      it.renderer = mr;
-      it.mesh = &mesh;
-      it.world = transformBounds(world, mesh.bounds);
-      if (!frustum.overlaps(it.world)) {
+      const MeshCache::Entry& mesh = meshes_.meshFor(*mr, objectWorld, scale);
+      Affine world = objectWorld * Affine::trs(mr->centre, Quat{}, scale);
+      if (!frustum.overlaps(transformBounds(world, mesh.gpu.bounds))) {
         ++stats_.culled;
         continue;
       }
+      Item it{};
       it.material = mr->material.present() ? mr->material.get() : &defaultMaterial();
-      it.model = Mat4::fromAffine(world);
-      it.normal = normalMatrix(world);
-      it.mirrored = determinant(world) < 0;
-      it.distance = distanceToBounds(eye, it.world);
-      Rgba tint = times(it.material->colour, mr->colour);
-      const GpuTexture& main = textures_.get(it.material->texture("_MainTex"), logOf(scene));
-      it.blended = tint.a < 0.999f || main.translucent;
-      if (it.blended) {
-        it.sortKey = -length(it.world.centre() - eye);  // far to near
-      } else {
-        // Near to far in coarse bands (for early depth rejection), each band by material.
-        float band = std::floor(std::log2(1.0f + it.distance));
-        it.sortKey = band * 1e6f + static_cast<float>(it.material->handleIndex() % 100000) + it.distance * 1e-3f;
-      }
-      items_.push_back(it);
+      it.tint = times(it.material->colour, mr->colour);
+      it.tilingU = mr->tiling.x;
+      it.tilingV = mr->tiling.y;
+      it.emissive = mr->emissive;
+      it.blended = !opaque(*mr, log);
+      addParts(it, mesh.gpu, world, frustum, eye);
     } else if (auto* image = dynamic_cast<const Image*>(c)) {
       if (image->fullscreen && image->colour.a > 0.0f) overlays_.emplace_back(image->order * 100000 + order, image);
     }
   }
+  for (const Batches::Batch& b : batches_.batches()) {
+    if (!b.root) continue;
+    Item it{};
+    it.material = b.material.present() ? b.material.get() : &defaultMaterial();
+    it.tint = it.material->colour;
+    it.tilingU = it.tilingV = 1;  // the merged mesh has the tiling in its texture coordinates
+    it.emissive = b.emissive;
+    addParts(it, b.mesh, b.root->worldMatrix(), frustum, eye);
+  }
   stats_.lights = static_cast<int>(lights_.size());
-  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.blended != b.blended) return !a.blended;
     return a.sortKey < b.sortKey;
   });
@@ -240,81 +229,86 @@ void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
                    [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
+void Renderer::chooseLights(const Bounds& where) {
+  chosen_.clear();
+  scores_.clear();
+  for (int i = 0; i < static_cast<int>(lights_.size()); ++i) {
+    const SceneLight& l = lights_[static_cast<std::size_t>(i)];
+    float score = l.strength * 1e3f;  // directional lights reach everything
+    if (l.positional) {
+      float d = distanceToBounds(l.where, where);
+      if (d >= l.range) continue;
+      score = l.strength * reach(d * d / (l.range * l.range));
+    }
+    chosen_.push_back(i);
+    scores_.push_back(score);
+  }
+  const std::size_t limit = static_cast<std::size_t>(std::clamp(maxLightsPerDraw, 0, kMaxLights));
+  if (chosen_.size() <= limit) return;
+  order_.resize(chosen_.size());
+  for (std::size_t k = 0; k < order_.size(); ++k) order_[k] = static_cast<int>(k);
+  std::partial_sort(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(limit), order_.end(),
+                    [&](int a, int b) { return scores_[static_cast<std::size_t>(a)] > scores_[static_cast<std::size_t>(b)]; });
+  for (std::size_t k = 0; k < limit; ++k) order_[k] = chosen_[static_cast<std::size_t>(order_[k])];
+  chosen_.assign(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(limit));
+}
+
 void Renderer::drawItem(const Item& item, const Program*& bound) {
   const Material& mat = *item.material;
   Ref<Texture> emissionRef = mat.texture("_EmissionMap");
   DebugLog* log = Runtime::currentOrNull() ? &Runtime::current().log() : nullptr;
-  const GpuTexture& main = textures_.get(mat.texture("_MainTex"), log);
-  const Program& p = programs_[emissionRef.present() ? 1 : 0];
+
+  chooseLights(item.world);
+  SceneVariant variant;
+  variant.emissionMap = emissionRef.present();
+  int n = static_cast<int>(chosen_.size());
+  for (int slots : kLightSlots)
+    if (slots >= n) {
+      variant.lights = slots;
+      break;
+    }
+  for (int i : chosen_) variant.anyLight = variant.anyLight || !lights_[static_cast<std::size_t>(i)].point;
+
+  Program& p = program(variant);
   if (bound != &p) {
     glUseProgram(p.id);
     bound = &p;
+    setFrameUniforms(p);
   }
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, main.id);
-  if (emissionRef.present()) {
+  glBindTexture(GL_TEXTURE_2D, textures_.get(mat.texture("_MainTex"), log).id);
+  if (variant.emissionMap) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, textures_.get(emissionRef, log).id);
   }
-  const MeshRenderer& mr = *item.renderer;
-  Rgba tint = times(mat.colour, mr.colour);
   glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m.data());
   glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, item.normal.m.data());
-  glUniform2f(p.tiling, mr.tiling.x, mr.tiling.y);
-  glUniform4f(p.tint, tint.r, tint.g, tint.b, tint.a);
-  glUniform4f(p.emission, mat.emission.r, mat.emission.g, mat.emission.b, std::max(mr.emissive, 0.0f));
-
-  // The lights that reach this object, strongest first, at most kMaxLights.
-  chosen_.clear();
-  for (int i = 0; i < static_cast<int>(lights_.size()); ++i) {
-    const SceneLight& l = lights_[static_cast<std::size_t>(i)];
-    if (l.positional && distanceToBounds(l.where, item.world) >= l.range) continue;
-    chosen_.push_back(i);
-  }
-  const int limit = std::clamp(maxLightsPerDraw, 0, kMaxLights);
-  if (chosen_.size() > static_cast<std::size_t>(limit)) {
-    auto score = [&](int i) {
-      const SceneLight& l = lights_[static_cast<std::size_t>(i)];
-      if (!l.positional) return l.strength * 1e3f;
-      float d = distanceToBounds(l.where, item.world) / l.range;
-      return l.strength * (1 - d * d);
-    };
-    std::partial_sort(chosen_.begin(), chosen_.begin() + limit, chosen_.end(),
-                      [&](int a, int b) { return score(a) > score(b); });
-    chosen_.resize(static_cast<std::size_t>(limit));
-  }
-  float pos[kMaxLights * 4], col[kMaxLights * 4], spot[kMaxLights * 4];
-  int n = static_cast<int>(chosen_.size());
-  for (int k = 0; k < n; ++k) {
-    const SceneLight& l = lights_[static_cast<std::size_t>(chosen_[static_cast<std::size_t>(k)])];
-    std::copy(l.position, l.position + 4, pos + k * 4);
-    std::copy(l.colour, l.colour + 4, col + k * 4);
-    std::copy(l.spot, l.spot + 4, spot + k * 4);
-  }
-  glUniform1i(p.lightCount, n);
-  if (n > 0) {
-    glUniform4fv(p.lightPosition, n, pos);
-    glUniform4fv(p.lightColour, n, col);
-    glUniform4fv(p.lightSpot, n, spot);
+  glUniform2f(p.tiling, item.tilingU, item.tilingV);
+  glUniform4f(p.tint, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
+  glUniform4f(p.emission, mat.emission.r, mat.emission.g, mat.emission.b, std::max(item.emissive, 0.0f));
+  if (variant.lights > 0) {
+    // Slots past the chosen lights hold dark lights: the loop in the shader has a fixed length.
+    float pos[kMaxLights * 4], col[kMaxLights * 4], spot[kMaxLights * 4];
+    for (int k = 0; k < variant.lights; ++k) {
+      const SceneLight* l = k < n ? &lights_[static_cast<std::size_t>(chosen_[static_cast<std::size_t>(k)])] : nullptr;
+      std::copy(l ? l->position : kDark, (l ? l->position : kDark) + 4, pos + k * 4);
+      std::copy(l ? l->colour : kDark, (l ? l->colour : kDark) + 4, col + k * 4);
+      std::copy(l ? l->spot : kDark, (l ? l->spot : kDark) + 4, spot + k * 4);
+    }
+    glUniform4fv(p.lightPosition, variant.lights, pos);
+    glUniform4fv(p.lightColour, variant.lights, col);
+    if (variant.anyLight) glUniform4fv(p.lightSpot, variant.lights, spot);
   }
   glFrontFace(item.mirrored ? GL_CCW : GL_CW);
   glBindVertexArray(item.mesh->vao);
-  glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_SHORT, nullptr);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_SHORT,
+                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(item.firstIndex) * sizeof(std::uint16_t)));
   ++stats_.drawCalls;
   ++stats_.drawn;
+  stats_.triangles += static_cast<int>(item.indexCount / 3);
 }
 
-void Renderer::drawItems(const Mat4& viewProjection, Vec3 eye, int width, int height) {
-  for (const Program& p : programs_) {
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, viewProjection.m.data());
-    glUniform3f(p.cameraPosition, eye.x, eye.y, eye.z);
-    // Shading is done on squared colours, so the fog and ambient colours are squared too.
-    glUniform3f(p.ambient, look.ambient.x, look.ambient.y, look.ambient.z);
-    glUniform4f(p.fog, look.fogColour.x * look.fogColour.x, look.fogColour.y * look.fogColour.y,
-                look.fogColour.z * look.fogColour.z, look.fogDensity);
-    glUniform4f(p.screen, 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height), look.vignette, 0);
-  }
+void Renderer::drawItems() {
   const Program* bound = nullptr;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -323,11 +317,6 @@ void Renderer::drawItems(const Mat4& viewProjection, Vec3 eye, int width, int he
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   bool blending = false;
-  if (std::getenv("OW_EXP_OVERDRAW")) {  // EXPERIMENT
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
-    blending = true;
-  }
   for (const Item& item : items_) {
     if (item.blended && !blending) {
       blending = true;
@@ -358,9 +347,9 @@ void Renderer::drawOverlays(int width, int height) {
   DebugLog* log = Runtime::currentOrNull() ? &Runtime::current().log() : nullptr;
   for (const auto& [key, image] : overlays_) {
     Rgba c = image->colour;
+    auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
     glBindTexture(GL_TEXTURE_2D, textures_.get(image->texture, log).id);
-    glUniform4f(overlayColour_, std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
-                std::clamp(c.a, 0.0f, 1.0f));
+    glUniform4f(overlayColour_, unit(c.r), unit(c.g), unit(c.b), unit(c.a));
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++stats_.overlays;
     ++stats_.drawCalls;
@@ -393,12 +382,14 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
-  // The clear colour is the fog's, after the grade, so far things melt into the background.
+  // The clear colour is the fog's after the grade, so far things melt into the background.
   Vec3 f = look.fogColour;
   glClearColor(f.x * 0.93f, f.y + 0.004f, f.z * 0.97f + 0.008f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   Ref<SceneObject> cameraObject = scene.firstActiveWithTag("MainCamera");
+  Mat4 viewProjection;
+  Vec3 eye{};
   if (cameraObject) {
     stats_.cameraFound = true;
     const Camera* cam = cameraObject->find<Camera>();
@@ -408,17 +399,16 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
     float farPlane = std::max(cam->farPlane, nearPlane * 2);
     float fov = std::clamp(cam->fieldOfView, 1.0f, 179.0f);
     Mat4 projection = Mat4::perspective(fov, static_cast<float>(sw) / static_cast<float>(sh), nearPlane, farPlane);
-    Mat4 viewProjection = projection * Mat4::fromAffine(viewOf(*cameraObject));
-    Vec3 eye = cameraObject->position();
-    collect(scene, viewProjection, eye);
-    drawItems(viewProjection, eye, sw, sh);
-  } else {
-    // Without a camera there is no view, but the overlay (a fade, a menu) still shows.
-    items_.clear();
-    Mat4 none;
-    collect(scene, none, {});
-    items_.clear();
+    viewProjection = projection * Mat4::fromAffine(viewOf(*cameraObject));
+    eye = cameraObject->position();
   }
+  collect(scene, viewProjection, eye);
+  if (cameraObject) {
+    ++frameCount_;
+    view_ = {viewProjection, eye, sw, sh};
+    drawItems();
+  }
+  // Without a camera there is no view, but the overlay (a fade, a menu) still shows.
 
   if (scaled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);

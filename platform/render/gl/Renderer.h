@@ -8,25 +8,27 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/gl/Batches.h"
 #include "platform/render/gl/GlHeaders.h"
 #include "platform/render/gl/Matrix.h"
-#include "platform/render/gl/MeshData.h"
+#include "platform/render/gl/MeshCache.h"
 #include "platform/render/gl/Shaders.h"
 #include "platform/render/gl/TextureCache.h"
 #include "platform/scene/Scene.h"
 
 namespace ow {
 class MeshRenderer;
-class Light;
 class Image;
 }  // namespace ow
 
 namespace ow::gl {
 
 struct RenderStats {
-  int drawn = 0;        // mesh renderers drawn
-  int culled = 0;       // outside the view
+  int drawn = 0;        // parts of meshes drawn (a batch cell or a renderer's part)
+  int culled = 0;       // renderers outside the view
+  int batched = 0;      // renderers drawn within batches
   int drawCalls = 0;
+  int triangles = 0;
   int lights = 0;       // active lights in the scene
   int overlays = 0;     // overlay images drawn
   int sceneWidth = 0, sceneHeight = 0;  // the 3D view's framebuffer after the render scale
@@ -37,7 +39,7 @@ struct RenderStats {
 struct Look {
   Vec3 fogColour{0.010f, 0.014f, 0.016f};
   float fogDensity = 0.045f;   // per metre
-  Vec3 ambient{0.018f, 0.022f, 0.026f};
+  Vec3 ambient{0.018f, 0.022f, 0.026f};  // squared (linear-ish) light
   float vignette = 0.9f;
 };
 
@@ -58,22 +60,23 @@ class Renderer {
   float renderScale = 1.0f;
   // Draws the fullscreen overlay images (fade, panels); off when another layer draws them.
   bool drawOverlayImages = true;
-  // Lights per draw, the strongest that reach the object: 0 to kMaxLights.
-  int maxLightsPerDraw = kMaxLights;
+  // Lights per draw, the strongest that reach the part drawn: 0 to kMaxLights.
+  int maxLightsPerDraw = 4;
+  // Large boxes are cut into parts of about this size, still renderers are merged per top-level
+  // object and material and drawn in cells of batchCellMetres; each part gets its own lights.
+  float partMetres = 6.0f;
+  float batchCellMetres = 10.0f;
+  bool batching = true;
   Look look;
   const RenderStats& stats() const { return stats_; }
   std::size_t textureBytes() const { return textures_.bytes(); }
 
  private:
-  struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei count = 0;
-    Bounds bounds;
-  };
   struct Program {
     GLuint id = 0;
-    GLint model, normalMatrix, viewProjection, tiling, tint, emission, lightCount, lightPosition, lightColour,
-        lightSpot, cameraPosition, ambient, fog, screen, mainTex, emissionMap;
+    GLint model, normalMatrix, viewProjection, tiling, tint, emission, lightPosition, lightColour, lightSpot,
+        cameraPosition, fogDensity, ambient, fogColour, screen;
+    std::uint64_t frame = 0;  // the frame its per-frame uniforms were last set for
   };
   struct SceneLight {
     float position[4];
@@ -83,35 +86,46 @@ class Renderer {
     float range;
     float strength;
     bool positional;
+    bool point;  // positional without a cone
   };
   struct Item {
-    const MeshRenderer* renderer;
     const GpuMesh* mesh;
+    std::uint32_t firstIndex, indexCount;
     const Material* material;
     Mat4 model;
     Mat3 normal;
     Bounds world;
-    float distance;
+    Rgba tint;
+    float tilingU, tilingV, emissive;
     float sortKey;
     bool blended;
     bool mirrored;
   };
+  struct FrameView {
+    Mat4 viewProjection;
+    Vec3 eye;
+    int width = 1, height = 1;
+  };
 
-  const GpuMesh& meshFor(const MeshRenderer& mr, Vec3& scale);
-  GpuMesh upload(const MeshData& data);
-  Program makeProgram(bool emissionMap);
+  Program& program(const SceneVariant& v);
+  void setFrameUniforms(Program& p);
   void ensureSceneTarget(int width, int height);
+  bool opaque(const MeshRenderer& mr, DebugLog* log);
   void collect(Scene& scene, const Mat4& viewProjection, Vec3 eye);
-  void drawItems(const Mat4& viewProjection, Vec3 eye, int width, int height);
+  void addParts(Item item, const GpuMesh& mesh, const Affine& world, const Frustum& frustum, Vec3 eye);
+  void chooseLights(const Bounds& where);
+  void drawItems();
   void drawItem(const Item& item, const Program*& bound);
   void drawOverlays(int width, int height);
 
-  Program programs_[2];  // without, with an emission map
+  std::map<int, Program> programs_;  // by variant, made on first use
+  FrameView view_;
+  std::uint64_t frameCount_ = 0;
   GLuint overlayProgram_ = 0;
   GLint overlayRect_ = -1, overlayColour_ = -1, overlayTexture_ = -1;
   GLuint emptyVao_ = 0;
-  std::map<std::string, GpuMesh, std::less<>> meshes_;
-  std::map<std::string, bool, std::less<>> warnedShapes_;
+  MeshCache meshes_;
+  Batches batches_;
   TextureCache textures_;
   GLuint sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
   int sceneFboWidth_ = 0, sceneFboHeight_ = 0;
@@ -119,7 +133,8 @@ class Renderer {
   std::vector<SceneLight> lights_;
   std::vector<Item> items_;
   std::vector<std::pair<int, const Image*>> overlays_;
-  std::vector<int> chosen_;
+  std::vector<int> chosen_, order_;
+  std::vector<float> scores_;
   RenderStats stats_;
 };
 

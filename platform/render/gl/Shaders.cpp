@@ -60,6 +60,8 @@ GLuint buildProgram(const std::string& vs, const std::string& fs, const char* la
   return p;
 }
 
+// Fog is worked out per vertex: large surfaces are drawn in parts of a few metres, over which
+// the exponential is close enough to a straight line.
 std::string sceneVertexSource() {
   return R"(#version 300 es
 in vec3 aPosition;
@@ -70,45 +72,54 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform vec2 uTiling;
+uniform vec3 uCameraPosition;
+uniform float uFogDensity;  // per metre
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
+out float vFog;             // share of the surface's own colour left after the fog
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vec3 n = uNormalMatrix * aNormal;
+  vNormal = n * inversesqrt(max(dot(n, n), 1e-12));
   vUv = aUv * uTiling;
   vColour = aColour;
+  vFog = exp(-uFogDensity * length(world.xyz - uCameraPosition));
   gl_Position = uViewProjection * world;
 }
 )";
 }
 
 // Lighting runs on squared colours (a cheap stand-in for linear light) and goes back with a
-// square root; fog, the grade and the vignette are folded in here so there is only one pass.
-std::string sceneFragmentSource(bool emissionMap) {
+// square root; the grade and the vignette are folded in here so there is only one pass.
+std::string sceneFragmentSource(const SceneVariant& v) {
   std::string s = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-  s += "#define MAX_LIGHTS " + std::to_string(kMaxLights) + "\n";
-  if (emissionMap) s += "#define EMISSION_MAP 1\n";
+  s += "#define LIGHTS " + std::to_string(v.lights) + "\n";
+  if (v.emissionMap) s += "#define EMISSION_MAP 1\n";
+  if (v.anyLight) s += "#define ANY_LIGHT 1\n";
   s += R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;
+in float vFog;
 uniform sampler2D uMainTex;
 #ifdef EMISSION_MAP
 uniform sampler2D uEmissionMap;
 #endif
 uniform vec4 uTint;          // material colour times the renderer's colour
 uniform vec4 uEmission;      // rgb: the material's emission colour, a: the renderer's glow
-uniform int uLightCount;
-uniform vec4 uLightPosition[MAX_LIGHTS];  // xyz, w 1 (point, spot) or 0 (directional: xyz toward it)
-uniform vec4 uLightColour[MAX_LIGHTS];    // rgb colour times intensity, w 1 / range^2
-uniform vec4 uLightSpot[MAX_LIGHTS];      // xyz the way it shines, w the cosine of the cone's edge
-uniform vec3 uCameraPosition;
+#if LIGHTS > 0
+uniform vec4 uLightPosition[LIGHTS];  // xyz, w 1 (point, spot) or 0 (directional: xyz toward it)
+uniform vec4 uLightColour[LIGHTS];    // rgb colour times intensity, w 1 / range^2
+#ifdef ANY_LIGHT
+uniform vec4 uLightSpot[LIGHTS];      // xyz the way it shines, w the cosine of the cone's edge
+#endif
+#endif
 uniform vec3 uAmbient;
-uniform vec4 uFog;           // rgb colour, a density per metre
+uniform vec3 uFogColour;
 uniform vec4 uScreen;        // xy 1 / framebuffer size, z vignette strength
 out vec4 fragColour;
 
@@ -117,23 +128,30 @@ void main() {
   vec3 base = vColour.rgb * mix(vec3(1.0), texel.rgb, vColour.a) * uTint.rgb;
   float alpha = mix(1.0, texel.a, vColour.a) * uTint.a;
   vec3 albedo = base * base;
-  vec3 n = normalize(vNormal);
+  vec3 n = vNormal;
   vec3 light = uAmbient;
-  for (int i = 0; i < uLightCount; ++i) {
+#if LIGHTS > 0
+  for (int i = 0; i < LIGHTS; ++i) {
     vec4 lp = uLightPosition[i];
     vec4 lc = uLightColour[i];
+#ifdef ANY_LIGHT
     vec3 l = lp.xyz - vWorld * lp.w;
-    float d2 = max(dot(l, l), 1e-4);
-    float x2 = d2 * lc.w;
-    float fade = max(1.0 - x2, 0.0);
-    float attenuation = fade * fade / (1.0 + 10.0 * x2);
-    l *= inversesqrt(d2);
+#else
+    vec3 l = lp.xyz - vWorld;
+#endif
+    float d2 = dot(l, l) + 1e-4;
+    float x2 = min(d2 * lc.w, 1.0);
+    float fade = 1.0 - x2;
+    // Falls off like a lamp's light and reaches zero at the range; a little wrap keeps
+    // surfaces edge-on to a lamp from going pitch black.
+    float k = max(dot(n, l) * inversesqrt(d2) * 0.85 + 0.15, 0.0) * fade * fade / (1.0 + 25.0 * x2);
+#ifdef ANY_LIGHT
     vec4 spot = uLightSpot[i];
-    attenuation *= clamp((dot(-l, spot.xyz) - spot.w) * 8.0, 0.0, 1.0);
-    // A little wrap keeps surfaces edge-on to a lamp from going pitch black.
-    float diffuse = max(dot(n, l) * 0.85 + 0.15, 0.0);
-    light += lc.rgb * (diffuse * attenuation);
+    k *= clamp((dot(l, spot.xyz) * -inversesqrt(d2) - spot.w) * 8.0, 0.0, 1.0);
+#endif
+    light += lc.rgb * k;
   }
+#endif
   vec3 colour = albedo * light;
 #ifdef EMISSION_MAP
   vec3 glow = texture(uEmissionMap, vUv).rgb * uTint.rgb;
@@ -141,9 +159,8 @@ void main() {
 #else
   colour += uEmission.rgb + albedo * uEmission.a;
 #endif
-  float distance = length(vWorld - uCameraPosition);
-  colour = mix(uFog.rgb, colour, exp(-uFog.a * distance));
-  // Soft shoulder instead of a hard clip, then back from squared light.
+  colour = mix(uFogColour, colour, vFog);
+  // Soft shoulder instead of a hard clip, then back from squared light, a cold grade.
   colour = colour / (1.0 + 0.25 * colour);
   vec3 graded = sqrt(colour) * vec3(0.93, 1.0, 0.97) + vec3(0.0, 0.004, 0.008);
   vec2 q = gl_FragCoord.xy * uScreen.xy - 0.5;

@@ -11,9 +11,19 @@ inline constexpr int kMaxLights = 16;
 // Compiles and links a program; throws std::runtime_error with the driver's log on failure.
 GLuint buildProgram(const std::string& vertexSource, const std::string& fragmentSource, const char* label);
 
-// The scene pass. `emissionMap` adds the second texture read for materials that glow by a map.
+// What a scene program is built for. Light loops have a fixed length (unused slots hold dark
+// lights), because a software rasteriser runs a loop of unknown length far slower.
+struct SceneVariant {
+  bool emissionMap = false;  // a second texture read, for materials that glow by a map
+  int lights = 4;            // loop length: 4, 8 or 16
+  bool anyLight = false;     // spots and directional lights too, not only plain point lights
+};
+// Few loop lengths, so few programs: each one costs a compile (tens of milliseconds on a
+// software rasteriser) the first time it is drawn with.
+inline constexpr int kLightSlots[] = {4, 8, 16};
+
 std::string sceneVertexSource();
-std::string sceneFragmentSource(bool emissionMap);
+std::string sceneFragmentSource(const SceneVariant& v);
 std::string overlayVertexSource();
 std::string overlayFragmentSource();
 

@@ -180,8 +180,9 @@ Box captionBox(float width, float height, std::size_t lines) {
   const float s = uiScale(height);
   const float line = 30.0f * s * 1.3f;
   const float h = line * static_cast<float>(lines) + 16.0f * s;
-  const float w = std::min(width * 0.9f, 900.0f * s);
-  return {(width - w) / 2, height * 0.86f - h, w, h};
+  // Low and narrow enough to sit between the touch stick and the look area.
+  const float w = std::min(width * 0.9f, 620.0f * s);
+  return {(width - w) / 2, height * 0.96f - h, w, h};
 }
 
 }  // namespace ow

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/ui/imgui/OverlayModel.h"
@@ -32,7 +33,8 @@ ImFont* loadOverlayFont(const std::filesystem::path& resources) {
 }
 
 void applyOverlayStyle(float height) {
-  const float s = uiScale(height);
+  // A minimised window is 0 high: sizes must not shrink to nothing, or ImGui refuses the style.
+  const float s = std::max(uiScale(height), 0.2f);
   ImGuiStyle style;
   ImGui::StyleColorsDark(&style);
   ImVec4* c = style.Colors;

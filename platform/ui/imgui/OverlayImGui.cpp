@@ -1,0 +1,259 @@
+#include "platform/ui/imgui/OverlayImGui.h"
+
+#include <imgui.h>
+
+#include <cfloat>
+#include <cmath>
+
+#include "platform/ui/TouchLayout.h"
+#include "platform/ui/imgui/OverlayStyle.h"
+
+namespace ow {
+
+namespace {
+
+ImU32 colourOf(const Rgba& c, float alphaScale = 1.0f) {
+  auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+  return ImGui::ColorConvertFloat4ToU32(ImVec4(unit(c.r), unit(c.g), unit(c.b), unit(c.a) * alphaScale));
+}
+
+void centredText(ImDrawList* list, const std::string& text, const Box& box, float pixels, ImU32 colour) {
+  ImFont* font = ImGui::GetFont();
+  const char* begin = text.c_str();
+  const char* end = begin + text.size();
+  const ImVec2 size = font->CalcTextSizeA(pixels, FLT_MAX, box.w, begin, end);
+  const ImVec2 at(box.centreX() - size.x / 2, box.centreY() - size.y / 2);
+  list->AddText(font, pixels, at, colour, begin, end, box.w);
+}
+
+// The renderer's range for its render scale.
+constexpr float kMinRenderScale = 0.5f, kMaxRenderScale = 1.0f;
+
+constexpr ImGuiWindowFlags kMenuFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings;
+constexpr ImGuiWindowFlags kSettingsFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                            ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                                            ImGuiWindowFlags_NoSavedSettings;
+
+}  // namespace
+
+OverlayImGui::OverlayImGui(Settings& settings, const RunSummary& summary, RenderSettings& picture)
+    : context_(nullptr), settings_(settings), summary_(summary), picture_(picture) {
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  context_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the game writes no files
+  io.LogFilename = nullptr;
+  // Menus work with the keyboard and a pad as well as with the mouse and touch. Moving through
+  // a menu does not claim the keyboard: the pause key must still reach the pause manager. The
+  // cursor's look and lock belong to the game (the pause menu sets them), not to ImGui.
+  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad |
+                    ImGuiConfigFlags_NavNoCaptureKeyboard | ImGuiConfigFlags_NoMouseCursorChange;
+  // Keyboard navigation wants every key mapped; until SDL's backend brings the real table
+  // (there is none in an offscreen picture or a test) the keys map to slots nothing presses.
+  for (int k = 0; k < ImGuiKey_COUNT; ++k) io.KeyMap[k] = k;
+  if (previous) ImGui::SetCurrentContext(previous);
+}
+
+OverlayImGui::~OverlayImGui() { ImGui::DestroyContext(context_); }
+
+void OverlayImGui::makeCurrent() const { ImGui::SetCurrentContext(context_); }
+
+bool OverlayImGui::focusIfNew(const std::string& window) {
+  shownNow_.insert(window);
+  // Focus a window that has just appeared, or any when nothing has focus (say after a click
+  // beside the menu), so the pad and the keys can move through it at once.
+  if (!shownBefore_.count(window) || !ImGui::IsWindowFocused(ImGuiFocusedFlags_AnyWindow)) {
+    ImGui::SetNextWindowFocus();
+    return true;
+  }
+  return false;
+}
+
+void OverlayImGui::frame(Runtime& rt) {
+  makeCurrent();
+  ImGuiIO& io = ImGui::GetIO();
+  if (!io.Fonts->IsBuilt()) loadOverlayFont(rt.resources().root());
+  const float width = io.DisplaySize.x, height = io.DisplaySize.y;
+  applyOverlayStyle(height);
+  content_ = rt.scene() ? collectOverlay(*rt.scene(), summary_, settings_, rt.time().realTime) : OverlayContent{};
+  shownButtons_.clear();
+  shownNow_.clear();
+
+  ImGui::NewFrame();
+  if (width > 0 && height > 0) {
+    ImDrawList* below = ImGui::GetBackgroundDrawList();
+    ImDrawList* above = ImGui::GetForegroundDrawList();
+    const bool menus = content_.menuShown();
+    if (touchControls && !menus && !content_.settingsScreen) drawTouchControls(below, width, height);
+    // Layers up to the menus' order lie under the menus' buttons, higher ones (a fade) over them.
+    const std::int32_t menuOrder = content_.menuOrder();
+    for (const OverlayLayer& layer : content_.layers)
+      drawLayer(layer, menus && layer.order > menuOrder ? above : below, width, height);
+    // The settings screen fills the middle and the bottom of the screen, where captions go.
+    if (content_.settingsScreen)
+      drawSettings(width, height);
+    else
+      drawCaptions(above, width, height);
+  }
+  ImGui::Render();
+  shownBefore_ = shownNow_;
+  runPresses();
+}
+
+void OverlayImGui::drawLayer(const OverlayLayer& layer, ImDrawList* list, float width, float height) {
+  for (const Rgba& fill : layer.fills) list->AddRectFilled(ImVec2(0, 0), ImVec2(width, height), colourOf(fill));
+  std::vector<float> sizes;
+  for (const OverlayText& t : layer.texts) sizes.push_back(t.size);
+  const PanelLayout layout = layoutPanel(width, height, sizes, layer.buttons.size());
+  for (std::size_t i = 0; i < layer.texts.size(); ++i)
+    centredText(list, layer.texts[i].text, layout.texts[i], layout.textPixels[i], colourOf(layer.texts[i].colour));
+  if (layer.isMenu()) drawMenu(layer, layout);
+}
+
+void OverlayImGui::drawMenu(const OverlayLayer& layer, const PanelLayout& layout) {
+  const SceneObject* panel = layer.object.get();
+  if (!panel) return;
+  const std::string id = "##menu" + std::to_string(panel->handleIndex());
+  ImGui::SetNextWindowPos(ImVec2(0, 0));
+  ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+  focusIfNew(id);
+  if (ImGui::Begin(id.c_str(), nullptr, kMenuFlags)) {
+    for (std::size_t i = 0; i < layer.buttons.size(); ++i) {
+      Button* b = layer.buttons[i].get();
+      if (!b) continue;
+      const Box& box = layout.buttons[i];
+      const std::string text = buttonText(*b);
+      ImGui::SetCursorScreenPos(ImVec2(box.x, box.y));
+      ImGui::PushID(static_cast<int>(b->handleIndex()));
+      if (ImGui::Button(text.c_str(), ImVec2(box.w, box.h))) pressed_.push_back(layer.buttons[i]);
+      if (i == 0) ImGui::SetItemDefaultFocus();
+      ImGui::PopID();
+      shownButtons_.push_back({text, box});
+    }
+  }
+  ImGui::End();
+}
+
+void OverlayImGui::drawSettings(float width, float height) {
+  const float s = uiScale(height);
+  ImGui::SetNextWindowPos(ImVec2(width / 2, height / 2), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  // As wide as suits the screen, as high as its rows (a height of 0 fits the contents).
+  const float w = std::min(width * 0.94f, 780.0f * s);
+  ImGui::SetNextWindowSize(ImVec2(w, 0));
+  ImGui::SetNextWindowSizeConstraints(ImVec2(w, 0), ImVec2(w, height * 0.94f));
+  focusIfNew("##settings");
+  if (ImGui::Begin("##settings", nullptr, kSettingsFlags)) {
+    const Box title{ImGui::GetCursorScreenPos().x, ImGui::GetCursorScreenPos().y, ImGui::GetContentRegionAvail().x, 52 * s};
+    centredText(ImGui::GetWindowDrawList(), "Settings", title, 40 * s, ImGui::GetColorU32(ImGuiCol_Text));
+    ImGui::Dummy(ImVec2(title.w, title.h));
+    ImGui::Separator();
+    if (ImGui::BeginTable("##rows", 2, ImGuiTableFlags_SizingStretchSame)) {
+      bool first = true;
+      auto row = [&](const char* label) {
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::AlignTextToFramePadding();
+        ImGui::TextUnformatted(label);
+        ImGui::TableNextColumn();
+        ImGui::SetNextItemWidth(-FLT_MIN);
+      };
+      auto focusFirst = [&] {
+        if (first) ImGui::SetItemDefaultFocus();
+        first = false;
+      };
+      const ImGuiSliderFlags clamp = ImGuiSliderFlags_AlwaysClamp;
+      row("Look sensitivity");
+      ImGui::SliderFloat("##look", &settings_.lookSensitivity, Settings::kMinLookSensitivity,
+                         Settings::kMaxLookSensitivity, "%.1f", clamp);
+      focusFirst();
+      row("Invert look");
+      ImGui::Checkbox("##invert", &settings_.invertLook);
+      row("Field of view");
+      ImGui::SliderFloat("##fov", &settings_.fieldOfView, Settings::kMinFieldOfView, Settings::kMaxFieldOfView,
+                         "%.0f\xC2\xB0", clamp);
+      row("Master volume");
+      int volume = static_cast<int>(std::lround(settings_.masterVolume * 100));
+      if (ImGui::SliderInt("##volume", &volume, 0, 100, "%d%%", clamp)) settings_.masterVolume = volume / 100.0f;
+      row("Captions");
+      ImGui::Checkbox("##captions", &settings_.captions);
+      row("Touch controls size");
+      ImGui::SliderFloat("##touch", &settings_.touchControlSize, Settings::kMinTouchControlSize,
+                         Settings::kMaxTouchControlSize, "%.1fx", clamp);
+      row("Render scale");
+      int scale = static_cast<int>(std::lround(picture_.renderScale * 100));
+      if (ImGui::SliderInt("##scale", &scale, static_cast<int>(kMinRenderScale * 100),
+                           static_cast<int>(kMaxRenderScale * 100), "%d%%", clamp))
+        picture_.renderScale = scale / 100.0f;
+      ImGui::EndTable();
+    }
+    settings_.clamp();
+    ImGui::Spacing();
+    const ImVec2 back(ImGui::GetContentRegionAvail().x, std::max(72.0f * s, 44.0f));
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    if (ImGui::Button("Back", back)) backPressed_ = content_.settingsScreen;
+    shownButtons_.push_back({"Back", {at.x, at.y, back.x, back.y}});
+  }
+  ImGui::End();
+}
+
+void OverlayImGui::drawCaptions(ImDrawList* list, float width, float height) {
+  if (content_.captions.empty()) return;
+  const float s = uiScale(height);
+  const Box box = captionBox(width, height, content_.captions.size());
+  list->AddRectFilled(ImVec2(box.x, box.y), ImVec2(box.x + box.w, box.y + box.h), colourOf({0, 0, 0, 0.62f}), 6 * s);
+  const float line = (box.h - 16 * s) / static_cast<float>(content_.captions.size());
+  for (std::size_t i = 0; i < content_.captions.size(); ++i) {
+    const Box at{box.x, box.y + 8 * s + line * static_cast<float>(i), box.w, line};
+    centredText(list, content_.captions[i], at, 30 * s, colourOf({0.92f, 0.91f, 0.88f, 1}));
+  }
+}
+
+void OverlayImGui::drawTouchControls(ImDrawList* list, float width, float height) {
+  const TouchLayout t = touchLayout(width / height, settings_.touchControlSize);
+  const float s = uiScale(height);
+  const ImU32 line = colourOf({1, 1, 1, 0.28f});
+  const ImU32 fill = colourOf({1, 1, 1, 0.10f});
+  // The movement stick where the left thumb rests.
+  const ImVec2 stick(t.stickX * width, t.stickY * height);
+  const float r = t.stickRadius * height;
+  list->AddCircleFilled(stick, r, fill, 48);
+  list->AddCircle(stick, r, line, 48, 3 * s);
+  list->AddCircleFilled(stick, r * 0.42f, colourOf({1, 1, 1, 0.22f}), 32);
+  // A faint hint that the right half turns the view.
+  const ImVec2 look((t.lookArea.x + t.lookArea.w * 0.62f) * width, t.stickY * height);
+  const float lr = r * 0.6f;
+  list->AddCircle(look, lr, colourOf({1, 1, 1, 0.14f}), 40, 2 * s);
+  for (int k = 0; k < 4; ++k) {
+    const float a = static_cast<float>(k) * 1.5707964f;
+    const ImVec2 d(std::cos(a), std::sin(a));
+    const ImVec2 tip(look.x + d.x * lr * 1.35f, look.y + d.y * lr * 1.35f);
+    const ImVec2 side(-d.y * lr * 0.18f, d.x * lr * 0.18f);
+    const ImVec2 base(look.x + d.x * lr * 1.12f, look.y + d.y * lr * 1.12f);
+    list->AddTriangleFilled(tip, ImVec2(base.x + side.x, base.y + side.y), ImVec2(base.x - side.x, base.y - side.y),
+                            colourOf({1, 1, 1, 0.16f}));
+  }
+  // The pause button: two bars in a rounded square.
+  const ImVec2 p0(t.pauseButton.x * width, t.pauseButton.y * height);
+  const ImVec2 p1((t.pauseButton.x + t.pauseButton.w) * width, (t.pauseButton.y + t.pauseButton.h) * height);
+  list->AddRectFilled(p0, p1, fill, 8 * s);
+  list->AddRect(p0, p1, line, 8 * s, 0, 3 * s);
+  const float bw = (p1.x - p0.x) * 0.14f, bh = (p1.y - p0.y) * 0.46f;
+  const float cx = (p0.x + p1.x) / 2, cy = (p0.y + p1.y) / 2;
+  list->AddRectFilled(ImVec2(cx - bw * 1.8f, cy - bh / 2), ImVec2(cx - bw * 0.6f, cy + bh / 2), line);
+  list->AddRectFilled(ImVec2(cx + bw * 0.6f, cy - bh / 2), ImVec2(cx + bw * 1.8f, cy + bh / 2), line);
+}
+
+void OverlayImGui::runPresses() {
+  // The listeners may hide panels, load scenes or quit: the frame's widgets are done by now.
+  std::vector<Ref<Button>> pressed;
+  pressed.swap(pressed_);
+  for (const Ref<Button>& b : pressed)
+    if (Button* button = b.get()) button->click();
+  Ref<SettingsScreen> back = backPressed_;
+  backPressed_.reset();
+  if (SettingsScreen* screen = back.get()) screen->close();
+}
+
+}  // namespace ow

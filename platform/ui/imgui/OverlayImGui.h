@@ -1,0 +1,68 @@
+#pragma once
+// The overlay as ImGui widgets, with no window system and no renderer: one call builds a whole
+// frame from the runtime's scene (images by order, panel texts, menus, the exit summary, the
+// settings screen, captions, touch controls) and then runs what was pressed. The window feeds
+// it SDL input and draws its draw lists with GLES3; tests feed it by hand and look at the result.
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/kit/Settings.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/Runtime.h"
+#include "platform/ui/RunSummary.h"
+#include "platform/ui/imgui/OverlayModel.h"
+
+struct ImGuiContext;
+struct ImDrawList;
+
+namespace ow {
+
+class OverlayImGui {
+ public:
+  OverlayImGui(Settings& settings, const RunSummary& summary, RenderSettings& picture = renderSettings());
+  ~OverlayImGui();
+  OverlayImGui(const OverlayImGui&) = delete;
+  OverlayImGui& operator=(const OverlayImGui&) = delete;
+
+  // Makes this overlay's ImGui context the current one (every call here does it too).
+  void makeCurrent() const;
+  ImGuiContext* context() const { return context_; }
+
+  // One frame. The caller has set ImGui's display size, time step and input for it. Presses
+  // run after the frame is built: button listeners, then the settings screen's Back.
+  void frame(Runtime& rt);
+
+  // Draw the on-screen touch controls (while no menu is up): a touch screen is in use.
+  bool touchControls = false;
+
+  // What the last frame showed, for the window and for tests.
+  struct ShownButton {
+    std::string text;
+    Box box;
+  };
+  const OverlayContent& content() const { return content_; }
+  const std::vector<ShownButton>& shownButtons() const { return shownButtons_; }
+
+ private:
+  void drawLayer(const OverlayLayer& layer, ImDrawList* list, float width, float height);
+  void drawMenu(const OverlayLayer& layer, const PanelLayout& layout);
+  void drawSettings(float width, float height);
+  void drawCaptions(ImDrawList* list, float width, float height);
+  void drawTouchControls(ImDrawList* list, float width, float height);
+  void runPresses();
+  bool focusIfNew(const std::string& window);
+
+  ImGuiContext* context_;
+  Settings& settings_;
+  const RunSummary& summary_;
+  RenderSettings& picture_;
+  OverlayContent content_;
+  std::vector<ShownButton> shownButtons_;
+  std::vector<Ref<Button>> pressed_;
+  Ref<SettingsScreen> backPressed_;
+  std::set<std::string> shownBefore_, shownNow_;
+};
+
+}  // namespace ow

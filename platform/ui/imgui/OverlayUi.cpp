@@ -1,0 +1,91 @@
+#include "platform/ui/imgui/OverlayUi.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include "platform/ui/imgui/OverlayStyle.h"
+
+namespace ow {
+
+OverlayUi::OverlayUi(Settings& settings, const RunSummary& summary) : widgets_(settings, summary) {
+#ifdef __ANDROID__
+  widgets_.touchControls = true;  // a phone: the touch controls show from the start
+#endif
+}
+
+OverlayUi::~OverlayUi() { shutdown(); }
+
+bool OverlayUi::init(SDL_Window* window, const std::filesystem::path& resources) {
+  widgets_.makeCurrent();
+  if (!ImGui::GetIO().Fonts->IsBuilt()) loadOverlayFont(resources);
+  window_ = window;
+  if (window_) platformReady_ = ImGui_ImplSDL2_InitForOpenGL(window_, nullptr);
+  started_ = renderer_.init();
+  return started_ && (platformReady_ || !window_);
+}
+
+bool OverlayUi::handleEvent(const SDL_Event& event) {
+  if (!platformReady_) return false;
+  widgets_.makeCurrent();
+  switch (event.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+      widgets_.touchControls = true;  // someone is using the touch screen
+      break;
+    default:
+      break;
+  }
+  ImGui_ImplSDL2_ProcessEvent(&event);
+  const ImGuiIO& io = ImGui::GetIO();
+  return takes(event.type, io.WantCaptureMouse, io.WantCaptureKeyboard);
+}
+
+bool OverlayUi::takes(std::uint32_t type, bool wantsMouse, bool wantsKeyboard) {
+  switch (type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEWHEEL:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+      return wantsMouse;
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+      return wantsKeyboard;
+    default:
+      // Releases always reach the game, or a finger that pressed the on-screen pause button
+      // would stay down under the menu it opened; the pad is read by both, and its pause
+      // button must go on working while a menu has the focus.
+      return false;
+  }
+}
+
+void OverlayUi::draw(Runtime& rt, int width, int height) {
+  if (!started_) return;
+  widgets_.makeCurrent();
+  ImGuiIO& io = ImGui::GetIO();
+  if (platformReady_) {
+    ImGui_ImplSDL2_NewFrame();
+  } else {
+    // No window to ask: the size given is the screen, the clock is SDL's.
+    io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    io.DeltaTime = lastCounter_ ? static_cast<float>(double(now - lastCounter_) / double(SDL_GetPerformanceFrequency()))
+                                : 1.0f / 60.0f;
+    if (io.DeltaTime <= 0) io.DeltaTime = 1.0f / 60.0f;
+    lastCounter_ = now;
+  }
+  widgets_.frame(rt);
+  renderer_.render(ImGui::GetDrawData());
+}
+
+void OverlayUi::shutdown() {
+  if (!started_ && !platformReady_) return;
+  widgets_.makeCurrent();
+  if (started_) renderer_.shutdown();
+  if (platformReady_) ImGui_ImplSDL2_Shutdown();
+  started_ = platformReady_ = false;
+}
+
+}  // namespace ow

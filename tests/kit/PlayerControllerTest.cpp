@@ -1,0 +1,178 @@
+// The player walks, runs, turns and looks from the virtual pad, through the same input stage as
+// every other source, on the real physics; it keeps walking right under a turned and scaled
+// parent, and one who falls out of the world is put back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "physics/PhysicsFixture.h"
+#include "platform/input/VirtualPad.h"
+#include "platform/kit/CameraRig.h"
+#include "platform/kit/PlayerController.h"
+
+namespace ow::test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Kit {
+  SceneObject* player;
+  SceneObject* camera;
+  PlayerController* controller;
+};
+
+Kit makePlayer(PhysicsHarness& h, Vec3 feet, float yaw) {
+  Kit k;
+  k.player = &h.player(feet);
+  k.player->setEulerDegrees({0, yaw, 0});
+  k.controller = &k.player->add<PlayerController>();
+  k.controller->respawnPoint = {feet.x, feet.y + 1, feet.z};
+  k.camera = &h.object("PlayerCamera", k.player);
+  k.camera->setTag("MainCamera");
+  k.camera->setLocalPosition({0, 0.7f, 0});
+  k.camera->add<CameraRig>();
+  return k;
+}
+
+VirtualPad& pad(PhysicsHarness& h) { return InputStage::install(*h.rt).pad(); }
+
+Vec3 flatDelta(Vec3 a, Vec3 b) { return {b.x - a.x, 0, b.z - a.z}; }
+
+TEST(PlayerController, WalksRunsAndTurnsFromThePad) {
+  PhysicsHarness h;
+  h.floor("Floor", 0, {0, 0, 0}, 80);
+  Kit k = makePlayer(h, {0, 0, 0}, 90);  // facing +x
+  h.load();
+  h.frames(30, kFrame);
+  EXPECT_EQ(k.controller->camera.get(), k.camera) << "found its camera by the tag";
+
+  struct Case {
+    const char* what;
+    float moveX, moveY, lookX;
+    bool run;
+    Vec3 direction;
+    float speed;
+  };
+  const Case cases[] = {
+      {"walk forward", 0, 1, 0, false, {1, 0, 0}, 1.6f},
+      {"run forward", 0, 1, 0, true, {1, 0, 0}, 3.2f},
+      {"turn a quarter, walk", 0, 1, 90, false, {0, 0, -1}, 1.6f},
+      {"strafe to its own +x", 1, 0, 0, false, {-1, 0, 0}, 1.6f},
+      {"walk back", 0, -1, 0, false, {0, 0, 1}, 1.6f},
+      {"diagonal is no faster", 1, 1, 0, false, normalised({-1, 0, -1}), 1.6f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pad(h).look(c.lookX, 0);
+    pad(h).move(c.moveX, c.moveY);
+    pad(h).holdRun(c.run);
+    h.frames(15, kFrame);  // get going
+    const Vec3 from = k.player->position();
+    h.frames(60, kFrame);
+    const Vec3 d = flatDelta(from, k.player->position());
+    EXPECT_NEAR(length(d), c.speed, 0.08f);
+    EXPECT_GT(dot(normalised(d), c.direction), 0.995f);
+    EXPECT_NEAR(k.player->position().y, 0.9f, 0.03f) << "on its feet";
+  }
+  pad(h).releaseAll();
+  h.frames(15, kFrame);
+  const Vec3 from = k.player->position();
+  h.frames(30, kFrame);
+  EXPECT_LT(length(flatDelta(from, k.player->position())), 0.01f) << "it stops when the stick is let go";
+  EXPECT_NEAR(std::remainder(k.controller->yaw() - 180, 360.0f), 0, 0.01f);
+}
+
+TEST(PlayerController, LooksUpAndDownWithinTheLimit) {
+  PhysicsHarness h;
+  h.floor("Floor", 0);
+  Kit k = makePlayer(h, {0, 0, 0}, 0);
+  h.load();
+  pad(h).look(0, 30);
+  h.frame(kFrame);
+  EXPECT_NEAR(k.controller->pitch(), 30, 1e-4f);
+  Vec3 sight = k.camera->rotation().rotate({0, 0, 1});
+  EXPECT_NEAR(sight.y, 0.5f, 1e-4f) << "positive pitch looks up";
+  pad(h).look(0, 500);
+  h.frame(kFrame);
+  EXPECT_EQ(k.controller->pitch(), 80);
+  pad(h).look(0, -1000);
+  h.frame(kFrame);
+  EXPECT_EQ(k.controller->pitch(), -80);
+  EXPECT_TRUE(sameRotation(k.player->rotation(), Quat{})) << "pitch turns the camera only";
+}
+
+TEST(PlayerController, IgnoresTheSticksWhilePaused) {
+  PhysicsHarness h;
+  h.floor("Floor", 0);
+  Kit k = makePlayer(h, {0, 0, 0}, 0);
+  h.load();
+  h.frames(10, kFrame);
+  h.rt->time().timeScale = 0;
+  pad(h).look(45, 20);
+  pad(h).move(0, 1);
+  h.frames(10, kFrame);
+  EXPECT_NEAR(k.controller->yaw(), 0, 1e-3f);
+  EXPECT_EQ(k.controller->pitch(), 0);
+  h.rt->time().timeScale = 1;
+  h.frames(60, kFrame);
+  EXPECT_GT(k.player->position().z, 1.0f) << "the held stick walks on once the game goes on";
+}
+
+TEST(PlayerController, WalksTheSameUnderATurnedAndScaledParent) {
+  PhysicsHarness h;
+  h.floor("Floor", 0, {0, 0, 0}, 80);
+  SceneObject& base = h.object("Base1");
+  base.setPosition({3, 0.2f, -2});
+  base.setEulerDegrees({0, 30, 0});
+  base.setLocalScale({2, 0.5f, 2});
+  Kit k = makePlayer(h, {0, 0, 0}, 90);
+  h.load();
+  h.frames(10, kFrame);
+  k.player->setParent(&base);  // as a train does while the player stands on its base
+  h.frames(10, kFrame);
+  EXPECT_NEAR(k.player->position().y, 0.9f, 0.03f);
+
+  pad(h).move(0, 1);
+  h.frames(15, kFrame);
+  Vec3 from = k.player->position();
+  h.frames(60, kFrame);
+  Vec3 d = flatDelta(from, k.player->position());
+  EXPECT_NEAR(length(d), 1.6f, 0.08f);
+  EXPECT_GT(dot(normalised(d), Vec3{1, 0, 0}), 0.995f);
+
+  pad(h).look(-90, 0);  // now facing +z, in the world
+  h.frames(15, kFrame);
+  from = k.player->position();
+  h.frames(60, kFrame);
+  d = flatDelta(from, k.player->position());
+  EXPECT_NEAR(length(d), 1.6f, 0.08f);
+  EXPECT_GT(dot(normalised(d), Vec3{0, 0, 1}), 0.995f);
+  EXPECT_EQ(k.player->parent(), &base);
+  EXPECT_NEAR(k.player->position().y, 0.9f, 0.03f);
+}
+
+TEST(PlayerController, OneWhoFallsOutIsPutBackAtRest) {
+  PhysicsHarness h;
+  h.floor("Platform", 0, {20, 0, 0}, 4);
+  Kit k = makePlayer(h, {0, 3, 0}, 0);  // over nothing
+  k.controller->respawnPoint = {20, 1.0f, 0};
+  h.load();
+  pad(h).move(0, 1);  // still walking as it goes over
+  float lowest = 0;
+  for (int i = 0; i < 600 && k.controller->respawns() == 0; ++i) {
+    h.frame(kFrame);
+    lowest = std::min(lowest, k.player->position().y);
+  }
+  ASSERT_EQ(k.controller->respawns(), 1);
+  EXPECT_LT(lowest, -29.0f) << "put back only once it had fallen out";
+  EXPECT_NEAR(k.player->position().x, 20, 0.01f);
+  pad(h).releaseAll();
+  h.frames(120, kFrame);
+  EXPECT_EQ(k.controller->respawns(), 1);
+  EXPECT_NEAR(k.player->position().x, 20, 0.05f);
+  EXPECT_NEAR(k.player->position().y, 0.9f, 0.03f) << "standing on the platform";
+  EXPECT_LT(length(k.player->find<Body>()->velocity), 0.05f);
+}
+
+}  // namespace
+}  // namespace ow::test

@@ -1,0 +1,116 @@
+// The overlay's pixels: drawn with GLES3 into an offscreen framebuffer over a plain green
+// "3D view", then read back. Skipped where no GL context can be made.
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+#include "UiScene.h"
+#include "app/window/GlContext.h"
+#include "platform/ui/imgui/OverlayUi.h"
+
+namespace ow::test {
+namespace {
+
+constexpr int kWidth = 640, kHeight = 360;
+
+class OverlayPixels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    gl = OffscreenGl::create(error);
+    if (!gl) GTEST_SKIP() << "no offscreen GL here: " << error;
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    ui = std::make_unique<OverlayUi>(settings, summary);
+    ASSERT_TRUE(ui->init(nullptr));
+  }
+  void TearDown() override {
+    if (ui) ui->shutdown();
+    ui.reset();
+    if (gl) {
+      glDeleteFramebuffers(1, &fbo);
+      glDeleteRenderbuffers(1, &colour);
+    }
+    h.rt.reset();
+  }
+  // The view under the overlay is green; then the overlay.
+  void draw() {
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(0.0f, 0.4f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    h.frame();
+    ui->draw(*h.rt, kWidth, kHeight);
+    glFinish();
+  }
+  // The pixel at (x, y) from the top left, as the overlay lays things out.
+  std::array<int, 3> at(float x, float y) {
+    unsigned char p[4] = {};
+    glReadPixels(static_cast<GLint>(x), kHeight - 1 - static_cast<GLint>(y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return {p[0], p[1], p[2]};
+  }
+  const Box& box(const std::string& text) {
+    for (auto& b : ui->widgets().shownButtons())
+      if (b.text == text) return b.box;
+    ADD_FAILURE() << text << " is not shown";
+    static Box none;
+    return none;
+  }
+
+  Harness h;
+  Settings settings;
+  RunSummary summary;
+  std::unique_ptr<OffscreenGl> gl;
+  std::unique_ptr<OverlayUi> ui;
+  GLuint fbo = 0, colour = 0;
+};
+
+TEST_F(OverlayPixels, ThePauseScreenDarkensTheViewAndItsButtonsAreDrawnOverIt) {
+  UiScene u = buildUiScene(h);
+  h.load();
+  draw();
+  draw();
+  // The backdrop: green at 40 %, under black at 60 % alpha.
+  const auto corner = at(5, 5);
+  EXPECT_NEAR(corner[1], 0.4 * 0.4 * 255, 6);
+  EXPECT_LT(corner[0], 6);
+  // A button: grey, not green.
+  const Box& b = box("Continue");
+  const auto button = at(b.x + 8, b.centreY());
+  EXPECT_NEAR(button[0], button[1], 12);
+  EXPECT_GT(button[0], 20);
+
+  // The fade at full alpha covers everything, buttons included.
+  u.fade->colour = {0, 0, 0, 1};
+  draw();
+  EXPECT_EQ(at(5, 5), (std::array<int, 3>{0, 0, 0}));
+  EXPECT_EQ(at(b.x + 8, b.centreY()), (std::array<int, 3>{0, 0, 0}));
+}
+
+TEST_F(OverlayPixels, DrawingLeavesTheGlStateAsItWas) {
+  buildUiScene(h);
+  h.load();
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  draw();
+  draw();
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+  GLint program = -1, viewport[4] = {};
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(program, 0);
+  EXPECT_EQ(viewport[2], kWidth);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+}  // namespace
+}  // namespace ow::test
