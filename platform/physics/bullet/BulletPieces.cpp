@@ -1,7 +1,7 @@
 #include "platform/physics/bullet/BulletPieces.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <unordered_map>
 
 #include "platform/physics/bullet/BulletConvert.h"
@@ -43,19 +43,8 @@ void makeShapes(Piece& p, const Affine& toAnchor) {
   p.compound = true;
 }
 
-// Moving bodies get swept when a step would carry them further than about half their thickness.
-void enableSweeps(btRigidBody& rb, const btCollisionShape& shape) {
-  btVector3 lo, hi;
-  shape.getAabb(btTransform::getIdentity(), lo, hi);
-  btVector3 e = hi - lo;
-  btScalar thin = std::min({e.x(), e.y(), e.z()});
-  if (getenv("OW_NOCCD")) return;
-  rb.setCcdMotionThreshold(thin * btScalar(0.5));
-  rb.setCcdSweptSphereRadius(thin * btScalar(0.4));
-}
-
-// A body rests once its surface has moved slower than 15 cm/s for a while. Bullet's default of
-// one radian a second is a ball's; a can that small never turns that slowly while it settles.
+// A body rests once its surface has moved slower than 15 cm/s for a while. Bullet's default,
+// one radian a second, suits things a metre across; a can never turns that slowly as it settles.
 void restWhenSlow(btRigidBody& rb, const btCollisionShape& shape) {
   btVector3 lo, hi;
   shape.getAabb(btTransform::getIdentity(), lo, hi);
@@ -79,25 +68,26 @@ void makeObject(Piece& p, const btTransform& world) {
     p.object = std::move(co);
   } else {
     const bool dynamic = p.kind == PieceKind::Dynamic;
-    const btScalar mass = dynamic ? std::max(b.mass, 0.001f) : 0;
+    const btScalar mass = dynamic ? (std::isfinite(b.mass) ? std::max(b.mass, 0.001f) : 1.0f) : 0;
     btVector3 inertia(0, 0, 0);
     if (dynamic) p.shape->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, p.shape.get(), inertia);
     info.m_startWorldTransform = world;
-    info.m_friction = b.friction;
-    info.m_restitution = b.restitution;
+    info.m_friction = std::isfinite(b.friction) ? std::max(b.friction, 0.0f) : defaults.friction;
+    info.m_restitution = std::isfinite(b.restitution) ? std::clamp(b.restitution, 0.0f, 1.0f) : defaults.restitution;
     auto rb = std::make_unique<btRigidBody>(info);
     if (p.kind == PieceKind::Kinematic) {
       rb->setCollisionFlags((rb->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                             btCollisionObject::CF_KINEMATIC_OBJECT);
     }
     if (dynamic) {
+      // No swept motion: nothing in the game moves more than a fraction of its own size in a
+      // step, and Bullet's sweeps between dynamic bodies can hold touching ones up in the air.
       if (b.uprightOnly) rb->setAngularFactor(0);
       if (b.keepAwake) rb->forceActivationState(DISABLE_DEACTIVATION);
       Vec3 v = finite(b.velocity) ? b.velocity : Vec3{};
       rb->setLinearVelocity(toBt(v));
       p.lastVelocity = v;
-      enableSweeps(*rb, *p.shape);
       restWhenSlow(*rb, *p.shape);
     }
     p.rigid = rb.get();

@@ -61,6 +61,9 @@ World::World(Scene& scene)
       dispatcher_(&config_),
       world_(&dispatcher_, &broadphase_, &solver_, &config_) {
   world_.setGravity(btVector3(0, btScalar(-9.81), 0));
+  // A second below the sleeping speeds puts a body to sleep (Bullet's own global; two by
+  // default): a settled heap of cans stops costing time sooner.
+  gDeactivationTime = 1;
   // Only what moves needs its bounds recomputed; the rest is updated when the scene moves it.
   world_.setForceUpdateAllAabbs(false);
   broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);

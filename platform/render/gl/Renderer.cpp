@@ -33,9 +33,8 @@ float reach(float x2) { return (1 - x2) * (1 - x2) / (1 + 25 * x2); }
 }  // namespace
 
 Renderer::Renderer() {
-  // The common programs now, so that a broken driver shows at once rather than mid-game.
+  // The common program now, so that a broken driver shows at once rather than mid-game.
   program({false, 4, false});
-  program({true, 4, false});
   overlayProgram_ = buildProgram(overlayVertexSource(), overlayFragmentSource(), "overlay");
   overlayRect_ = glGetUniformLocation(overlayProgram_, "uRect");
   overlayColour_ = glGetUniformLocation(overlayProgram_, "uColour");
@@ -139,6 +138,11 @@ void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
   items_.clear();
   overlays_.clear();
   DebugLog* log = logOf(scene);
+  // Every texture the scene's materials hold, decoded together before anything needs one.
+  prefetch_.clear();
+  for (const auto& m : scene.materials())
+    for (const auto& [property, texture] : m->textures()) prefetch_.push_back(texture);
+  textures_.prefetch(prefetch_, log);
   meshes_.partMetres = partMetres;
   batches_.cellMetres = batchCellMetres;
   if (batching) {
@@ -260,6 +264,11 @@ void Renderer::drawItem(const Item& item, const Program*& bound) {
 
   chooseLights(item.world);
   SceneVariant variant;
+  // A material that glows with its own picture (posters, signs) needs no second texture read:
+  // the plain program makes the picture glow. That also spares compiling the other program.
+  const bool ownGlow = emissionRef.get() == mat.texture("_MainTex").get() && mat.emission.r <= 0 &&
+                       mat.emission.g <= 0 && mat.emission.b <= 0;
+  if (ownGlow) emissionRef.reset();
   variant.emissionMap = emissionRef.present();
   int n = static_cast<int>(chosen_.size());
   for (int slots : kLightSlots)

@@ -134,6 +134,7 @@ class Renderer {
   std::vector<Item> items_;
   std::vector<std::pair<int, const Image*>> overlays_;
   std::vector<int> chosen_, order_;
+  std::vector<Ref<Texture>> prefetch_;
   std::vector<float> scores_;
   RenderStats stats_;
 };

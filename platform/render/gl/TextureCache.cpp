@@ -1,7 +1,8 @@
 #include "platform/render/gl/TextureCache.h"
 
+#include <algorithm>
 #include <cstring>
-#include <vector>
+#include <thread>
 
 #include <stb/stb_image.h>
 
@@ -9,13 +10,48 @@
 
 namespace ow::gl {
 
+namespace {
+
+int powerOfTwoFor(int n) {
+  int p = 1;
+  while (p * 2 <= n) p *= 2;
+  return (n > p && n * 2 > p * 3) ? p * 2 : p;  // more than half again: round up
+}
+
+// Bilinear resampling to another size (only used to reach power-of-two sides).
+std::vector<std::uint8_t> resample(int w, int h, const std::vector<std::uint8_t>& src, int nw, int nh) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * 4);
+  for (int y = 0; y < nh; ++y) {
+    float fy = std::clamp((static_cast<float>(y) + 0.5f) * static_cast<float>(h) / static_cast<float>(nh) - 0.5f, 0.0f,
+                          static_cast<float>(h - 1));
+    int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, h - 1);
+    float ty = fy - static_cast<float>(y0);
+    for (int x = 0; x < nw; ++x) {
+      float fx = std::clamp((static_cast<float>(x) + 0.5f) * static_cast<float>(w) / static_cast<float>(nw) - 0.5f,
+                            0.0f, static_cast<float>(w - 1));
+      int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, w - 1);
+      float tx = fx - static_cast<float>(x0);
+      for (int c = 0; c < 4; ++c) {
+        auto at = [&](int xx, int yy) {
+          return static_cast<float>(src[(static_cast<std::size_t>(yy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(xx)) * 4 + static_cast<std::size_t>(c)]);
+        };
+        float v = (at(x0, y0) * (1 - tx) + at(x1, y0) * tx) * (1 - ty) + (at(x0, y1) * (1 - tx) + at(x1, y1) * tx) * ty;
+        out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) + static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(c)] =
+            static_cast<std::uint8_t>(v + 0.5f);
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 bool decodeImage(const std::string& file, int& width, int& height, std::vector<std::uint8_t>& rgba,
                  std::string& error) {
   int channels = 0;
   stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
   if (!pixels) {
-    const char* why = stbi_failure_reason();
-    error = "cannot read the picture \"" + file + "\"" + (why ? std::string(": ") + why : std::string());
+    error = "cannot read the picture \"" + file + "\"";
     return false;
   }
   std::size_t row = static_cast<std::size_t>(width) * 4;
@@ -28,10 +64,45 @@ bool decodeImage(const std::string& file, int& width, int& height, std::vector<s
   return true;
 }
 
+MipChain mipChain(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  MipChain chain;
+  int w = powerOfTwoFor(width), h = powerOfTwoFor(height);
+  MipChain::Level top;
+  top.width = w;
+  top.height = h;
+  top.rgba = (w == width && h == height) ? rgba : resample(width, height, rgba, w, h);
+  for (std::size_t i = 3; i < top.rgba.size(); i += 4)
+    if (top.rgba[i] < 250) {
+      chain.translucent = true;
+      break;
+    }
+  chain.levels.push_back(std::move(top));
+  while (chain.levels.back().width > 1 || chain.levels.back().height > 1) {
+    const MipChain::Level& up = chain.levels.back();
+    MipChain::Level next;
+    next.width = std::max(1, up.width / 2);
+    next.height = std::max(1, up.height / 2);
+    next.rgba.resize(static_cast<std::size_t>(next.width) * static_cast<std::size_t>(next.height) * 4);
+    for (int y = 0; y < next.height; ++y)
+      for (int x = 0; x < next.width; ++x)
+        for (int c = 0; c < 4; ++c) {
+          int sum = 0;
+          for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx) {
+              int sx = std::min(x * 2 + dx, up.width - 1), sy = std::min(y * 2 + dy, up.height - 1);
+              sum += up.rgba[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(up.width) + static_cast<std::size_t>(sx)) * 4 + static_cast<std::size_t>(c)];
+            }
+          next.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(next.width) + static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(c)] =
+              static_cast<std::uint8_t>((sum + 2) / 4);
+        }
+    chain.levels.push_back(std::move(next));
+  }
+  return chain;
+}
+
 TextureCache::TextureCache() {
-  const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
-  white_ = upload(1, 1, whitePixel, false, false);
-  // The missing-texture checker: 8 by 8 cells, sharp edges.
+  white_ = upload(mipChain(1, 1, {255, 255, 255, 255}));
+  // The missing-texture checker: 8 by 8 cells.
   std::vector<std::uint8_t> cells(64 * 64 * 4);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
@@ -42,7 +113,7 @@ TextureCache::TextureCache() {
       p[2] = on ? 255 : 0;
       p[3] = 255;
     }
-  checker_ = upload(64, 64, cells.data(), false, false);
+  checker_ = upload(mipChain(64, 64, cells));
 }
 
 TextureCache::~TextureCache() {
@@ -52,57 +123,103 @@ TextureCache::~TextureCache() {
   glDeleteTextures(1, &checker_.id);
 }
 
-GpuTexture TextureCache::upload(int width, int height, const std::uint8_t* rgba, bool mipmaps, bool smooth) {
+// One sampler state for every texture, for the same reason as the power-of-two sides.
+GpuTexture TextureCache::upload(const MipChain& chain) {
   GpuTexture t;
-  t.width = width;
-  t.height = height;
+  t.width = chain.levels.front().width;
+  t.height = chain.levels.front().height;
+  t.translucent = chain.translucent;
   glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  for (std::size_t i = 0; i < chain.levels.size(); ++i) {
+    const MipChain::Level& l = chain.levels[i];
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, l.width, l.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 l.rgba.data());
+    bytes_ += l.rgba.size();
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
-  if (mipmaps) {
-    glGenerateMipmap(GL_TEXTURE_2D);
-    // Bilinear within the nearest mip level: most of the look of trilinear at less cost.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-  } else {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
-  }
-  for (int i = 0; i < width * height; ++i)
-    if (rgba[i * 4 + 3] < 250) {
-      t.translucent = true;
-      break;
-    }
-  bytes_ += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * (mipmaps ? 16 : 12) / 3;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Bilinear within the nearest mip level: most of the look of trilinear at less cost.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   return t;
+}
+
+std::uint64_t TextureCache::keyOf(const Texture& t) {
+  return (static_cast<std::uint64_t>(t.handleIndex()) << 32) | t.handleGeneration();
+}
+
+bool TextureCache::load(const Texture& t, MipChain& out, std::string& error) {
+  if (t.pixelsLoaded && t.width > 0 && t.height > 0 &&
+      t.rgba.size() >= static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4) {
+    out = mipChain(t.width, t.height, t.rgba);
+    return true;
+  }
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> pixels;
+  if (!decodeImage(t.file, w, h, pixels, error)) return false;
+  out = mipChain(w, h, pixels);
+  return true;
+}
+
+void TextureCache::add(const Ref<Texture>& ref, bool ok, const MipChain& chain, const std::string& error,
+                       DebugLog* log) {
+  Entry e;
+  e.source = ref;
+  if (ok) {
+    e.gpu = upload(chain);
+  } else {
+    if (log) log->warning(error + "; showing a placeholder");
+    e.gpu = checker_;
+  }
+  entries_.emplace(keyOf(*ref.get()), std::move(e));
 }
 
 const GpuTexture& TextureCache::get(const Ref<Texture>& ref, DebugLog* log) {
   Texture* t = ref.get();
   if (!t) return white_;
-  std::uint64_t key = (static_cast<std::uint64_t>(t->handleIndex()) << 32) | t->handleGeneration();
+  std::uint64_t key = keyOf(*t);
   if (auto it = entries_.find(key); it != entries_.end()) return it->second.gpu;
-  Entry e;
-  e.source = ref;
-  if (t->pixelsLoaded && t->width > 0 && t->height > 0 &&
-      t->rgba.size() >= static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4) {
-    e.gpu = upload(t->width, t->height, t->rgba.data(), true, true);
-  } else if (t->placeholder || t->file.empty()) {
-    e.gpu = checker_;
+  if (!t->pixelsLoaded && (t->placeholder || t->file.empty())) {
+    entries_.emplace(key, Entry{ref, checker_});
   } else {
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> pixels;
+    MipChain chain;
     std::string error;
-    if (decodeImage(t->file, w, h, pixels, error)) {
-      e.gpu = upload(w, h, pixels.data(), true, true);
-    } else {
-      if (log) log->warning(error + "; showing a placeholder");
-      e.gpu = checker_;
+    bool ok = load(*t, chain, error);
+    add(ref, ok, chain, error, log);
+  }
+  return entries_.at(key).gpu;
+}
+
+void TextureCache::prefetch(const std::vector<Ref<Texture>>& textures, DebugLog* log) {
+  struct Job {
+    Ref<Texture> ref;
+    MipChain chain;
+    std::string error;
+    bool ok = false;
+  };
+  std::vector<Job> jobs;
+  for (const Ref<Texture>& ref : textures) {
+    Texture* t = ref.get();
+    if (!t || (!t->pixelsLoaded && (t->placeholder || t->file.empty())) || entries_.count(keyOf(*t))) continue;
+    if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.ref.get() == t; })) continue;
+    jobs.push_back({ref, {}, {}, false});
+  }
+  if (jobs.size() < 2) return;  // one picture is decoded where it is needed
+  // A few at a time, so the decoded pictures waiting for upload stay few.
+  const std::size_t group = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8);
+  for (std::size_t start = 0; start < jobs.size(); start += group) {
+    std::size_t end = std::min(jobs.size(), start + group);
+    std::vector<std::thread> workers;
+    for (std::size_t i = start; i < end; ++i)
+      workers.emplace_back([&job = jobs[i]] { job.ok = load(*job.ref.get(), job.chain, job.error); });
+    for (auto& w : workers) w.join();
+    for (std::size_t i = start; i < end; ++i) {
+      add(jobs[i].ref, jobs[i].ok, jobs[i].chain, jobs[i].error, log);
+      jobs[i].chain = {};
     }
   }
-  return entries_.emplace(key, std::move(e)).first->second.gpu;
 }
 
 void TextureCache::trim() {
@@ -110,7 +227,8 @@ void TextureCache::trim() {
     if (!it->second.source.present()) {
       if (it->second.gpu.id != checker_.id) {
         glDeleteTextures(1, &it->second.gpu.id);
-        bytes_ -= static_cast<std::size_t>(it->second.gpu.width) * static_cast<std::size_t>(it->second.gpu.height) * 16 / 3;
+        bytes_ -= std::min(bytes_, static_cast<std::size_t>(it->second.gpu.width) *
+                                       static_cast<std::size_t>(it->second.gpu.height) * 16 / 3);
       }
       it = entries_.erase(it);
     } else {

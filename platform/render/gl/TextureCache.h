@@ -1,9 +1,11 @@
 #pragma once
-// GL textures for the scene's textures, made on first use: the PNG is decoded with stb_image
-// and uploaded with mipmaps. A placeholder texture (no file) shows a magenta and black checker.
+// GL textures for the scene's textures, made on first use: the PNG is decoded with stb_image,
+// brought to power-of-two sides and given its mipmaps on the CPU, then uploaded. A placeholder
+// texture (no file) shows a magenta and black checker.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/gl/GlHeaders.h"
 #include "platform/scene/Assets.h"
@@ -20,6 +22,23 @@ struct GpuTexture {
   int width = 0, height = 0;
 };
 
+// RGBA pixels with their whole mip chain, level 0 first, bottom row first as GL wants them.
+struct MipChain {
+  struct Level {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+  };
+  std::vector<Level> levels;
+  bool translucent = false;
+};
+
+// Decodes a PNG (or any file stb_image reads) to RGBA rows, bottom row first.
+bool decodeImage(const std::string& file, int& width, int& height, std::vector<std::uint8_t>& rgba, std::string& error);
+// Resamples to power-of-two sides (the nearest below, for the larger share of pictures at most
+// half again as large) and adds the mip levels. Every texture then has the same sampling
+// state, and a software rasteriser builds one shader variant instead of one per kind of texture.
+MipChain mipChain(int width, int height, const std::vector<std::uint8_t>& rgba);
+
 class TextureCache {
  public:
   TextureCache();
@@ -29,6 +48,9 @@ class TextureCache {
 
   // The GL texture for `texture`; an absent reference gives plain white.
   const GpuTexture& get(const Ref<Texture>& texture, DebugLog* log);
+  // Makes the GL textures of all of these not made yet, decoding the pictures on several
+  // threads at once (a station's worth of PNGs would hold up the first frame otherwise).
+  void prefetch(const std::vector<Ref<Texture>>& textures, DebugLog* log);
   const GpuTexture& white() const { return white_; }
   const GpuTexture& checker() const { return checker_; }
   // Forgets textures whose scene texture is gone (a runtime ended).
@@ -37,17 +59,19 @@ class TextureCache {
   std::size_t bytes() const { return bytes_; }
 
  private:
-  GpuTexture upload(int width, int height, const std::uint8_t* rgba, bool mipmaps, bool smooth);
   struct Entry {
     Ref<Texture> source;
     GpuTexture gpu;
   };
+  GpuTexture upload(const MipChain& chain);
+  // Decodes (or takes the loaded pixels of) a texture; false with the reason.
+  static bool load(const Texture& t, MipChain& out, std::string& error);
+  static std::uint64_t keyOf(const Texture& t);
+  void add(const Ref<Texture>& ref, bool ok, const MipChain& chain, const std::string& error, DebugLog* log);
+
   std::unordered_map<std::uint64_t, Entry> entries_;
   GpuTexture white_, checker_;
   std::size_t bytes_ = 0;
 };
-
-// Decodes a PNG (or any file stb_image reads) to RGBA rows, bottom row first as GL wants them.
-bool decodeImage(const std::string& file, int& width, int& height, std::vector<std::uint8_t>& rgba, std::string& error);
 
 }  // namespace ow::gl
