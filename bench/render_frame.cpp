@@ -2,7 +2,7 @@
 // (the station sliding past the train windows), on whatever GL this machine has (Mesa's llvmpipe
 // in CI). With DISPLAY set (Xvfb) each frame is shown in a window, as the game does; without, it
 // is drawn offscreen and finished with glFinish.
-//   bench_render_frame [--scene FILE] [--width W] [--height H] [--frames N] [--scale S] [--lights N] [--part M] [--cell M] [--no-batching] [--offscreen]
+//   bench_render_frame [--scene FILE] [--width W] [--height H] [--frames N] [--scale S] [--lights N] [--part M] [--cell M] [--no-batching] [--picture PNG] [--offscreen]
 // Prints median and 99th percentile of both, their ratios, and the draw statistics.
 #include <SDL.h>
 
@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <stb/stb_image_write.h>
 
 #include "app/window/GlContext.h"
 #include "game/GameComponents.h"
@@ -37,6 +39,7 @@ struct Args {
   float part = 6.0f;
   float cell = 10.0f;
   bool batching = true;
+  std::string picture;
 };
 
 double percentile(std::vector<double> v, double p) {
@@ -120,6 +123,7 @@ int main(int argc, char** argv) {
     else if (s == "--part") a.part = static_cast<float>(std::atof(next().c_str()));
     else if (s == "--cell") a.cell = static_cast<float>(std::atof(next().c_str()));
     else if (s == "--no-batching") a.batching = false;
+    else if (s == "--picture") a.picture = next();
     else {
       std::fprintf(stderr, "bench_render_frame: unknown option %s\n", s.c_str());
       return 2;
@@ -218,18 +222,13 @@ int main(int argc, char** argv) {
     }
     if (i == a.frames / 2) stats = renderer.stats();
   }
-  if (const char* dump = std::getenv("OW_EXP_DUMP")) {  // EXPERIMENT
-    std::vector<unsigned char> px(static_cast<std::size_t>(a.width * a.height * 4));
-    renderer.render(s, a.width, a.height, fbo);
+  if (!a.picture.empty()) {
+    // The last ride frame, to see what was measured.
+    std::vector<unsigned char> px(static_cast<std::size_t>(a.width) * static_cast<std::size_t>(a.height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glReadPixels(0, 0, a.width, a.height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    double sum = 0;
-    for (std::size_t k = 0; k < px.size(); k += 4) sum += px[k];
-    std::printf("mean red %.2f\n", sum / (a.width * a.height));
-    FILE* f = std::fopen(dump, "wb");
-    std::fprintf(f, "P6 %d %d 255\n", a.width, a.height);
-    for (int y = a.height - 1; y >= 0; --y)
-      for (int x = 0; x < a.width; ++x) std::fwrite(&px[static_cast<std::size_t>((y * a.width + x) * 4)], 1, 3, f);
-    std::fclose(f);
+    stbi_flip_vertically_on_write(1);
+    stbi_write_png(a.picture.c_str(), a.width, a.height, 4, px.data(), a.width * 4);
   }
   double fm = percentile(floorMs, 0.5), f99 = percentile(floorMs, 0.99);
   double rm = percentile(rideMs, 0.5), r99 = percentile(rideMs, 0.99);

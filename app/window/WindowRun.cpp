@@ -49,7 +49,7 @@ bool writeRunScreenshot(Session& session, const Options& options) {
   return false;
 }
 
-int runWindowed(Session& session, const Options& options) {
+int runWindowed(Session& session, const Options& options, const WindowHooks& hooks) {
   SdlSession sdl;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     std::cerr << "ostwick: cannot start the window system: " << SDL_GetError()
@@ -75,6 +75,8 @@ int runWindowed(Session& session, const Options& options) {
   InputStage::install(rt).addSource(input);
   auto stage = std::make_shared<RenderStage>(*window, renderer);
   rt.addStage(stage);
+  stage->drawOver = hooks.drawOver;
+  if (hooks.opened) hooks.opened(window->sdl());
   FrameLog frameLog;
   if (frameLog.on()) stage->shown = [&frameLog] { frameLog.frameShown(); };
   // Without a display SDL may fall back to a driver that shows nothing; say so.
@@ -93,6 +95,7 @@ int runWindowed(Session& session, const Options& options) {
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) open = false;
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window->toggleFullscreen();
+      if (hooks.event) hooks.event(e);
       input->handle(e, w, h);
     }
     if (!open) break;
@@ -120,6 +123,7 @@ int runWindowed(Session& session, const Options& options) {
     if (!pictureOk) std::cerr << "ostwick: cannot write the screenshot " << options.screenshot << ": " << error << "\n";
   }
   frameLog.write();
+  if (hooks.closing) hooks.closing();
   SDL_SetRelativeMouseMode(SDL_FALSE);
   input->close();
   stage->detach();

@@ -1,17 +1,30 @@
 #pragma once
 // The windowed run: an SDL window with a GLES 3.0 context, real frame times, input from the
 // keyboard, mouse, gamepad and touch, and the picture drawn in the runtime's presentation step.
+#include <functional>
 #include <string>
+
+union SDL_Event;
+struct SDL_Window;
 
 namespace ow {
 
 class Session;
+class Runtime;
 struct Options;
+
+// Where other window-side layers (the overlay widgets) join the loop.
+struct WindowHooks {
+  std::function<void(SDL_Window*)> opened;                 // the window and its context exist
+  std::function<void(const SDL_Event&)> event;             // every event, before the game's input
+  std::function<void(Runtime&, int width, int height)> drawOver;  // after the 3D view, before showing
+  std::function<void()> closing;                           // the context is still current
+};
 
 // Runs until the window is closed or the run ends; returns the process's exit code. With
 // `options.screenshot` set, the last frame is also drawn offscreen at --width x --height and
 // written as a PNG.
-int runWindowed(Session& session, const Options& options);
+int runWindowed(Session& session, const Options& options, const WindowHooks& hooks = {});
 
 // For a run without a window: draws the current scene offscreen and writes the PNG named by
 // `options.screenshot`. False, with the reason on stderr, when it cannot.

@@ -58,7 +58,7 @@ TEST_P(ContactAnomaly, ShowsWhenThePerfectBotTouchesTheStation) {
     case 1: {
       int cans = 0;
       for (auto& obj : g.rt().scene()->objects()) {
-        if (!obj->alive() || obj->name() != "Can" || obj->isTemplate()) continue;
+        if (!obj->alive() || obj->name() != "CanBody" || obj->isTemplate()) continue;
         ++cans;
         Vec3 p = obj->position();
         EXPECT_GT(p.y, -0.56f) << "a can fell through the floor";

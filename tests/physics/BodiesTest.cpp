@@ -2,6 +2,8 @@
 // of the world stops being simulated and stays finite, and the same inputs give the same world.
 #include <gtest/gtest.h>
 
+#include "platform/physics/bullet/BulletWorld.h"
+
 #include <algorithm>
 
 #include "physics/PhysicsFixture.h"
@@ -117,8 +119,8 @@ TEST(Bodies, OneFallingOutOfTheWorldStopsBeingSimulatedAndStaysFinite) {
   EXPECT_EQ(h.bullet->dynamicBodiesInWorld(), 0u);
   const Vec3 gone = box.position();
   EXPECT_TRUE(finite(gone));
-  EXPECT_LT(gone.y, -100.0f);
-  EXPECT_GT(gone.y, -110.0f);
+  EXPECT_LT(gone.y, bullet::kWorldFloor);
+  EXPECT_GT(gone.y, bullet::kWorldFloor - 10.0f);
   h.steps(100);
   EXPECT_EQ(box.position(), gone) << "out of the world it no longer moves";
   EXPECT_EQ(b.velocity, Vec3{});

@@ -79,6 +79,11 @@ TEST_F(RenderTest, RedLightMakesRedDominate) {
   EXPECT_GT(red.r, 2.0 * red.g);
   EXPECT_GT(red.r, 2.0 * red.b);
   EXPECT_GT(red.r, 25.0) << "red light still lights the room";
+  // The lamp's glowing tube (a child of the lamp) turns red with its light.
+  Rect tube = projectBox(*scene_, {-2.0f, 2.92f, 3.9f}, {-1.0f, 2.98f, 4.1f}, 640, 360);
+  Colour glow = meanColour(shoot(640, 360), {tube.x0 + 2, tube.y0, tube.x1 - 2, tube.y1});
+  EXPECT_GT(glow.r, 150.0);
+  EXPECT_LT(glow.g, glow.r * 0.3);
 }
 
 // The poster's material takes its picture from "_MainTex" and glows with "_EmissionMap", as the

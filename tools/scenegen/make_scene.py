@@ -304,11 +304,22 @@ def build():
                       audio("Audio/cans", caption="[cans clatter]"),
                       {"kind": "VendingMachineManager",
                        "fields": {"abnormal1_can": [f"can{i:02d}" for i in range(100)]}}])
+    # Each can template is a handle at the copy point with the can itself below it, placed in a
+    # loose, tilted stack: the copies all appear at one point and tumble into a heap, instead of
+    # a hundred bodies inside each other being pushed apart.
     for i in range(100):
         tint = [1.0, 0.9 + 0.1 * ((i * 7) % 3) / 2, 0.9 + 0.1 * ((i * 5) % 3) / 2, 1.0]
-        s.obj("Can", None, (0, 0, 0), oid=f"can{i:02d}", template=True,
+        layer, cell = divmod(i, 25)
+        gz, gx = divmod(cell, 5)
+        jitter = lambda k: (((i * 73 + k * 151) % 97) / 97.0 - 0.5)
+        offset = ((gx - 2) * 0.085 + 0.02 * jitter(1), -0.11 + layer * 0.14 + 0.01 * jitter(2),
+                  (gz - 2) * 0.085 + 0.02 * jitter(3))
+        tilt = (30 * jitter(4), 360 * (jitter(5) + 0.5), 30 * jitter(6))
+        handle = s.obj("Can", None, (0, 0, 0), oid=f"can{i:02d}", template=True)
+        s.obj("CanBody", handle, offset, rot=tilt, oid=f"can{i:02d}body", template=True,
               components=[mesh("cylinder", "canMat", (0.066, 0.12, 0.066), colour=tint),
-                          collider("cylinder", (0.066, 0.12, 0.066), radius=0.033, height=0.12),
+                          # A box collider: far cheaper for a hundred bodies than a round one.
+                          collider("box", (0.062, 0.12, 0.062)),
                           {"kind": "Body", "fields": {"motion": "dynamic", "mass": 0.35, "friction": 0.5,
                                                       "restitution": 0.2}}])
 

@@ -64,6 +64,9 @@ World::World(Scene& scene)
   // A second below the sleeping speeds puts a body to sleep (Bullet's own global; two by
   // default): a settled heap of cans stops costing time sooner.
   gDeactivationTime = 1;
+  // Six solver passes hold a player and a heap of cans steady; ten (Bullet's default) cost
+  // two thirds more for nothing anyone sees.
+  world_.getSolverInfo().m_numIterations = 6;
   // Only what moves needs its bounds recomputed; the rest is updated when the scene moves it.
   world_.setForceUpdateAllAabbs(false);
   broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);

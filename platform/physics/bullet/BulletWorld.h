@@ -12,7 +12,7 @@
 namespace ow::bullet {
 
 // Below this a body has left the world: it is taken out of the simulation.
-constexpr float kWorldFloor = -100.0f;
+constexpr float kWorldFloor = -40.0f;  // nothing in the station lies below a few metres; the player is put back at -30
 // A manifold point at most this far apart counts as a contact; overlaps need real penetration.
 constexpr btScalar kTouchDistance = btScalar(0.01);
 

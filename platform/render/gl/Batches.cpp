@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/gl/LampGlow.h"
 
 namespace ow::gl {
 
@@ -31,13 +32,14 @@ std::uint64_t chainStamp(const SceneObject& o) {
 struct Builder {
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
+  std::vector<Vec3> centres;  // per triangle: the centre of the part it came from
 };
 
 std::uint8_t scaled(std::uint8_t v, float k) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(static_cast<float>(v) * k, 0.0f, 255.0f)));
 }
 
-void append(Builder& b, const MeshData& mesh, const Affine& at, const MeshRenderer& mr) {
+void append(Builder& b, const MeshData& mesh, const Affine& at, const MeshRenderer& mr, Rgba glow) {
   Mat3 nm = normalMatrix(at);
   bool mirrored = determinant(at) < 0;
   auto base = static_cast<std::uint32_t>(b.vertices.size());
@@ -52,15 +54,21 @@ void append(Builder& b, const MeshData& mesh, const Affine& at, const MeshRender
     v.normal[0] = n.x, v.normal[1] = n.y, v.normal[2] = n.z;
     v.uv[0] *= mr.tiling.x;
     v.uv[1] *= mr.tiling.y;
-    v.colour[0] = scaled(v.colour[0], mr.colour.r);
-    v.colour[1] = scaled(v.colour[1], mr.colour.g);
-    v.colour[2] = scaled(v.colour[2], mr.colour.b);
+    v.colour[0] = scaled(v.colour[0], mr.colour.r * glow.r);
+    v.colour[1] = scaled(v.colour[1], mr.colour.g * glow.g);
+    v.colour[2] = scaled(v.colour[2], mr.colour.b * glow.b);
     b.vertices.push_back(v);
   }
-  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-    std::uint32_t a = base + mesh.indices[i], c1 = base + mesh.indices[i + 1], c2 = base + mesh.indices[i + 2];
-    if (mirrored) std::swap(c1, c2);  // a mirror turns the winding inside out
-    b.indices.insert(b.indices.end(), {a, c1, c2});
+  // Triangles are filed into cells by the centre of the part of the mesh they belong to, so
+  // cells meet along the parts' straight edges, never across a diagonal.
+  for (const MeshChunk& chunk : mesh.chunks) {
+    Vec3 centre = at.point(chunk.bounds.centre());
+    for (std::uint32_t i = chunk.firstIndex; i + 2 < chunk.firstIndex + chunk.indexCount; i += 3) {
+      std::uint32_t a = base + mesh.indices[i], c1 = base + mesh.indices[i + 1], c2 = base + mesh.indices[i + 2];
+      if (mirrored) std::swap(c1, c2);  // a mirror turns the winding inside out
+      b.indices.insert(b.indices.end(), {a, c1, c2});
+      b.centres.push_back(centre);
+    }
   }
 }
 
@@ -72,12 +80,7 @@ MeshData cut(const Builder& b, float cell) {
   };
   std::vector<Tri> tris;
   for (std::uint32_t i = 0; i + 2 < b.indices.size(); i += 3) {
-    Vec3 c{};
-    for (int k = 0; k < 3; ++k) {
-      const Vertex& v = b.vertices[b.indices[i + static_cast<std::uint32_t>(k)]];
-      c += Vec3{v.position[0], v.position[1], v.position[2]};
-    }
-    c = c / 3.0f;
+    Vec3 c = b.centres[i / 3];
     auto at = [&](float x) { return static_cast<std::int64_t>(std::floor(x / cell)) + 4096; };
     tris.push_back({(at(c.z) * 8192 + at(c.y)) * 8192 + at(c.x), i});
   }
@@ -137,7 +140,7 @@ bool Batches::covers(const MeshRenderer& r) const { return covered_.count(keyOf(
 
 bool Batches::changed(const Member& m, const MeshRenderer& r) const {
   return r.enabled != m.enabled || r.shape != m.shape || !(r.size == m.size) || !(r.centre == m.centre) ||
-         !(r.tiling == m.tiling) || !(r.colour == m.colour) || r.emissive != m.emissive ||
+         !(r.tiling == m.tiling) || !(r.colour == m.colour) || r.emissive != m.emissive || !(lampGlow(r) == m.glow) ||
          r.material.get() != m.material;
 }
 
@@ -184,7 +187,8 @@ void Batches::rebuild(Scene& scene, MeshCache& meshes, const Eligible& eligible)
     auto& list = builders[key];
     if (list.empty() || list.back().vertices.size() + entry.data.vertices.size() > 65000) list.emplace_back();
     if (entry.data.vertices.size() > 65000) continue;
-    append(list.back(), entry.data, rel, *mr);
+    Rgba glow = lampGlow(*mr);
+    append(list.back(), entry.data, rel, *mr, glow);
     owners[key] = {Ref<SceneObject>(const_cast<SceneObject*>(&root)), mr->material};
     Member m;
     m.renderer = Ref<MeshRenderer>(mr);
@@ -195,6 +199,7 @@ void Batches::rebuild(Scene& scene, MeshCache& meshes, const Eligible& eligible)
     m.centre = mr->centre;
     m.tiling = mr->tiling;
     m.colour = mr->colour;
+    m.glow = glow;
     m.emissive = mr->emissive;
     m.material = mr->material.get();
     m.enabled = mr->enabled;

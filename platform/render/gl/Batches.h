@@ -53,6 +53,7 @@ class Batches {
     std::string shape;
     Vec3 size, centre, tiling;
     Rgba colour;
+    Rgba glow;
     float emissive = 0;
     const Material* material = nullptr;
     bool enabled = true;

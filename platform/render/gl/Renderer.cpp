@@ -6,6 +6,7 @@
 
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/gl/LampGlow.h"
 #include "platform/scene/Runtime.h"
 #include "platform/ui/Widgets.h"
 
@@ -28,7 +29,7 @@ Rgba times(Rgba a, Rgba b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}
 Affine viewOf(const SceneObject& camera) { return Affine::trs(camera.position(), camera.rotation(), {1, 1, 1}).inverse(); }
 
 // How much of a light reaches a point x = distance / range away (as the shader has it).
-float reach(float x2) { return (1 - x2) * (1 - x2) / (1 + 25 * x2); }
+float reach(float x2) { return std::clamp(5 - 5 * x2, 0.0f, 1.0f) / (1 + 25 * x2); }
 
 }  // namespace
 
@@ -64,9 +65,12 @@ Renderer::Program& Renderer::program(const SceneVariant& v) {
   p.tiling = at("uTiling");
   p.tint = at("uTint");
   p.emission = at("uEmission");
+  p.glow = at("uGlow");
   p.lightPosition = at("uLightPosition");
   p.lightColour = at("uLightColour");
   p.lightSpot = at("uLightSpot");
+  p.vertexLightPosition = at("uVertexLightPosition");
+  p.vertexLightColour = at("uVertexLightColour");
   p.cameraPosition = at("uCameraPosition");
   p.fogDensity = at("uFogDensity");
   p.ambient = at("uAmbient");
@@ -209,6 +213,7 @@ void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
       it.tilingU = mr->tiling.x;
       it.tilingV = mr->tiling.y;
       it.emissive = mr->emissive;
+      it.glowTint = lampGlow(*mr);
       it.blended = !opaque(*mr, log);
       addParts(it, mesh.gpu, world, frustum, eye);
     } else if (auto* image = dynamic_cast<const Image*>(c)) {
@@ -222,6 +227,7 @@ void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
     it.tint = it.material->colour;
     it.tilingU = it.tilingV = 1;  // the merged mesh has the tiling in its texture coordinates
     it.emissive = b.emissive;
+    it.glowTint = {1, 1, 1, 1};  // merged in the vertex colours
     addParts(it, b.mesh, b.root->worldMatrix(), frustum, eye);
   }
   stats_.lights = static_cast<int>(lights_.size());
@@ -235,7 +241,9 @@ void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
 
 void Renderer::chooseLights(const Bounds& where) {
   chosen_.clear();
+  vertexLights_.clear();
   scores_.clear();
+  order_.clear();
   for (int i = 0; i < static_cast<int>(lights_.size()); ++i) {
     const SceneLight& l = lights_[static_cast<std::size_t>(i)];
     float score = l.strength * 1e3f;  // directional lights reach everything
@@ -244,17 +252,24 @@ void Renderer::chooseLights(const Bounds& where) {
       if (d >= l.range) continue;
       score = l.strength * reach(d * d / (l.range * l.range));
     }
-    chosen_.push_back(i);
+    order_.push_back(i);
     scores_.push_back(score);
   }
+  // Strongest first; the first maxLightsPerDraw are per pixel, the next point lights per vertex.
+  std::vector<int> rank(order_.size());
+  for (std::size_t k = 0; k < rank.size(); ++k) rank[k] = static_cast<int>(k);
+  std::sort(rank.begin(), rank.end(),
+            [&](int a, int b) { return scores_[static_cast<std::size_t>(a)] > scores_[static_cast<std::size_t>(b)]; });
   const std::size_t limit = static_cast<std::size_t>(std::clamp(maxLightsPerDraw, 0, kMaxLights));
-  if (chosen_.size() <= limit) return;
-  order_.resize(chosen_.size());
-  for (std::size_t k = 0; k < order_.size(); ++k) order_[k] = static_cast<int>(k);
-  std::partial_sort(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(limit), order_.end(),
-                    [&](int a, int b) { return scores_[static_cast<std::size_t>(a)] > scores_[static_cast<std::size_t>(b)]; });
-  for (std::size_t k = 0; k < limit; ++k) order_[k] = chosen_[static_cast<std::size_t>(order_[k])];
-  chosen_.assign(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(limit));
+  for (int r : rank) {
+    int light = order_[static_cast<std::size_t>(r)];
+    if (chosen_.size() < limit) {
+      chosen_.push_back(light);
+    } else if (vertexLights_.size() < static_cast<std::size_t>(kVertexLights) &&
+               lights_[static_cast<std::size_t>(light)].point) {
+      vertexLights_.push_back(light);
+    }
+  }
 }
 
 void Renderer::drawItem(const Item& item, const Program*& bound) {
@@ -294,7 +309,10 @@ void Renderer::drawItem(const Item& item, const Program*& bound) {
   glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, item.normal.m.data());
   glUniform2f(p.tiling, item.tilingU, item.tilingV);
   glUniform4f(p.tint, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
-  glUniform4f(p.emission, mat.emission.r, mat.emission.g, mat.emission.b, std::max(item.emissive, 0.0f));
+  const Rgba g = item.glowTint;
+  const float k = std::max(item.emissive, 0.0f);
+  glUniform3f(p.emission, mat.emission.r * g.r, mat.emission.g * g.g, mat.emission.b * g.b);
+  glUniform3f(p.glow, k * g.r, k * g.g, k * g.b);
   if (variant.lights > 0) {
     // Slots past the chosen lights hold dark lights: the loop in the shader has a fixed length.
     float pos[kMaxLights * 4], col[kMaxLights * 4], spot[kMaxLights * 4];
@@ -307,6 +325,18 @@ void Renderer::drawItem(const Item& item, const Program*& bound) {
     glUniform4fv(p.lightPosition, variant.lights, pos);
     glUniform4fv(p.lightColour, variant.lights, col);
     if (variant.anyLight) glUniform4fv(p.lightSpot, variant.lights, spot);
+  }
+  {
+    float pos[kVertexLights * 4], col[kVertexLights * 4];
+    for (int k = 0; k < kVertexLights; ++k) {
+      const SceneLight* l = k < static_cast<int>(vertexLights_.size())
+                                ? &lights_[static_cast<std::size_t>(vertexLights_[static_cast<std::size_t>(k)])]
+                                : nullptr;
+      std::copy(l ? l->position : kDark, (l ? l->position : kDark) + 4, pos + k * 4);
+      std::copy(l ? l->colour : kDark, (l ? l->colour : kDark) + 4, col + k * 4);
+    }
+    glUniform4fv(p.vertexLightPosition, kVertexLights, pos);
+    glUniform4fv(p.vertexLightColour, kVertexLights, col);
   }
   glFrontFace(item.mirrored ? GL_CCW : GL_CW);
   glBindVertexArray(item.mesh->vao);

@@ -60,7 +60,8 @@ class Renderer {
   float renderScale = 1.0f;
   // Draws the fullscreen overlay images (fade, panels); off when another layer draws them.
   bool drawOverlayImages = true;
-  // Lights per draw, the strongest that reach the part drawn: 0 to kMaxLights.
+  // Lights per draw worked out per pixel, the strongest that reach the part drawn (0 to
+  // kMaxLights); the next kVertexLights point lights are worked out per vertex.
   int maxLightsPerDraw = 4;
   // Large boxes are cut into parts of about this size, still renderers are merged per top-level
   // object and material and drawn in cells of batchCellMetres; each part gets its own lights.
@@ -74,8 +75,8 @@ class Renderer {
  private:
   struct Program {
     GLuint id = 0;
-    GLint model, normalMatrix, viewProjection, tiling, tint, emission, lightPosition, lightColour, lightSpot,
-        cameraPosition, fogDensity, ambient, fogColour, screen;
+    GLint model, normalMatrix, viewProjection, tiling, tint, emission, glow, lightPosition, lightColour, lightSpot,
+        vertexLightPosition, vertexLightColour, cameraPosition, fogDensity, ambient, fogColour, screen;
     std::uint64_t frame = 0;  // the frame its per-frame uniforms were last set for
   };
   struct SceneLight {
@@ -96,6 +97,7 @@ class Renderer {
     Mat3 normal;
     Bounds world;
     Rgba tint;
+    Rgba glowTint;  // the lamp's colour for a lamp's glowing tube
     float tilingU, tilingV, emissive;
     float sortKey;
     bool blended;
@@ -133,7 +135,7 @@ class Renderer {
   std::vector<SceneLight> lights_;
   std::vector<Item> items_;
   std::vector<std::pair<int, const Image*>> overlays_;
-  std::vector<int> chosen_, order_;
+  std::vector<int> chosen_, vertexLights_, order_;
   std::vector<Ref<Texture>> prefetch_;
   std::vector<float> scores_;
   RenderStats stats_;

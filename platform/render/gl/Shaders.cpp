@@ -63,7 +63,7 @@ GLuint buildProgram(const std::string& vs, const std::string& fs, const char* la
 // Fog is worked out per vertex: large surfaces are drawn in parts of a few metres, over which
 // the exponential is close enough to a straight line.
 std::string sceneVertexSource() {
-  return R"(#version 300 es
+  return "#version 300 es\n#define VERTEX_LIGHTS " + std::to_string(kVertexLights) + R"(
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
@@ -74,19 +74,33 @@ uniform mat4 uViewProjection;
 uniform vec2 uTiling;
 uniform vec3 uCameraPosition;
 uniform float uFogDensity;  // per metre
+uniform vec4 uVertexLightPosition[VERTEX_LIGHTS];  // xyz
+uniform vec4 uVertexLightColour[VERTEX_LIGHTS];    // rgb colour times intensity, w 1 / range^2
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
 out float vFog;             // share of the surface's own colour left after the fog
+out vec3 vLight;            // light from the per-vertex lamps
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vec3 n = uNormalMatrix * aNormal;
-  vNormal = n * inversesqrt(max(dot(n, n), 1e-12));
+  n *= inversesqrt(max(dot(n, n), 1e-12));
+  vNormal = n;
   vUv = aUv * uTiling;
   vColour = aColour;
   vFog = exp(-uFogDensity * length(world.xyz - uCameraPosition));
+  vec3 light = vec3(0.0);
+  for (int i = 0; i < VERTEX_LIGHTS; ++i) {
+    vec3 l = uVertexLightPosition[i].xyz - world.xyz;
+    float d2 = dot(l, l) + 1e-4;
+    vec4 lc = uVertexLightColour[i];
+    float x2 = d2 * lc.w;
+    float k = max(dot(n, l) * inversesqrt(d2) * 0.85 + 0.15, 0.0) * clamp(5.0 - 5.0 * x2, 0.0, 1.0) / (1.0 + 25.0 * x2);
+    light += lc.rgb * k;
+  }
+  vLight = light;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -105,12 +119,14 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;
 in float vFog;
+in vec3 vLight;
 uniform sampler2D uMainTex;
 #ifdef EMISSION_MAP
 uniform sampler2D uEmissionMap;
 #endif
 uniform vec4 uTint;          // material colour times the renderer's colour
-uniform vec4 uEmission;      // rgb: the material's emission colour, a: the renderer's glow
+uniform vec3 uEmission;      // the material's emission colour (times the lamp's colour)
+uniform vec3 uGlow;          // the renderer's glow (times the lamp's colour)
 #if LIGHTS > 0
 uniform vec4 uLightPosition[LIGHTS];  // xyz, w 1 (point, spot) or 0 (directional: xyz toward it)
 uniform vec4 uLightColour[LIGHTS];    // rgb colour times intensity, w 1 / range^2
@@ -129,7 +145,7 @@ void main() {
   float alpha = mix(1.0, texel.a, vColour.a) * uTint.a;
   vec3 albedo = base * base;
   vec3 n = vNormal;
-  vec3 light = uAmbient;
+  vec3 light = uAmbient + vLight;
 #if LIGHTS > 0
   for (int i = 0; i < LIGHTS; ++i) {
     vec4 lp = uLightPosition[i];
@@ -140,11 +156,11 @@ void main() {
     vec3 l = lp.xyz - vWorld;
 #endif
     float d2 = dot(l, l) + 1e-4;
-    float x2 = min(d2 * lc.w, 1.0);
-    float fade = 1.0 - x2;
-    // Falls off like a lamp's light and reaches zero at the range; a little wrap keeps
-    // surfaces edge-on to a lamp from going pitch black.
-    float k = max(dot(n, l) * inversesqrt(d2) * 0.85 + 0.15, 0.0) * fade * fade / (1.0 + 25.0 * x2);
+    float x2 = d2 * lc.w;
+    // Falls off like a lamp's light and fades out over the last stretch of its range; a little
+    // wrap keeps surfaces edge-on to a lamp from going pitch black.
+    float fade = clamp(5.0 - 5.0 * x2, 0.0, 1.0);
+    float k = max(dot(n, l) * inversesqrt(d2) * 0.85 + 0.15, 0.0) * fade / (1.0 + 25.0 * x2);
 #ifdef ANY_LIGHT
     vec4 spot = uLightSpot[i];
     k *= clamp((dot(l, spot.xyz) * -inversesqrt(d2) - spot.w) * 8.0, 0.0, 1.0);
@@ -154,10 +170,10 @@ void main() {
 #endif
   vec3 colour = albedo * light;
 #ifdef EMISSION_MAP
-  vec3 glow = texture(uEmissionMap, vUv).rgb * uTint.rgb;
-  colour += glow * glow * (uEmission.rgb + uEmission.a);
+  vec3 glow = texture(uEmissionMap, vUv).rgb * uTint.rgb * vColour.rgb;
+  colour += glow * glow * (uEmission + uGlow);
 #else
-  colour += uEmission.rgb + albedo * uEmission.a;
+  colour += uEmission * vColour.rgb + albedo * uGlow;
 #endif
   colour = mix(uFogColour, colour, vFog);
   // Soft shoulder instead of a hard clip, then back from squared light, a cold grade.

@@ -7,6 +7,9 @@
 namespace ow::gl {
 
 inline constexpr int kMaxLights = 16;
+// Lights past the per-pixel ones, worked out per vertex: the faint edges of lamps further off,
+// so that a light dropped between two parts of a surface leaves no visible step.
+inline constexpr int kVertexLights = 4;
 
 // Compiles and links a program; throws std::runtime_error with the driver's log on failure.
 GLuint buildProgram(const std::string& vertexSource, const std::string& fragmentSource, const char* label);
