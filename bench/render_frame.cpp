@@ -33,11 +33,11 @@ struct Args {
   std::string scene = OSTWICK_BUILD_DIR "/assets/scenes/Ostwick.json";
   std::string resources = OSTWICK_BUILD_DIR "/assets";
   int width = 1280, height = 720, frames = 600;
-  float scale = 1.0f;
+  float scale = 0.5f;  // what the game uses on a software rasteriser
   bool offscreen = false;
-  int lights = 4;
-  float part = 6.0f;
-  float cell = 10.0f;
+  int lights = -1;     // below 0: the renderer's own defaults
+  float part = -1;
+  float cell = -1;
   bool batching = true;
   std::string picture;
 };
@@ -189,9 +189,9 @@ int main(int argc, char** argv) {
   FloorPass floor(a.resources + "/Image/floor_tiles.png");
   ow::gl::Renderer renderer;
   renderer.renderScale = a.scale;
-  renderer.maxLightsPerDraw = a.lights;
-  renderer.partMetres = a.part;
-  renderer.batchCellMetres = a.cell;
+  if (a.lights >= 0) renderer.maxLightsPerDraw = a.lights;
+  if (a.part >= 0) renderer.partMetres = a.part;
+  if (a.cell >= 0) renderer.batchCellMetres = a.cell;
   renderer.batching = a.batching;
   // Floor and ride frames take turns, so both see the same machine (other work, clocks).
   std::vector<double> floorMs, rideMs, floorCpu, rideCpu;
@@ -239,9 +239,19 @@ int main(int argc, char** argv) {
   std::printf("ratio:      median %.2fx (goal <= 2), p99 %.2fx of the floor median (goal <= 3)\n", rm / fm, r99 / fm);
   std::printf("cpu time (all threads): floor median %.2f ms, ride median %.2f ms, ratio %.2fx\n",
               percentile(floorCpu, 0.5), percentile(rideCpu, 0.5), percentile(rideCpu, 0.5) / percentile(floorCpu, 0.5));
-  std::printf("parts drawn %d, renderers culled %d, batched %d, draw calls %d, triangles %d, lights %d, view %dx%d\n",
+  std::printf("parts drawn %d, renderers culled %d, batched %d, draw calls %d, triangles %d, lights %d, view %dx%d, "
+              "batches made %llu times\n",
               stats.drawn, stats.culled, stats.batched, stats.drawCalls, stats.triangles, stats.lights, stats.sceneWidth,
-              stats.sceneHeight);
+              stats.sceneHeight, static_cast<unsigned long long>(renderer.stats().batchRebuilds));
+  long peakKb = 0;
+  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (!std::strncmp(line, "VmHWM:", 6)) peakKb = std::atol(line + 6);
+    std::fclose(f);
+  }
+  std::printf("texture memory %.1f MB, peak resident %.0f MB\n", static_cast<double>(renderer.textureBytes()) / 1048576.0,
+              static_cast<double>(peakKb) / 1024.0);
   if (fbo) {
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(2, rb);

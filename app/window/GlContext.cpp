@@ -215,3 +215,15 @@ std::string describeCurrentGl() {
 }
 
 }  // namespace ow
+
+namespace ow {
+
+bool isSoftwareGl() {
+  const GLubyte* r = glGetString(GL_RENDERER);
+  if (!r) return false;
+  std::string name(reinterpret_cast<const char*>(r));
+  return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+         name.find("Software") != std::string::npos;
+}
+
+}  // namespace ow

@@ -52,5 +52,7 @@ class GameWindow {
 
 // The version and renderer strings of the current context, for a log line.
 std::string describeCurrentGl();
+// Whether the current context draws in software (Mesa's llvmpipe or softpipe).
+bool isSoftwareGl();
 
 }  // namespace ow

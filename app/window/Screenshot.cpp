@@ -8,6 +8,7 @@
 #include "app/window/GlContext.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/Renderer.h"
+#include "platform/ui/imgui/OverlayUi.h"
 
 namespace ow {
 
@@ -45,7 +46,8 @@ class Target {
 
 }  // namespace
 
-bool capturePicture(gl::Renderer& renderer, Scene& scene, int width, int height, Picture& out, std::string& error) {
+bool capturePicture(gl::Renderer& renderer, Scene& scene, int width, int height, Picture& out, std::string& error,
+                    const std::function<void(int width, int height)>& drawOver) {
   GLint largest = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
   if (width < 1 || height < 1 || width > largest || height > largest) {
@@ -60,6 +62,11 @@ bool capturePicture(gl::Renderer& renderer, Scene& scene, int width, int height,
   }
   renderer.render(scene, width, height, target.fbo());
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo());
+  if (drawOver) {
+    glViewport(0, 0, width, height);
+    drawOver(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo());
+  }
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -98,7 +105,15 @@ bool writeScreenshot(Scene& scene, int width, int height, const std::string& fil
   try {
     gl::Renderer renderer;
     renderer.renderScale = 1.0f;  // pictures for the record are drawn at full size
-    if (!capturePicture(renderer, scene, width, height, picture, error)) return false;
+    // The overlay draws the full-screen images with its widgets; without it the renderer does.
+    OverlayUi overlay;
+    bool overlayUp = scene.runtime() && overlay.init(nullptr, scene.runtime()->resources().root());
+    renderer.drawOverlayImages = !overlayUp;
+    auto over = [&](int w, int h) { overlay.draw(*scene.runtime(), w, h); };
+    bool ok = capturePicture(renderer, scene, width, height, picture, error,
+                             overlayUp ? std::function<void(int, int)>(over) : nullptr);
+    overlay.shutdown();
+    if (!ok) return false;
   } catch (const std::exception& e) {
     error = e.what();
     return false;

@@ -2,6 +2,7 @@
 // Pictures of the scene without a window: render into a framebuffer of our own, read it back,
 // write a PNG. Tests use the pixels directly.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,14 @@ struct Picture {
 
 // Renders `scene` at width x height with `renderer` (its context must be current) into an
 // offscreen framebuffer and reads it back. False with the reason in `error`.
-bool capturePicture(gl::Renderer& renderer, Scene& scene, int width, int height, Picture& out, std::string& error);
+// `drawOver`, when given, draws into the same framebuffer after the scene (the overlay widgets).
+bool capturePicture(gl::Renderer& renderer, Scene& scene, int width, int height, Picture& out, std::string& error,
+                    const std::function<void(int width, int height)>& drawOver = {});
 
 bool writePng(const Picture& picture, const std::string& file, std::string& error);
 
 // The whole offscreen path for a run without a window: a context of its own, a renderer, the
-// picture, the PNG.
+// overlay widgets, the picture, the PNG.
 bool writeScreenshot(Scene& scene, int width, int height, const std::string& file, std::string& error);
 
 }  // namespace ow

@@ -10,8 +10,11 @@
 #include "app/window/GlContext.h"
 #include "app/window/RenderStage.h"
 #include "app/window/Screenshot.h"
+#include "platform/audio/openal/OpenAlAudio.h"
 #include "platform/input/Input.h"
 #include "platform/input/sdl/SdlInput.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/imgui/OverlayUi.h"
 
 namespace ow {
 
@@ -70,12 +73,27 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
     std::cerr << "ostwick: " << e.what() << "\n";
     return 1;
   }
+  // A software rasteriser draws the 3D view at half size (scaled up) unless told otherwise: a
+  // quarter of the pixels to shade keeps it smooth. Real GPUs draw it whole.
+  if (isSoftwareGl() && renderSettings().renderScale == RenderSettings{}.renderScale)
+    renderSettings().renderScale = 0.5f;
   Runtime& rt = session.runtime();
   auto input = std::make_shared<SdlInput>();
   InputStage::install(rt).addSource(input);
+  // Sound through the system's audio device (without one, silence and one warning line).
+  OpenAlAudio::install(rt);
   auto stage = std::make_shared<RenderStage>(*window, renderer);
   rt.addStage(stage);
-  stage->drawOver = hooks.drawOver;
+  // The overlay widgets (menus, panels, the fade and the other full-screen images) over the 3D
+  // view; without them the renderer draws the full-screen images itself.
+  OverlayUi overlay;
+  const bool overlayUp = overlay.init(window->sdl(), rt.resources().root());
+  if (!overlayUp) std::cerr << "ostwick: the overlay could not start; menus will not show\n";
+  renderer->drawOverlayImages = !overlayUp;
+  stage->drawOver = [&overlay, overlayUp, &hooks](Runtime& r, int w, int h) {
+    if (overlayUp) overlay.draw(r, w, h);
+    if (hooks.drawOver) hooks.drawOver(r, w, h);
+  };
   if (hooks.opened) hooks.opened(window->sdl());
   FrameLog frameLog;
   if (frameLog.on()) stage->shown = [&frameLog] { frameLog.frameShown(); };
@@ -96,6 +114,8 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
       if (e.type == SDL_QUIT) open = false;
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window->toggleFullscreen();
       if (hooks.event) hooks.event(e);
+      // What the overlay takes (a click on a menu) does not also move the player.
+      if (overlayUp && overlay.handleEvent(e)) continue;
       input->handle(e, w, h);
     }
     if (!open) break;
@@ -114,7 +134,10 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
     float scale = renderer->renderScale;
     renderer->renderScale = 1.0f;
     if (Scene* scene = rt.scene()) {
-      pictureOk = capturePicture(*renderer, *scene, options.width, options.height, picture, error) &&
+      auto over = [&](int pw, int ph) {
+        if (overlayUp) overlay.draw(rt, pw, ph);
+      };
+      pictureOk = capturePicture(*renderer, *scene, options.width, options.height, picture, error, over) &&
                   writePng(picture, options.screenshot, error);
     } else {
       error = "there is no scene to draw";
@@ -124,6 +147,7 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
   }
   frameLog.write();
   if (hooks.closing) hooks.closing();
+  overlay.shutdown();
   SDL_SetRelativeMouseMode(SDL_FALSE);
   input->close();
   stage->detach();

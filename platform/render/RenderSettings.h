@@ -5,7 +5,7 @@ namespace ow {
 
 struct RenderSettings {
   // Share of the window's width and height the 3D view is drawn at before it is scaled up:
-  // 0.5 to 1. Lower is faster on slow devices.
+  // 0.5 to 1. Lower is faster on slow devices; on a software rasteriser the window starts at 0.5.
   float renderScale = 1.0f;
 };
 

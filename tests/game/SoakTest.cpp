@@ -55,7 +55,9 @@ TEST(Soak, RandomRunsWithSpikesAndPauseSpamStayWithinTheRules) {
     EXPECT_EQ(g.errors(), std::vector<std::string>{}) << "run " << run;
     if (run == 0) afterFirst = residentKilobytes();
   }
-#if !defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)
+  (void)afterFirst;  // the sanitizer's own bookkeeping grows; memory is measured in the normal build
+#else
   if (runs >= 3) {
     EXPECT_LT(residentKilobytes() - afterFirst, 32 * 1024) << "memory grows from run to run";
   }

@@ -231,6 +231,7 @@ void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
     addParts(it, b.mesh, b.root->worldMatrix(), frustum, eye);
   }
   stats_.lights = static_cast<int>(lights_.size());
+  stats_.batchRebuilds = batches_.rebuilds();
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.blended != b.blended) return !a.blended;
     return a.sortKey < b.sortKey;

@@ -27,6 +27,7 @@ struct RenderStats {
   int drawn = 0;        // parts of meshes drawn (a batch cell or a renderer's part)
   int culled = 0;       // renderers outside the view
   int batched = 0;      // renderers drawn within batches
+  std::uint64_t batchRebuilds = 0;  // times the batches were made, since the renderer began
   int drawCalls = 0;
   int triangles = 0;
   int lights = 0;       // active lights in the scene
@@ -62,7 +63,7 @@ class Renderer {
   bool drawOverlayImages = true;
   // Lights per draw worked out per pixel, the strongest that reach the part drawn (0 to
   // kMaxLights); the next kVertexLights point lights are worked out per vertex.
-  int maxLightsPerDraw = 4;
+  int maxLightsPerDraw = 2;
   // Large boxes are cut into parts of about this size, still renderers are merged per top-level
   // object and material and drawn in cells of batchCellMetres; each part gets its own lights.
   float partMetres = 6.0f;

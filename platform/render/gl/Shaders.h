@@ -18,12 +18,12 @@ GLuint buildProgram(const std::string& vertexSource, const std::string& fragment
 // lights), because a software rasteriser runs a loop of unknown length far slower.
 struct SceneVariant {
   bool emissionMap = false;  // a second texture read, for materials that glow by a map
-  int lights = 4;            // loop length: 4, 8 or 16
+  int lights = 4;            // loop length: 2, 4, 8 or 16
   bool anyLight = false;     // spots and directional lights too, not only plain point lights
 };
 // Few loop lengths, so few programs: each one costs a compile (tens of milliseconds on a
 // software rasteriser) the first time it is drawn with.
-inline constexpr int kLightSlots[] = {4, 8, 16};
+inline constexpr int kLightSlots[] = {2, 4, 8, 16};
 
 std::string sceneVertexSource();
 std::string sceneFragmentSource(const SceneVariant& v);

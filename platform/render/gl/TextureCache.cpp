@@ -5,6 +5,9 @@
 #include <thread>
 
 #include <stb/stb_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/scene/DebugLog.h"
 
@@ -12,10 +15,15 @@ namespace ow::gl {
 
 namespace {
 
+// Sides are powers of two, at most kLargestSide: a poster a few metres off, in a view drawn at
+// 720 lines or fewer, shows no more than that, and memory is short on a phone.
+constexpr int kLargestSide = 512;
+
 int powerOfTwoFor(int n) {
   int p = 1;
   while (p * 2 <= n) p *= 2;
-  return (n > p && n * 2 > p * 3) ? p * 2 : p;  // more than half again: round up
+  if (n > p && n * 2 > p * 3) p *= 2;  // more than half again: round up
+  return std::min(p, kLargestSide);
 }
 
 // Bilinear resampling to another size (only used to reach power-of-two sides).
@@ -220,6 +228,11 @@ void TextureCache::prefetch(const std::vector<Ref<Texture>>& textures, DebugLog*
       jobs[i].chain = {};
     }
   }
+#ifdef __GLIBC__
+  // The decoded pictures are gone; hand their memory back instead of keeping it resident in
+  // the decoding threads' heaps.
+  malloc_trim(0);
+#endif
 }
 
 void TextureCache::trim() {
