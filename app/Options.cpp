@@ -37,6 +37,7 @@ const char* usageText() {
          "  --trace FILE          write every debug-log line as JSON, one per line (\"-\" for stdout)\n"
          "  --screenshot FILE     render one frame offscreen at the end of the run and write a PNG\n"
          "  --width W --height H  window or screenshot size (default 1280x720)\n"
+         "  --camera X,Y,Z,YAW,PITCH  take the screenshot from there instead of the player's eyes\n"
          "  --quiet               no debug-log text on stderr\n"
          "  --help, --version\n";
 }
@@ -103,6 +104,23 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         o.rolls.push_back(n);
         start = end + 1;
       }
+    } else if (a == "--camera") {
+      if (!value(v)) return std::nullopt;
+      std::vector<float> parts;
+      std::size_t start = 0;
+      while (start <= v.size()) {
+        std::size_t end = v.find(',', start);
+        if (end == std::string::npos) end = v.size();
+        double d;
+        if (!toNumber(v.substr(start, end - start), d)) break;
+        parts.push_back(static_cast<float>(d));
+        start = end + 1;
+      }
+      if (parts.size() != 5) {
+        error = "option --camera takes five numbers x,y,z,yaw,pitch, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.camera = parts;
     } else if (a == "--width" || a == "--height") {
       std::int32_t n;
       if (!value(v)) return std::nullopt;

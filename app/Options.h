@@ -19,6 +19,8 @@ struct Options {
   std::string trace;     // file, or "-" for stdout
   std::string screenshot;
   int width = 1280, height = 720;
+  // Where the screenshot is taken from instead of the player's eyes: x, y, z, yaw, pitch.
+  std::optional<std::vector<float>> camera;
   bool help = false, version = false;
   bool quiet = false;
 };

@@ -85,6 +85,15 @@ bool Session::frame(double seconds) {
   return true;
 }
 
+void Session::placeCamera(const std::vector<float>& v) {
+  Scene* scene = runtime_->scene();
+  if (!scene || v.size() != 5) return;
+  if (SceneObject* cam = scene->firstActiveWithTag("MainCamera").get()) {
+    cam->setPosition({v[0], v[1], v[2]});
+    cam->setRotation(Quat::fromEulerDegrees({-v[4], v[3], 0}));
+  }
+}
+
 int Session::exitCode() const {
   if (options_.untilExit && !runtime_->runFinished()) return 3;
   return 0;

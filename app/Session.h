@@ -30,6 +30,8 @@ class Session {
   // Runs one frame of `seconds` real time; false once the run should end.
   bool frame(double seconds);
   int exitCode() const;
+  // Puts the camera at a world position, looking along yaw and pitch (degrees).
+  void placeCamera(const std::vector<float>& xyzYawPitch);
 
  private:
   std::unique_ptr<Scene> makeScene(const std::string& nameOrFile, std::string& error);

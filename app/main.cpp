@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     if (!session.start()) return 1;
     if (!options->headless) return ow::runWindowed(session, *options);
     int code = session.runHeadless();
+    if (options->camera) session.placeCamera(*options->camera);
     if (!options->screenshot.empty() && !ow::writeRunScreenshot(session, *options) && code == 0) code = 1;
     return code;
   } catch (const std::exception& e) {
