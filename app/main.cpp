@@ -5,6 +5,7 @@
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/window/WindowRun.h"
+#include "platform/kit/SettingsStore.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -25,7 +26,14 @@ int main(int argc, char** argv) {
   try {
     ow::Session session(*options, ow::findGamePaths(argv[0]));
     if (!session.start()) return 1;
-    if (!options->headless) return ow::runWindowed(session, *options);
+    if (!options->headless) {
+      // A person plays: their settings come from, and go back to, their preference folder.
+      if (auto folder = ow::preferenceFolder()) {
+        ow::settingsFile() = *folder / "settings.json";
+        ow::loadSettings(*ow::settingsFile(), ow::settings(), session.runtime().log());
+      }
+      return ow::runWindowed(session, *options);
+    }
     int code = session.runHeadless();
     if (options->camera) session.placeCamera(*options->camera);
     if (!options->screenshot.empty() && !ow::writeRunScreenshot(session, *options) && code == 0) code = 1;

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <iostream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/Options.h"
 #include "app/Session.h"
@@ -53,6 +56,11 @@ bool writeRunScreenshot(Session& session, const Options& options) {
 }
 
 int runWindowed(Session& session, const Options& options, const WindowHooks& hooks) {
+#ifdef __GLIBC__
+  // The rasteriser's, the sound mixer's and the picture decoders' threads would each keep a
+  // heap of their own; two shared heaps hold some 15 MB less for no loss of speed we can see.
+  mallopt(M_ARENA_MAX, 2);
+#endif
   SdlSession sdl;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     std::cerr << "ostwick: cannot start the window system: " << SDL_GetError()

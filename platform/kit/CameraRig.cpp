@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/kit/Settings.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Runtime.h"
 
 namespace ow {
@@ -12,6 +14,7 @@ void CameraRig::onStartup() {
 }
 
 void CameraRig::onFrame() {
+  if (Camera* lens = object().find<Camera>()) lens->fieldOfView = settings().fieldOfView;
   const Vec3 now = object().localPosition();
   const float dt = frameTime();
   if (!std::isfinite(now.x) || !std::isfinite(now.y) || !std::isfinite(now.z)) {

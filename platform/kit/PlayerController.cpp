@@ -1,5 +1,7 @@
 #include "platform/kit/PlayerController.h"
 
+#include "platform/kit/Settings.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,9 +54,12 @@ void PlayerController::onFrame() {
   // Paused, the player neither turns nor walks: the menu has the input.
   if (time().timeScale <= 0) return;
   const InputActions& in = currentInput();
-  if (in.lookX != 0) object().setRotation(Quat::fromEulerDegrees({0, yaw() + in.lookX, 0}));
-  if (in.lookY != 0) {
-    pitch_ = std::clamp(pitch_ + in.lookY, -pitchLimit, pitchLimit);
+  const Settings& prefs = settings();
+  const float lookX = in.lookX * prefs.lookSensitivity;
+  const float lookY = in.lookY * prefs.lookSensitivity * (prefs.invertLook ? -1.0f : 1.0f);
+  if (lookX != 0) object().setRotation(Quat::fromEulerDegrees({0, yaw() + lookX, 0}));
+  if (lookY != 0) {
+    pitch_ = std::clamp(pitch_ + lookY, -pitchLimit, pitchLimit);
     if (SceneObject* cam = camera.get()) cam->setLocalRotation(Quat::fromEulerDegrees({-pitch_, 0, 0}));
   }
   if (!body) return;

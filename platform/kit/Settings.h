@@ -2,7 +2,8 @@
 // The player's settings: look, view, sound, captions, touch controls. The program holds one
 // set; the settings screen changes it and each part reads what concerns it (the player's look,
 // the camera, the audio backend, the overlay). The picture's render scale lives with the
-// renderer (platform/render/RenderSettings.h). Not saved between runs: the game stores nothing.
+// renderer (platform/render/RenderSettings.h). The window saves them in the player's preference
+// folder (platform/kit/SettingsStore.h); headless runs always use the defaults.
 #include <algorithm>
 #include <cmath>
 

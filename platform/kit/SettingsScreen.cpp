@@ -1,5 +1,8 @@
 #include "platform/kit/SettingsScreen.h"
 
+#include "platform/kit/SettingsStore.h"
+#include "platform/scene/Runtime.h"
+
 namespace ow {
 
 void SettingsScreen::onCreate() {
@@ -9,6 +12,11 @@ void SettingsScreen::onCreate() {
 void SettingsScreen::close() {
   if (!open()) return;
   object().setActive(false);
+  // Closing the screen is when the player's changes are kept (only where the window keeps them).
+  if (const auto& file = settingsFile()) {
+    std::string error;
+    if (!saveSettings(*file, settings(), error)) log().warning("The settings could not be saved: " + error);
+  }
   closeEvent.raise();
 }
 

@@ -402,7 +402,9 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
   stats_ = {};
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (lastScene_ != &scene) {
+  // Textures of a runtime that has ended are let go: at once for a new scene, and now and then
+  // in case a new scene took the old one's place in memory.
+  if (lastScene_ != &scene || frameCount_ % 600 == 0) {
     lastScene_ = &scene;
     textures_.trim();
   }
@@ -453,7 +455,10 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
   if (scaled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // A whole number of screen pixels per view pixel scales up crisp (and cheaper); any other
+    // ratio is smoothed.
+    const bool whole = width % sw == 0 && height % sh == 0 && width / sw == height / sh;
+    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, whole ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   }
   if (drawOverlayImages) drawOverlays(width, height);

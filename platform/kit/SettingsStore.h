@@ -1,0 +1,27 @@
+#pragma once
+// The player's settings on disk: a small JSON file in the user's preference folder, written
+// whole to a temporary file and renamed over the old one, so a crash never leaves half a file.
+// A missing or unreadable file means the defaults and one warning line, never a failure.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/kit/Settings.h"
+
+namespace ow {
+
+class DebugLog;
+
+// $OSTWICK_PREFS, else $XDG_CONFIG_HOME/ostwick, else $HOME/.config/ostwick; none without a home.
+std::optional<std::filesystem::path> preferenceFolder();
+
+// Reads `file` into `out`: values it has replace the defaults, unknown keys are ignored, and
+// every value is brought into its range. Missing or corrupt: `out` is the defaults, one warning.
+void loadSettings(const std::filesystem::path& file, Settings& out, DebugLog& log);
+// Writes atomically; false with the reason in `error`.
+bool saveSettings(const std::filesystem::path& file, const Settings& settings, std::string& error);
+
+// Where the window keeps the settings; empty in headless runs, where nothing is saved.
+std::optional<std::filesystem::path>& settingsFile();
+
+}  // namespace ow
