@@ -163,6 +163,16 @@ TEST_F(RenderTest, FadeImageCoversTheSceneWithItsColourAndAlpha) {
   keep(half, "room_half_faded");
   EXPECT_NEAR(meanColour(half).luminance(), meanColour(scene).luminance() * 0.5, 2.0);
 
+  // Images are stacked by their order: a higher order is drawn later, on top.
+  Image& panel = scene_->createObject("Panel").add<Image>();
+  panel.colour = {1, 0, 0, 1};
+  panel.order = 10;
+  fade.colour = {0, 0, 0, 0.5f};  // fade at order 100, over the red panel
+  EXPECT_NEAR(meanColour(shoot(kW, kH)).r, 127.5, 2);
+  panel.order = 200;  // now the panel covers the fade
+  EXPECT_NEAR(meanColour(shoot(kW, kH)).r, 255, 1);
+  panel.object().setActive(false);
+
   // Drawn over the scene also without a camera (a fade over a scene being left).
   fade.colour = {0.8f, 0.1f, 0.1f, 1};
   object("Camera").setActive(false);

@@ -162,7 +162,7 @@ void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
     if (auto* light = dynamic_cast<const Light*>(c)) {
       float k = std::max(light->intensity, 0.0f);
       Rgba col = light->colour;
-      if (!(k * (col.r + col.g + col.b) > 0)) continue;
+      if (!(k * (col.r + col.g + col.b) > 0) || !std::isfinite(k * (col.r + col.g + col.b))) continue;
       const SceneObject& o = light->object();
       SceneLight l{};
       Vec3 forward = normalised(o.rotation().rotate({0, 0, 1}));
@@ -179,7 +179,7 @@ void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
         l.positional = true;
         l.point = light->type != "spot";
         l.where = o.position();
-        l.range = std::max(light->range, 1e-3f);
+        l.range = std::isfinite(light->range) ? std::max(light->range, 1e-3f) : Light{}.range;
         l.position[0] = l.where.x;
         l.position[1] = l.where.y;
         l.position[2] = l.where.z;
@@ -189,7 +189,8 @@ void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
           l.spot[0] = forward.x;
           l.spot[1] = forward.y;
           l.spot[2] = forward.z;
-          float half = std::clamp(light->spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f;
+          float angle = std::isfinite(light->spotAngle) ? light->spotAngle : Light{}.spotAngle;
+          float half = std::clamp(angle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f;
           l.spot[3] = std::cos(half);
         }
       }
@@ -217,7 +218,7 @@ void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
       it.blended = !opaque(*mr, log);
       addParts(it, mesh.gpu, world, frustum, eye);
     } else if (auto* image = dynamic_cast<const Image*>(c)) {
-      if (image->fullscreen && image->colour.a > 0.0f) overlays_.emplace_back(image->order * 100000 + order, image);
+      if (image->fullscreen && image->colour.a > 0.0f) overlays_.push_back({image->order, order, image});
     }
   }
   for (const Batches::Batch& b : batches_.batches()) {
@@ -236,8 +237,10 @@ void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
     if (a.blended != b.blended) return !a.blended;
     return a.sortKey < b.sortKey;
   });
-  std::stable_sort(overlays_.begin(), overlays_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // By order, then as they come in the scene.
+  std::sort(overlays_.begin(), overlays_.end(), [](const Overlay& a, const Overlay& b) {
+    return a.order != b.order ? a.order < b.order : a.index < b.index;
+  });
 }
 
 void Renderer::chooseLights(const Bounds& where) {
@@ -257,7 +260,8 @@ void Renderer::chooseLights(const Bounds& where) {
     scores_.push_back(score);
   }
   // Strongest first; the first maxLightsPerDraw are per pixel, the next point lights per vertex.
-  std::vector<int> rank(order_.size());
+  std::vector<int>& rank = rank_;
+  rank.resize(order_.size());
   for (std::size_t k = 0; k < rank.size(); ++k) rank[k] = static_cast<int>(k);
   std::sort(rank.begin(), rank.end(),
             [&](int a, int b) { return scores_[static_cast<std::size_t>(a)] > scores_[static_cast<std::size_t>(b)]; });
@@ -385,7 +389,8 @@ void Renderer::drawOverlays(int width, int height) {
   glBindVertexArray(emptyVao_);
   glActiveTexture(GL_TEXTURE0);
   DebugLog* log = Runtime::currentOrNull() ? &Runtime::current().log() : nullptr;
-  for (const auto& [key, image] : overlays_) {
+  for (const Overlay& o : overlays_) {
+    const Image* image = o.image;
     Rgba c = image->colour;
     auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
     glBindTexture(GL_TEXTURE_2D, textures_.get(image->texture, log).id);

@@ -135,8 +135,13 @@ class Renderer {
   const Scene* lastScene_ = nullptr;
   std::vector<SceneLight> lights_;
   std::vector<Item> items_;
-  std::vector<std::pair<int, const Image*>> overlays_;
-  std::vector<int> chosen_, vertexLights_, order_;
+  struct Overlay {
+    std::int32_t order;
+    int index;  // scene order
+    const Image* image;
+  };
+  std::vector<Overlay> overlays_;
+  std::vector<int> chosen_, vertexLights_, order_, rank_;
   std::vector<Ref<Texture>> prefetch_;
   std::vector<float> scores_;
   RenderStats stats_;
