@@ -98,10 +98,12 @@ TEST(Screenshot, HorrorPostersChangeThePosterRegions) {
   EXPECT_NEAR(horror.mean(1, 0.4f, 0.3f, 0.6f, 0.8f), normal.mean(1, 0.4f, 0.3f, 0.6f, 0.8f), 0.03f);
 }
 
-TEST(Screenshot, TheEndOfAPerfectRunFadesToBlack) {
+TEST(Screenshot, TheEndOfAPerfectRunShowsTheExitPanelOverTheFade) {
   Picture end = shoot(-1, "", "--autoplay perfect --until-exit --seed 7");
   ASSERT_GT(end.w, 0);
   EXPECT_LT(end.luminance(), 0.08f) << "the exit fade covers the station";
+  // The panel's lines of text (the summary) light up the middle of the black screen.
+  EXPECT_GT(end.mean(1, 0.25f, 0.3f, 0.75f, 0.7f), 2 * end.mean(1, 0, 0.85f, 1, 1) + 0.005f);
 }
 
 }  // namespace
