@@ -7,6 +7,7 @@
 
 namespace ow {
 
+class Body;
 class Collider : public Component {
  public:
   static constexpr std::string_view kKind = "Collider";
@@ -35,6 +36,10 @@ class Collider : public Component {
   bool wantsFrames() const override { return false; }
 
  private:
+  friend Body* bodyOf(const Collider& c);
+  // The body found last, good while the scene's structure has not changed since.
+  mutable Body* body_ = nullptr;
+  mutable std::uint64_t bodyEpoch_ = ~std::uint64_t{0};
   static std::uint64_t nextSerial() {
     static std::uint64_t n = 0;
     return ++n;

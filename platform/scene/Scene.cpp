@@ -110,6 +110,7 @@ Ref<SceneObject> Scene::copyOf(const SceneObject& source, Vec3 position, const Q
 
 void Scene::componentAdded(Component& c) {
   components_.push_back(&c);
+  ++structureEpoch_;  // a new body or collider changes who carries what
   if (runtime_ && !holdCreation_) createNow(c);
 }
 
