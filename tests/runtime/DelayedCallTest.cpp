@@ -8,15 +8,6 @@
 namespace ow {
 namespace {
 
-// Test cases print as their names.
-template <class Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-
-using Events = std::vector<std::string>;
-
 TEST(DelayedCall, RunsEarliestFirstTiesInSchedulingOrderOncePerSchedule) {
   test::JournalScope js;
   test::Harness h;

@@ -10,13 +10,6 @@
 namespace ow {
 namespace {
 
-// Test cases print as their names.
-template <class Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-
 // Notes "before", uses something absent when `faults`, notes "after".
 void work(test::Probe& p, bool faults, bool shortList) {
   p.note("before");

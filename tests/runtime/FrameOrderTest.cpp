@@ -9,15 +9,6 @@
 namespace ow {
 namespace {
 
-// Test cases print as their names.
-template <class Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-
-using Events = std::vector<std::string>;
-
 // Physics steps with their reports, start-ups of what arrived since the last frame, frame
 // hooks in creation order, delayed calls, then routines.
 TEST(FrameOrder, StepsReportsStartupsHooksDelayedCallsThenRoutines) {

@@ -3,6 +3,7 @@
 // "B.contact begin Wall"), and runs whatever the test hands it at each hook. Shared by the
 // runtime, scene file and app tests.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -130,3 +131,18 @@ inline bool contains(const std::string& text, const std::string& part) {
 }
 
 }  // namespace ow::test
+
+namespace ow {
+namespace {
+
+// Table cases print as their names.
+template <class Case>
+  requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+using Events = std::vector<std::string>;
+
+}  // namespace
+}  // namespace ow

@@ -2,6 +2,8 @@
 // first seeding, and queued values for tests and --rolls.
 #include <gtest/gtest.h>
 
+#include "runtime/Probe.h"
+
 #include <array>
 #include <climits>
 #include <set>
@@ -10,13 +12,6 @@
 
 namespace ow {
 namespace {
-
-// Test cases print as their names.
-template <class Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
 
 std::vector<std::int32_t> draw(Random& r, int n, std::int32_t lo, std::int32_t hi) {
   std::vector<std::int32_t> out;

@@ -10,13 +10,6 @@
 namespace ow {
 namespace {
 
-// Test cases print as their names.
-template <class Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-
 struct TraceCase {
   const char* name;
   LogLine line;
