@@ -14,13 +14,6 @@
 namespace ow {
 namespace {
 
-// Test cases print as their names.
-template <class Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-
 const std::string kScenes = OSTWICK_TEST_DATA "/scenes/";
 
 std::string readFile(const std::string& path) {
