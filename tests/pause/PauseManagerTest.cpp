@@ -2,6 +2,8 @@
 // pause-input switch, and leaving the paused state when it goes away.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "pause/PauseFixture.h"
 #include "support/Harness.h"
 
@@ -92,13 +94,22 @@ struct Recorder {
   static std::string scale() { return fmt::format("{}", test::timeScale()); }
 };
 
-TEST(PauseManagerState, PauseEventComesAfterTimeStopsAndContinueAfterItRunsAgain) {
+// A loaded scene with a pause manager whose two events a recorder listens to.
+struct Listening {
   Recorder r;
   test::Harness h;
-  auto& pm = h.object("Kit").add<PauseManager>();
-  auto& owner = h.object("Owner").add<test::Hooked>();
-  h.load();
-  r.listen(pm, owner);
+  PauseManager& pm = h.object("Kit").add<PauseManager>();
+  test::Hooked& owner = h.object("Owner").add<test::Hooked>();
+  Listening() {
+    h.load();
+    r.listen(pm, owner);
+  }
+  std::tuple<Recorder&, test::Harness&, PauseManager&> parts() { return {r, h, pm}; }
+};
+
+TEST(PauseManagerState, PauseEventComesAfterTimeStopsAndContinueAfterItRunsAgain) {
+  Listening t;
+  auto [r, h, pm] = t.parts();
 
   PauseManager::setPaused(true);
   EXPECT_EQ(r.events, (Events{"pause 0"}));
@@ -117,12 +128,8 @@ TEST(PauseManagerState, PauseEventComesAfterTimeStopsAndContinueAfterItRunsAgain
 }
 
 TEST(PauseManagerState, LeavingWhileNotPausedLeavesTheTimeScaleAlone) {
-  Recorder r;
-  test::Harness h;
-  auto& pm = h.object("Kit").add<PauseManager>();
-  auto& owner = h.object("Owner").add<test::Hooked>();
-  h.load();
-  r.listen(pm, owner);
+  Listening t;
+  auto [r, h, pm] = t.parts();
   h.rt->time().timeScale = 0.5f;  // slowed by something else
   PauseManager::setPaused(false);
   EXPECT_FLOAT_EQ(test::timeScale(), 0.5f);
@@ -141,12 +148,8 @@ class PauseInput : public ::testing::TestWithParam<InputCase> {};
 
 TEST_P(PauseInput, TogglesOnlyWhileTheSwitchIsOn) {
   const InputCase& tc = GetParam();
-  Recorder r;
-  test::Harness h;
-  auto& pm = h.object("Kit").add<PauseManager>();
-  auto& owner = h.object("Owner").add<test::Hooked>();
-  h.load();
-  r.listen(pm, owner);
+  Listening t;
+  auto [r, h, pm] = t.parts();
   for (auto& s : tc.steps) {
     if (s == "press") pm.onPauseInput();
     if (s == "off") pm.pauseInputEnabled = false;
@@ -170,12 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PauseManagerRemoval, DestroyedWhilePausedLeavesThePausedStateLikeSetPausedFalse) {
-  Recorder r;
-  test::Harness h;
-  auto& pm = h.object("Kit").add<PauseManager>();
-  auto& owner = h.object("Owner").add<test::Hooked>();
-  h.load();
-  r.listen(pm, owner);
+  Listening t;
+  auto [r, h, pm] = t.parts();
   PauseManager::setPaused(true);
   h.rt->scene()->destroy(pm.object());
   EXPECT_FLOAT_EQ(test::timeScale(), 1.0f);
@@ -183,12 +182,8 @@ TEST(PauseManagerRemoval, DestroyedWhilePausedLeavesThePausedStateLikeSetPausedF
 }
 
 TEST(PauseManagerRemoval, DestroyedWhileRunningRaisesNothing) {
-  Recorder r;
-  test::Harness h;
-  auto& pm = h.object("Kit").add<PauseManager>();
-  auto& owner = h.object("Owner").add<test::Hooked>();
-  h.load();
-  r.listen(pm, owner);
+  Listening t;
+  auto [r, h, pm] = t.parts();
   h.rt->scene()->destroy(pm.object());
   EXPECT_TRUE(r.events.empty());
 }

@@ -8,19 +8,24 @@
 namespace ow {
 namespace {
 
-using Events = std::vector<std::string>;
-
-TEST(Contact, BeginsOnTheFirstStepContinuesOncePerLaterStepAndEndsWhenItStops) {
+// Two loaded objects, each with a journaling probe and a collider; the journal starts empty.
+struct Pair {
   test::JournalScope js;
   test::Harness h;
-  auto& a = h.object("A");
-  auto& b = h.object("B");
-  a.add<test::Probe>();
-  b.add<test::Probe>();
-  auto& ca = a.add<Collider>();
-  auto& cb = b.add<Collider>();
-  h.load();
-  js.journal.clear();
+  SceneObject& a = h.object("A");
+  SceneObject& b = h.object("B");
+  Collider& ca = (a.add<test::Probe>(), a.add<Collider>());
+  Collider& cb = (b.add<test::Probe>(), b.add<Collider>());
+  Pair() {
+    h.load();
+    js.journal.clear();
+  }
+  auto parts() { return std::tie(js, h, a, b, ca, cb); }
+};
+
+TEST(Contact, BeginsOnTheFirstStepContinuesOncePerLaterStepAndEndsWhenItStops) {
+  Pair t;
+  auto [js, h, a, b, ca, cb] = t.parts();
   h.physics->touch(ca, cb);
   h.physics->touch(cb, ca);  // the same pair, named the other way round
   h.frame(0.065f);           // three steps
@@ -92,16 +97,8 @@ TEST(Contact, BothPartiesAreToldWithTheOtherNamedByItsBodyOrCollider) {
 }
 
 TEST(Contact, AnInactiveOrDestroyedPartyIsToldNothing) {
-  test::JournalScope js;
-  test::Harness h;
-  auto& a = h.object("A");
-  auto& b = h.object("B");
-  a.add<test::Probe>();
-  b.add<test::Probe>();
-  auto& ca = a.add<Collider>();
-  auto& cb = b.add<Collider>();
-  h.load();
-  js.journal.clear();
+  Pair t;
+  auto [js, h, a, b, ca, cb] = t.parts();
   h.physics->touch(ca, cb);
   b.setActive(false);
   h.frame(0.02f);
