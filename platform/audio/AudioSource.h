@@ -20,7 +20,7 @@ class AudioOutput {
 void setAudioOutput(AudioOutput* output);
 AudioOutput* audioOutput();
 
-class AudioSource : public Component {
+class AudioSource : public DataComponent {
  public:
   static constexpr std::string_view kKind = "AudioSource";
   static void describe(Describe<AudioSource>& d);
@@ -48,7 +48,6 @@ class AudioSource : public Component {
   std::size_t count(Action a) const;
 
   void onStartup() override;
-  bool wantsFrames() const override { return false; }
 
  private:
   bool playing_ = false;

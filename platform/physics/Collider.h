@@ -8,7 +8,7 @@
 namespace ow {
 
 class Body;
-class Collider : public Component {
+class Collider : public DataComponent {
  public:
   static constexpr std::string_view kKind = "Collider";
   static void describe(Describe<Collider>& d) {
@@ -22,7 +22,7 @@ class Collider : public Component {
   }
   Collider() : serial(nextSerial()) {}
   Collider(const Collider& o)
-      : Component(o), shape(o.shape), size(o.size), centre(o.centre), radius(o.radius), height(o.height),
+      : DataComponent(o), shape(o.shape), size(o.size), centre(o.centre), radius(o.radius), height(o.height),
         trigger(o.trigger), mesh(o.mesh), serial(nextSerial()) {}
 
   std::string shape = "box";  // box, sphere, capsule (along y), cylinder (along y), mesh
@@ -33,7 +33,6 @@ class Collider : public Component {
   bool trigger = false;
   std::string mesh;  // for shape "mesh": the name of a built-in mesh
   const std::uint64_t serial;  // creation order: the order contacts are reported in
-  bool wantsFrames() const override { return false; }
 
  private:
   friend Body* bodyOf(const Collider& c);
@@ -46,7 +45,7 @@ class Collider : public Component {
   }
 };
 
-class Body : public Component {
+class Body : public DataComponent {
  public:
   static constexpr std::string_view kKind = "Body";
   static void describe(Describe<Body>& d) {
@@ -64,7 +63,6 @@ class Body : public Component {
   bool keepAwake = false;   // never sleeps: the player's body keeps reporting while it stands still
   bool uprightOnly = false; // does not tip over (the player)
   Vec3 velocity{};          // set by the physics world after each step; a controller may set it
-  bool wantsFrames() const override { return false; }
 };
 
 // The scene object a collider's contacts name as the other party: the object carrying the

@@ -39,12 +39,20 @@ void tell(Runtime& rt, Event e, const ColliderPair& p, bool contact) {
   SceneObject& ownerB = touchOwner(*b);
   SceneObject* objA = &a->object();
   SceneObject* objB = &b->object();
+  // Most pairs (a can on the floor, a can on a can) have nobody listening on either side.
+  const bool hearA = objA->hearsTouches() || (&ownerA != objA && ownerA.hearsTouches());
+  const bool hearB = objB->hearsTouches() || (&ownerB != objB && ownerB.hearsTouches());
+  if (!hearA && !hearB) return;
   Touch toA{Ref<SceneObject>(contact ? ownerB : *objB), Ref<Component>(*b)};
   Touch toB{Ref<SceneObject>(contact ? ownerA : *objA), Ref<Component>(*a)};
-  rt.deliver(e, *objA, toA);
-  if (&ownerA != objA && p.a.present()) rt.deliver(e, ownerA, toA);
-  if (p.b.present()) rt.deliver(e, *objB, toB);
-  if (&ownerB != objB && p.b.present()) rt.deliver(e, ownerB, toB);
+  if (hearA) {
+    rt.deliver(e, *objA, toA);
+    if (&ownerA != objA && p.a.present()) rt.deliver(e, ownerA, toA);
+  }
+  if (hearB) {
+    if (p.b.present()) rt.deliver(e, *objB, toB);
+    if (&ownerB != objB && p.b.present()) rt.deliver(e, ownerB, toB);
+  }
 }
 }  // namespace
 

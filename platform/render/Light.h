@@ -4,7 +4,7 @@
 
 namespace ow {
 
-class Light : public Component {
+class Light : public DataComponent {
  public:
   static constexpr std::string_view kKind = "Light";
   static void describe(Describe<Light>& d) {
@@ -19,7 +19,6 @@ class Light : public Component {
   float range = 12;
   std::string type = "point";  // point, spot or directional
   float spotAngle = 60;        // a spot light's cone, edge to edge, in degrees
-  bool wantsFrames() const override { return false; }
 };
 
 }  // namespace ow

@@ -5,7 +5,7 @@
 
 namespace ow {
 
-class MeshRenderer : public Component {
+class MeshRenderer : public DataComponent {
  public:
   static constexpr std::string_view kKind = "MeshRenderer";
   static void describe(Describe<MeshRenderer>& d) {
@@ -24,10 +24,9 @@ class MeshRenderer : public Component {
   Vec3 centre{0, 0, 0};
   Vec3 tiling{1, 1, 1}; // texture repeats along u and v (x, y)
   float emissive = 0;   // how much the material's emission map glows
-  bool wantsFrames() const override { return false; }
 };
 
-class Camera : public Component {
+class Camera : public DataComponent {
  public:
   static constexpr std::string_view kKind = "Camera";
   static void describe(Describe<Camera>& d) {
@@ -36,7 +35,6 @@ class Camera : public Component {
   float fieldOfView = 70;  // vertical, degrees
   float nearPlane = 0.05f;
   float farPlane = 300;
-  bool wantsFrames() const override { return false; }
 };
 
 }  // namespace ow

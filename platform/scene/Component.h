@@ -40,8 +40,10 @@ class Component : public Referent {
   virtual void onContactEnd(const Contact&) {}
   virtual void onOverlapBegin(const Overlap&) {}
   virtual void onOverlapEnd(const Overlap&) {}
-  // Which of the hooks above the class overrides: lets the frame skip the rest.
+  // Whether the class has per-frame work, and whether it listens to contacts and overlaps
+  // (each asked once, when the component is added: constants of the class).
   virtual bool wantsFrames() const { return true; }
+  virtual bool wantsTouches() const { return true; }
 
   // Starts a stepped routine owned by this component: its first step runs now.
   void startRoutine(Routine routine);
@@ -61,6 +63,15 @@ class Component : public Referent {
   bool created_ = false;
   bool started_ = false;
   bool destroyed_ = false;
+};
+
+// A component that only carries data for a backend (meshes, colliders, lights, sounds,
+// widgets): no per-frame work and deaf to contacts and overlaps.
+class DataComponent : public Component {
+ public:
+  using Component::Component;
+  bool wantsFrames() const override { return false; }
+  bool wantsTouches() const override { return false; }
 };
 
 template <class T>

@@ -140,10 +140,10 @@ void Runtime::runStartups() {
 
 void Runtime::runFrameHooks() {
   Scene& s = *scene_;
-  for (std::size_t i = 0; i < s.components_.size(); ++i) {
-    Component* c = s.components_[i];
-    // Most components (meshes, colliders, lights) have no per-frame work: skip them cheaply.
-    if (!c->started_ || !c->alive() || !c->wantsFrames() || !c->activeAndEnabled()) continue;
+  // Only components with per-frame work are listed (meshes, colliders and lights have none).
+  for (std::size_t i = 0; i < s.frameComponents_.size(); ++i) {
+    Component* c = s.frameComponents_[i];
+    if (!c->started_ || !c->alive() || !c->activeAndEnabled()) continue;
     guard(*c, "frame", [&] { c->onFrame(); });
     if (!scene_) return;
   }
@@ -238,7 +238,7 @@ void Runtime::deliver(TouchEvent event, SceneObject& receiver, const Touch& touc
   const char* call = "contact";
   for (std::size_t i = 0; i < receiver.components().size(); ++i) {
     Component* c = receiver.components()[i].get();
-    if (!c->alive() || !c->created_ || !c->enabled) continue;
+    if (!c->alive() || !c->created_ || !c->enabled || !c->wantsTouches()) continue;
     switch (event) {
       case TouchEvent::ContactBegin: call = "contact begin"; break;
       case TouchEvent::ContactContinue: call = "contact continue"; break;

@@ -110,6 +110,7 @@ Ref<SceneObject> Scene::copyOf(const SceneObject& source, Vec3 position, const Q
 
 void Scene::componentAdded(Component& c) {
   components_.push_back(&c);
+  if (c.wantsFrames()) frameComponents_.push_back(&c);
   ++structureEpoch_;  // a new body or collider changes who carries what
   if (runtime_ && !holdCreation_) createNow(c);
 }
@@ -147,6 +148,8 @@ void Scene::purgeDestroyed() {
   hasDestroyed_ = false;
   auto deadComponent = [](Component* c) { return !c->alive(); };
   components_.erase(std::remove_if(components_.begin(), components_.end(), deadComponent), components_.end());
+  frameComponents_.erase(std::remove_if(frameComponents_.begin(), frameComponents_.end(), deadComponent),
+                         frameComponents_.end());
   awaitingStartup_.erase(std::remove_if(awaitingStartup_.begin(), awaitingStartup_.end(), deadComponent),
                          awaitingStartup_.end());
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->alive(); }),

@@ -69,6 +69,7 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> templates_;
   std::vector<std::unique_ptr<Material>> materials_;
   std::vector<Component*> components_;
+  std::vector<Component*> frameComponents_;  // the ones with per-frame work, in creation order
   std::vector<Component*> awaitingStartup_;
   bool hasDestroyed_ = false;
   int holdCreation_ = 0;  // while a copy is being built, its creation hooks wait until it is whole

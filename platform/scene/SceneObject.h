@@ -68,6 +68,8 @@ class SceneObject : public Referent {
   Component& addComponent(std::unique_ptr<Component> c, const ComponentKind& kind);
 
   bool isTemplate() const { return template_; }
+  // Whether any component here listens to contacts and overlaps (destroyed ones may still count).
+  bool hearsTouches() const { return touchListeners_ > 0; }
   // Bumped on every change of placement of this object; the scene keeps a global count too.
   std::uint64_t placementStamp() const { return placementStamp_; }
 
@@ -86,6 +88,7 @@ class SceneObject : public Referent {
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   std::uint64_t placementStamp_ = 0;
+  int touchListeners_ = 0;
 };
 
 }  // namespace ow

@@ -8,7 +8,7 @@
 namespace ow {
 
 // Drawn over the 3D view. With `fullscreen` it covers the whole screen (the fade image).
-class Image : public Component {
+class Image : public DataComponent {
  public:
   static constexpr std::string_view kKind = "Image";
   static void describe(Describe<Image>& d) {
@@ -21,10 +21,9 @@ class Image : public Component {
   Ref<Texture> texture;
   bool fullscreen = true;
   std::int32_t order = 0;  // higher draws later, on top
-  bool wantsFrames() const override { return false; }
 };
 
-class Button : public Component {
+class Button : public DataComponent {
  public:
   static constexpr std::string_view kKind = "Button";
   static void describe(Describe<Button>& d) { d.field("label", &Button::label); }
@@ -35,7 +34,6 @@ class Button : public Component {
   // What a press of the button does: every listener in the order added.
   void click();
   std::size_t listenerCount() const { return listeners_.size(); }
-  bool wantsFrames() const override { return false; }
 
  private:
   struct Listener {
@@ -45,7 +43,7 @@ class Button : public Component {
   std::vector<Listener> listeners_;
 };
 
-class Text : public Component {
+class Text : public DataComponent {
  public:
   static constexpr std::string_view kKind = "Text";
   static void describe(Describe<Text>& d) {
@@ -54,7 +52,6 @@ class Text : public Component {
   std::string text;
   Rgba colour{1, 1, 1, 1};
   float size = 24;
-  bool wantsFrames() const override { return false; }
 };
 
 }  // namespace ow

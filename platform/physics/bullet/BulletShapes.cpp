@@ -1,7 +1,12 @@
 #include "platform/physics/bullet/BulletShapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <memory>
+
+#include <BulletCollision/CollisionShapes/btConvexPolyhedron.h>
 
 #include "platform/physics/bullet/BulletConvert.h"
 
@@ -20,11 +25,27 @@ btScalar marginFor(const btVector3& half) {
 
 btScalar atLeast(btScalar v) { return std::isfinite(v) ? std::max(std::fabs(v), kMinExtent) : kMinExtent; }
 
+// Working out a box's faces takes a convex hull; a hundred cans of one size need it once.
+void giveFaces(btBoxShape& s, const btVector3& half) {
+  using Key = std::array<btScalar, 4>;
+  static std::map<Key, std::unique_ptr<btConvexPolyhedron>> faces;
+  constexpr std::size_t kKept = 1024;  // sizes that keep changing must not grow it for ever
+  const Key key{half.x(), half.y(), half.z(), s.getMargin()};
+  auto it = faces.find(key);
+  if (it == faces.end()) {
+    s.initializePolyhedralFeatures();
+    if (faces.size() >= kKept) faces.clear();
+    faces.emplace(key, std::make_unique<btConvexPolyhedron>(*s.getConvexPolyhedron()));
+    return;
+  }
+  s.setPolyhedralFeatures(*it->second);
+}
+
 std::unique_ptr<btCollisionShape> box(btVector3 half) {
   half = btVector3(atLeast(half.x()), atLeast(half.y()), atLeast(half.z()));
   auto s = std::make_unique<btBoxShape>(half);
   s->setMargin(marginFor(half));
-  s->initializePolyhedralFeatures();
+  giveFaces(*s, half);
   return s;
 }
 
