@@ -25,7 +25,8 @@ void SceneObject::setActive(bool on) {
 
 void SceneObject::touched() {
   ++placementStamp_;
-  ++scene_->placementEpoch_;
+  const std::uint64_t epoch = ++scene_->placementEpoch_;
+  for (SceneObject* o = parent_; o; o = o->parent_) o->belowStamp_ = epoch;
 }
 
 void SceneObject::setLocalPosition(Vec3 p) {

@@ -72,6 +72,9 @@ class SceneObject : public Referent {
   bool hearsTouches() const { return touchListeners_ > 0; }
   // Bumped on every change of placement of this object; the scene keeps a global count too.
   std::uint64_t placementStamp() const { return placementStamp_; }
+  // The scene's placement count at the last change of placement of anything below this object
+  // (not of the object itself): lets a backend skip a subtree where nothing moved.
+  std::uint64_t belowStamp() const { return belowStamp_; }
 
  private:
   friend class Scene;
@@ -88,6 +91,7 @@ class SceneObject : public Referent {
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   std::uint64_t placementStamp_ = 0;
+  std::uint64_t belowStamp_ = 0;
   int touchListeners_ = 0;
 };
 

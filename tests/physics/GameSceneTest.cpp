@@ -90,8 +90,13 @@ TEST(GameScene, TheCanHeapRidesAwayWithTheStationAndLeavesTheWorld) {
   s->close_door = true;
   s->departure_metro2 = true;  // the station slides away toward +z, and comes back
   int frames = 0;
-  while (s->departure_metro2 && frames < 60 * 120) g.frame(kFrame), ++frames;
+  std::size_t carried = 0;
+  while (s->departure_metro2 && frames < 60 * 120) {
+    g.frame(kFrame), ++frames;
+    carried = std::max(carried, g.bullet->carriedBodies());
+  }
   ASSERT_FALSE(s->departure_metro2) << "the station came back";
+  EXPECT_GT(carried, 30u) << "cans that caught up with the floor rode along at rest";
   g.frames(60 * 6, kFrame);
   EXPECT_EQ(g.bullet->dynamicBodiesInWorld(), 1u) << "every can fell off the station and out of the world";
   for (auto& o : g.scene->objects()) {

@@ -3,6 +3,9 @@
 // children report where they are now, and objects re-parented under it move with it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "physics/PhysicsFixture.h"
 
 namespace ow::test {
@@ -76,6 +79,69 @@ TEST(MovingCompound, SnatchedAwayFastItLeavesWhatRestsOnItBehind) {
   }
   EXPECT_LT(crate.position().x, 2.0f);
   EXPECT_LT(crate.position().y, -1.0f) << "the floor slid out from under it";
+}
+
+// Moves the station along x at `speed`, a 60th of a second a frame, as a script does: frames
+// and physics steps (50 a second) do not line up.
+void ride(PhysicsHarness& h, SceneObject& station, float speed, int frames, const std::function<void()>& each = {}) {
+  constexpr float kFrame = 1.0f / 60;
+  for (int i = 0; i < frames; ++i) {
+    station.setPosition(station.position() + Vec3{speed * kFrame, 0, 0});
+    h.frames(1, kFrame);
+    if (each) each();
+  }
+}
+
+TEST(MovingCompound, WhatRestsOnItAtASteadySpeedRidesAlongAndMovesOnWhenItStops) {
+  PhysicsHarness h;
+  Station s = buildStation(h);
+  SceneObject& crate = crateOn(h, {-4, 0, 0});
+  auto& crateLog = crate.add<TouchLog>();
+  h.load();
+  h.steps(60);
+
+  ride(h, *s.root, 2, 60 * 3);
+  ASSERT_EQ(h.bullet->carriedBodies(), 1u) << "at rest on the floor for a second";
+  const float onFloor = crate.position().x - s.root->position().x;
+  const int lasting = crateLog.by["Station"].lasting;
+  std::vector<float> speeds;
+  ride(h, *s.root, 2, 60, [&] { speeds.push_back(crate.find<Body>()->velocity.x); });
+  EXPECT_EQ(h.bullet->carriedBodies(), 1u);
+  EXPECT_FLOAT_EQ(crate.position().x - s.root->position().x, onFloor) << "still on the same spot";
+  EXPECT_NEAR(crate.position().y, 0.25f, 0.02f);
+  EXPECT_EQ(crateLog.by["Station"].lasting, lasting + 50) << "a contact report every step";
+  EXPECT_EQ(crateLog.by["Station"].end, 0);
+  for (float v : speeds) EXPECT_FLOAT_EQ(v, speeds.front());
+  EXPECT_NEAR(speeds.front(), 2, 0.01f) << "the distance over the game time, not over the step";
+
+  // It stops dead: the crate slides on at the speed it rode at until friction stops it.
+  h.frames(30, 1.0f / 60);
+  EXPECT_EQ(h.bullet->carriedBodies(), 0u);
+  const float slid = crate.position().x - s.root->position().x - onFloor;
+  EXPECT_GT(slid, 0.15f);
+  EXPECT_LT(slid, 0.6f);
+  EXPECT_EQ(crateLog.by["Station"].end, 0) << "it slid, it never left the floor";
+}
+
+TEST(MovingCompound, ACarriedBodyThatIsHitIsSimulatedAgainAndRidesOnWithWhatHitIt) {
+  PhysicsHarness h;
+  Station s = buildStation(h);
+  SceneObject& crate = crateOn(h, {-4, 0, 0});
+  h.load();
+  h.steps(60);
+  ride(h, *s.root, 2, 60 * 3);
+  ASSERT_EQ(h.bullet->carriedBodies(), 1u);
+
+  // A second crate dropped onto it from half a metre, moving as the station does.
+  SceneObject& second = crateOn(h, {crate.position().x, 1.0f, 0});
+  PhysicsHarness::body(second);
+  second.find<Body>()->velocity = {2, 0, 0};
+  std::size_t fewest = 2;
+  ride(h, *s.root, 2, 60 * 4, [&] { fewest = std::min(fewest, h.bullet->carriedBodies()); });
+  EXPECT_EQ(fewest, 0u) << "the hit crate was let go";
+  EXPECT_EQ(h.bullet->carriedBodies(), 2u) << "the stack came to rest and rides along again";
+  EXPECT_NEAR(second.position().y, 0.75f, 0.03f) << "on top of the first";
+  EXPECT_NEAR(second.position().x, crate.position().x, 0.2f);
 }
 
 TEST(MovingCompound, ItsTriggerReportsWhereItIsNow) {

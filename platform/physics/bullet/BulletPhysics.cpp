@@ -29,7 +29,7 @@ void BulletPhysics::step(Runtime& rt, float seconds) {
   if (!scene) return;
   if (!world_ || &world_->scene() != scene) attach(*scene);
   ++steps_;
-  world_->step(seconds, contacts_, overlaps_);
+  world_->step(seconds, rt.time().gameTime, contacts_, overlaps_);
   tracker_.report(rt, contacts_, overlaps_);
 }
 
@@ -46,5 +46,6 @@ bool BulletPhysics::awake(const SceneObject& o) const {
 std::size_t BulletPhysics::piecesInWorld() const { return world_ ? world_->piecesInWorld() : 0; }
 std::size_t BulletPhysics::dynamicBodiesInWorld() const { return world_ ? world_->dynamicBodiesInWorld() : 0; }
 std::size_t BulletPhysics::awakeDynamicBodies() const { return world_ ? world_->activeDynamicBodies() : 0; }
+std::size_t BulletPhysics::carriedBodies() const { return world_ ? world_->carriedBodies() : 0; }
 
 }  // namespace ow

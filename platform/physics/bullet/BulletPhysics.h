@@ -12,7 +12,12 @@
 // - A pair is looked at only when at least one party belongs to a dynamic body: static and
 //   kinematic parts, trigger volumes among them, never report to each other.
 // - Trigger volumes report overlaps, never contacts, and never with their own body's colliders.
-// - A body below y = -100, or whose numbers stop being finite, leaves the simulation where it
+// - Bodies that have been at rest on a kinematic piece moving at a steady speed for as long as
+//   a body takes to fall asleep ride along with it unsimulated, still reporting their contacts,
+//   until its speed or heading changes, it jumps, or something else touches them; they then
+//   move on at the speed they rode at. A kinematic piece's speed is the distance it was moved
+//   over the game time since the last step, however frames and steps fall.
+// - A body below y = -40, or whose numbers stop being finite, leaves the simulation where it
 //   was last seen whole; put somewhere sensible again, it comes back at rest.
 // - A contact is a manifold point at most 1 cm apart; an overlap needs real penetration.
 //   Asleep, a resting pair keeps its points and keeps reporting; bodies marked keepAwake never
@@ -51,6 +56,8 @@ class BulletPhysics : public PhysicsStage {
   std::size_t piecesInWorld() const;
   std::size_t dynamicBodiesInWorld() const;
   std::size_t awakeDynamicBodies() const;
+  // Bodies riding a steadily moving kinematic body, at rest on it and not simulated meanwhile.
+  std::size_t carriedBodies() const;
 
  private:
   void attach(Scene& scene);

@@ -16,6 +16,8 @@ namespace ow::bullet {
 
 enum class PieceKind : std::uint8_t { Static, Kinematic, Dynamic, Trigger };
 
+struct Carry;
+
 struct Member {
   Ref<Collider> ref;
   Collider* collider = nullptr;  // valid while the scene's structure is what the last scan saw
@@ -23,6 +25,7 @@ struct Member {
   std::uint64_t serial = 0;
   std::uint64_t relativeStamp = 0;  // placement stamps from the collider's object up to the anchor
   btVector3 scale{1, 1, 1};         // of its placement relative to the anchor, baked into the shape
+  bool heard = true;                // its object or the piece's anchor listens to contacts and overlaps
 };
 
 struct Piece {
@@ -42,6 +45,7 @@ struct Piece {
   btRigidBody* rigid = nullptr;  // `object` when it is a rigid body
 
   std::uint64_t anchorStamp = 0;  // placement stamps along the anchor's ancestry at the last sync
+  std::uint64_t belowSeen = ~std::uint64_t{0};  // the anchor's below-stamp at the last sync
   btVector3 anchorScale{1, 1, 1};
   Vec3 lastVelocity{};            // what the world last wrote to the body's velocity
   btTransform beforeStep = btTransform::getIdentity();
@@ -50,11 +54,22 @@ struct Piece {
   bool follower = false;          // placed under a dynamic body: follows it after every step
   bool carrierDynamic = false;    // belongs to a dynamic body (its own, or a trigger's carrier)
   int group = 0, mask = 0;        // broadphase filter
+  Carry* carry = nullptr;         // resting on a moving kinematic piece, carried along with it
+  btScalar restTime = 0;          // how long it has been still relative to what it stands on
+  int scratch = -1;               // working index while the world looks for resting heaps
+  btVector3 sweptLo{0, 0, 0}, sweptHi{0, 0, 0};  // carried: the bounds the broadphase has for it
 
   bool dynamic() const { return kind == PieceKind::Dynamic; }
   // The collider a manifold point names: the compound child at `index`, or the only one.
   Collider* memberAt(int index) const;
+  // Whether anybody hears of a touch of that collider.
+  bool heardAt(int index) const;
 };
+
+// The piece a collision object belongs to.
+inline Piece* pieceOf(const btCollisionObject* co) {
+  return co ? static_cast<Piece*>(co->getUserPointer()) : nullptr;
+}
 
 // Sum of the placement stamps of an object and its ancestors, up to (not including) `stop`:
 // it changes whenever the object's world placement may have changed.

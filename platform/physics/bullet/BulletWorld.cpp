@@ -33,7 +33,6 @@ bool sameIdentity(const Piece& p, const Group& g) {
   return !p.members.empty() && p.members[0].ref.get() == g.identity;
 }
 
-Piece* pieceOf(const btCollisionObject* co) { return co ? static_cast<Piece*>(co->getUserPointer()) : nullptr; }
 
 struct Waker : btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
@@ -87,6 +86,9 @@ void World::add(Piece& p) {
 }
 
 void World::remove(Piece& p) {
+  if (p.carry) release(p);
+  for (auto& c : carries_)
+    if (c->carrier == &p) release(*c);
   if (!p.inWorld) return;
   if (p.rigid)
     world_.removeRigidBody(p.rigid);
@@ -162,6 +164,9 @@ void World::rescan() {
       p->follower = dynamicAnchors.count(o) > 0;
     if (p->follower) followers_.push_back(p.get());
   }
+  // Touches nobody hears of are not reported at all (a can on a can, a can on the floor).
+  for (auto& p : pieces_)
+    for (Member& m : p->members) m.heard = m.object->hearsTouches() || p->anchor->hearsTouches();
   seenStructure_ = scene_->structureEpoch();
   seenComponents_ = scene_->components().size();
   forceSync_ = true;
@@ -177,7 +182,10 @@ void World::sync(Piece& p, bool force) {
   bool shapeMoved = false, rescale = false;
   Affine toAnchor;
   bool haveToAnchor = false;
-  for (std::size_t i = 0; i < p.members.size() && !rescale; ++i) {
+  // Members can only have moved within the piece when something below the anchor moved.
+  const bool within = force || p.anchor->belowStamp() != p.belowSeen;
+  p.belowSeen = p.anchor->belowStamp();
+  for (std::size_t i = 0; within && i < p.members.size() && !rescale; ++i) {
     Member& m = p.members[i];
     const std::uint64_t rel = stampsUpTo(m.object, p.anchor);
     if (!force && rel == m.relativeStamp) continue;
@@ -234,6 +242,7 @@ void World::place(Piece& p, bool force, bool shapeMoved) {
   if (!shapeMoved && p.inWorld && !p.dynamic() && target == co.getWorldTransform()) return;
   switch (p.kind) {
     case PieceKind::Dynamic: {
+      if (p.carry) release(p);  // the scene put it somewhere: it is simulated again
       if (p.fallen) {
         // Put back into the world from below it: it starts again from rest.
         if (target.getOrigin().y() < kWorldFloor) return;
@@ -260,7 +269,19 @@ void World::place(Piece& p, bool force, bool shapeMoved) {
       const btTransform& from = p.rigid->getInterpolationWorldTransform();
       const bool jumped = (target.getOrigin() - from.getOrigin()).length() > kJump ||
                           from.getRotation().angleShortestPath(target.getRotation()) > kJumpTurn;
-      if (jumped) p.rigid->setInterpolationWorldTransform(target);
+      const double elapsed = lastStep_ < 0 ? 0 : now_ - lastStep_;
+      if (jumped) {
+        p.rigid->setInterpolationWorldTransform(target);
+      } else if (elapsed > 0 && stepLength_ > 0) {
+        // Bullet takes the speed from where the piece was at the last step to where it is now,
+        // over one step. The scene moved it over the game time since then, one or two frames
+        // of it: the speed it moved at is that distance over that time, steady even when
+        // frames and steps do not line up.
+        btTransform paced = from;
+        const btScalar share = static_cast<btScalar>(stepLength_ / elapsed);
+        paced.setOrigin(target.getOrigin() - (target.getOrigin() - from.getOrigin()) * share);
+        p.rigid->setInterpolationWorldTransform(paced);
+      }
       co.setWorldTransform(target);
       p.rigid->activate(true);
       world_.updateSingleAabb(&co);
@@ -299,6 +320,7 @@ void World::wakeAround(const btVector3& lo, const btVector3& hi) {
 void World::applyVelocities() {
   for (Piece* p : dynamic_) {
     if (!p->inWorld || !p->body || p->body->velocity == p->lastVelocity) continue;
+    if (p->carry) release(*p);
     const Vec3 v = finite(p->body->velocity) ? p->body->velocity : Vec3{};
     p->body->velocity = v;
     p->lastVelocity = v;
@@ -322,7 +344,7 @@ void World::fall(Piece& p) {
 
 void World::writeBack() {
   for (Piece* p : dynamic_) {
-    if (!p->inWorld) continue;
+    if (!p->inWorld || p->carry) continue;  // carried ones were moved before the step
     btRigidBody& rb = *p->rigid;
     if (!rb.isActive()) {
       if (p->body && p->lastVelocity != Vec3{}) p->body->velocity = p->lastVelocity = Vec3{};
@@ -343,11 +365,17 @@ void World::writeBack() {
   }
 }
 
-void World::step(float seconds, std::vector<ColliderPair>& contacts, std::vector<ColliderPair>& overlaps) {
-  if (scene_->structureEpoch() != seenStructure_ || scene_->components().size() != seenComponents_) rescan();
+void World::step(float seconds, double now, std::vector<ColliderPair>& contacts, std::vector<ColliderPair>& overlaps) {
+  now_ = now;
+  stepLength_ = seconds;
+  if (scene_->structureEpoch() != seenStructure_ || scene_->components().size() != seenComponents_) {
+    releaseAll();  // pieces may be made anew: everything is simulated again
+    rescan();
+  }
   if (forceSync_ || scene_->placementEpoch() != seenPlacement_) syncAll(forceSync_);
   forceSync_ = false;
   applyVelocities();
+  moveRiders(seconds);
   for (Piece* p : dynamic_)
     if (p->inWorld) p->beforeStep = p->object->getWorldTransform();
   world_.stepSimulation(seconds, 0, seconds);
@@ -355,6 +383,8 @@ void World::step(float seconds, std::vector<ColliderPair>& contacts, std::vector
   for (Piece* p : followers_) sync(*p, false);
   seenPlacement_ = scene_->placementEpoch();
   collect(contacts, overlaps);
+  findResting(seconds);
+  lastStep_ = now_;
 }
 
 void World::collect(std::vector<ColliderPair>& contacts, std::vector<ColliderPair>& overlaps) {
@@ -375,7 +405,7 @@ void World::collect(std::vector<ColliderPair>& contacts, std::vector<ColliderPai
     const Collider* lastB = nullptr;
     for (int j = 0; j < points; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
-      if (pt.getDistance() > limit) continue;
+      if (pt.getDistance() > limit || (!p0->heardAt(pt.m_index0) && !p1->heardAt(pt.m_index1))) continue;
       Collider* a = p0->memberAt(pt.m_index0);
       Collider* b = p1->memberAt(pt.m_index1);
       if (!a || !b || (a == lastA && b == lastB)) continue;

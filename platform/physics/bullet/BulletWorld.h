@@ -16,6 +16,17 @@ constexpr float kWorldFloor = -40.0f;  // nothing in the station lies below a fe
 // A manifold point at most this far apart counts as a contact; overlaps need real penetration.
 constexpr btScalar kTouchDistance = btScalar(0.01);
 
+// Bodies at rest on a kinematic piece that moves steadily (cans on the station during a ride)
+// ride along with it instead of being simulated: they are still relative to it, as physics
+// would keep them, until it speeds up, slows down, turns or jumps, or something else touches
+// them. They then move on at the speed they were carried at.
+struct Carry {
+  Piece* carrier = nullptr;
+  btTransform carrierAt = btTransform::getIdentity();  // the carrier's placement when they last moved
+  btVector3 velocity{0, 0, 0};                         // the carrier's, when they came to rest on it
+  std::vector<Piece*> riders;
+};
+
 class World {
  public:
   explicit World(Scene& scene);
@@ -25,16 +36,24 @@ class World {
 
   Scene& scene() const { return *scene_; }
   // Brings the world up to the scene, steps it once and fills the touching pairs of that step.
-  void step(float seconds, std::vector<ColliderPair>& contacts, std::vector<ColliderPair>& overlaps);
+  // `now` is the scene's game time: a kinematic piece's speed is how far it was moved over the
+  // game time that passed since the last step, whatever the length of the step.
+  void step(float seconds, double now, std::vector<ColliderPair>& contacts, std::vector<ColliderPair>& overlaps);
 
   const Piece* pieceAnchoredAt(const SceneObject& o) const;
   std::size_t piecesInWorld() const;
   std::size_t dynamicBodiesInWorld() const;
   std::size_t activeDynamicBodies() const;
+  std::size_t carriedBodies() const;
 
  private:
   struct SameBodyFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+  };
+  // Carried bodies are not looked at against their carrier or each other: their points stay.
+  struct Dispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
   };
   void rescan();
   void add(Piece& p);
@@ -47,10 +66,19 @@ class World {
   void writeBack();
   void fall(Piece& p);
   void collect(std::vector<ColliderPair>& contacts, std::vector<ColliderPair>& overlaps);
+  // Carrying (BulletCarry.cpp).
+  void moveRiders(float seconds);
+  void findResting(float seconds);
+  void release(Carry& c);
+  void release(Piece& rider);
+  void letGo(Piece& rider);
+  void keepSwept(Piece& rider, const Carry& c);
+  void releaseAll();
+  void dropReleased();
 
   Scene* scene_;
   btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_;
+  Dispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   btDiscreteDynamicsWorld world_;
@@ -59,6 +87,13 @@ class World {
   std::vector<std::unique_ptr<Piece>> pieces_;
   std::vector<Piece*> dynamic_, followers_;
   std::vector<Group> groups_;
+  std::vector<std::unique_ptr<Carry>> carries_;
+  double now_ = 0, lastStep_ = -1;  // game time of this step and of the one before
+  float stepLength_ = 0;
+  // Working space of findResting, kept to spare allocations.
+  std::vector<Piece*> candidates_;
+  std::vector<int> islandOf_;
+  std::vector<Piece*> letGo_;
   std::uint64_t seenStructure_ = ~0ull, seenPlacement_ = ~0ull;
   std::size_t seenComponents_ = ~std::size_t{0};
   bool forceSync_ = true;
