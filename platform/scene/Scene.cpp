@@ -143,9 +143,16 @@ void Scene::destroy(SceneObject& object) {
   ++structureEpoch_;
 }
 
+void Scene::takeMoved(std::vector<SceneObject*>& out) {
+  out.clear();
+  out.swap(moved_);
+  ++movedRound_;
+}
+
 void Scene::purgeDestroyed() {
   if (!hasDestroyed_) return;
   hasDestroyed_ = false;
+  moved_.erase(std::remove_if(moved_.begin(), moved_.end(), [](SceneObject* o) { return !o->alive(); }), moved_.end());
   auto deadComponent = [](Component* c) { return !c->alive(); };
   components_.erase(std::remove_if(components_.begin(), components_.end(), deadComponent), components_.end());
   frameComponents_.erase(std::remove_if(frameComponents_.begin(), frameComponents_.end(), deadComponent),

@@ -53,6 +53,9 @@ class Scene {
   // Counts every change of placement in the scene, so backends can skip work when nothing moved.
   std::uint64_t placementEpoch() const { return placementEpoch_; }
   std::uint64_t structureEpoch() const { return structureEpoch_; }
+  // The objects whose own placement changed since the last call, each once, in the order they
+  // first changed (destroyed ones are dropped): for the one backend that follows placements.
+  void takeMoved(std::vector<SceneObject*>& out);
 
  private:
   friend class SceneObject;
@@ -76,6 +79,8 @@ class Scene {
   bool leaving_ = false;
   std::uint64_t placementEpoch_ = 0;
   std::uint64_t structureEpoch_ = 0;
+  std::vector<SceneObject*> moved_;
+  std::uint64_t movedRound_ = 1;
 };
 
 }  // namespace ow

@@ -27,6 +27,10 @@ void SceneObject::touched() {
   ++placementStamp_;
   const std::uint64_t epoch = ++scene_->placementEpoch_;
   for (SceneObject* o = parent_; o; o = o->parent_) o->belowStamp_ = epoch;
+  if (movedRound_ != scene_->movedRound_) {
+    movedRound_ = scene_->movedRound_;
+    scene_->moved_.push_back(this);
+  }
 }
 
 void SceneObject::setLocalPosition(Vec3 p) {

@@ -92,6 +92,7 @@ class SceneObject : public Referent {
   std::vector<std::unique_ptr<Component>> components_;
   std::uint64_t placementStamp_ = 0;
   std::uint64_t belowStamp_ = 0;
+  std::uint64_t movedRound_ = 0;  // the scene's round of moved objects this one is listed in
   int touchListeners_ = 0;
 };
 

@@ -93,6 +93,37 @@ TEST(Scene, ReparentingOntoADescendantIsRefused) {
   EXPECT_EQ(b.parent(), &a);
 }
 
+// What a backend that follows placements is told: each moved object once per round, in the
+// order of first change, a parent's move without its children's, never a destroyed object;
+// and which subtrees had something below them move.
+TEST(Scene, MovedObjectsAreListedOncePerRoundAndDestroyedOnesDropped) {
+  test::Harness h;
+  auto& a = h.object("A");
+  auto& b = h.object("B", &a);
+  auto& c = h.object("C");
+  h.load();
+  std::vector<SceneObject*> moved;
+  h.scene->takeMoved(moved);
+  const std::uint64_t below = a.belowStamp();
+
+  c.setPosition({1, 0, 0});
+  a.setPosition({0, 1, 0});
+  c.setPosition({2, 0, 0});
+  h.scene->takeMoved(moved);
+  EXPECT_EQ(moved, (std::vector<SceneObject*>{&c, &a}));
+  EXPECT_EQ(a.belowStamp(), below) << "A itself moved, nothing below it";
+
+  b.setLocalPosition({0, 0, 1});
+  EXPECT_GT(a.belowStamp(), below);
+  h.scene->destroy(c);
+  c.setPosition({3, 0, 0});
+  h.frame(0.02f);  // destroyed objects go at the end of the frame
+  h.scene->takeMoved(moved);
+  EXPECT_EQ(moved, (std::vector<SceneObject*>{&b}));
+  h.scene->takeMoved(moved);
+  EXPECT_TRUE(moved.empty());
+}
+
 TEST(Scene, TagLookUpsSeeActiveObjectsOnlyInSceneOrder) {
   test::Harness h;
   auto tagged = [&](const char* name, SceneObject* parent = nullptr) -> SceneObject& {

@@ -54,6 +54,7 @@ void World::letGo(Piece& r) {
   r.carry = nullptr;
   r.restTime = 0;
   btRigidBody& rb = *r.rigid;
+  rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
   rb.forceActivationState(ACTIVE_TAG);
   rb.setDeactivationTime(0);
   rb.setLinearVelocity(c.velocity);
@@ -256,9 +257,12 @@ void World::findResting(float seconds) {
     }
   }
   // Carried bodies are not simulated: they keep still in Bullet and are moved by the world.
+  // Marked kinematic meanwhile, they join no island: a heap's bounds overlap, and one body
+  // still rocking beside the heap would otherwise have the whole of it solved every step.
   for (auto& c : carries_)
     for (Piece* r : c->riders) {
       if (r->rigid->getActivationState() == DISABLE_SIMULATION) continue;
+      r->rigid->setCollisionFlags(r->rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       r->rigid->forceActivationState(DISABLE_SIMULATION);
       r->sweptLo = r->sweptHi = btVector3(0, 0, 0);
       keepSwept(*r, *c);

@@ -54,6 +54,8 @@ struct Piece {
   bool follower = false;          // placed under a dynamic body: follows it after every step
   bool carrierDynamic = false;    // belongs to a dynamic body (its own, or a trigger's carrier)
   int group = 0, mask = 0;        // broadphase filter
+  bool due = false;               // something that places it moved since the last step
+  bool heardAny = true;           // some member is heard of (see Member::heard)
   Carry* carry = nullptr;         // resting on a moving kinematic piece, carried along with it
   btScalar restTime = 0;          // how long it has been still relative to what it stands on
   int scratch = -1;               // working index while the world looks for resting heaps

@@ -30,7 +30,9 @@ void giveFaces(btBoxShape& s, const btVector3& half) {
   using Key = std::array<btScalar, 4>;
   static std::map<Key, std::unique_ptr<btConvexPolyhedron>> faces;
   constexpr std::size_t kKept = 1024;  // sizes that keep changing must not grow it for ever
-  const Key key{half.x(), half.y(), half.z(), s.getMargin()};
+  // To the micrometre: sizes taken apart from a turned placement differ in the last bits.
+  auto um = [](btScalar v) { return std::round(v * btScalar(1e6)); };
+  const Key key{um(half.x()), um(half.y()), um(half.z()), um(s.getMargin())};
   auto it = faces.find(key);
   if (it == faces.end()) {
     s.initializePolyhedralFeatures();

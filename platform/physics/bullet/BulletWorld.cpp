@@ -165,8 +165,23 @@ void World::rescan() {
     if (p->follower) followers_.push_back(p.get());
   }
   // Touches nobody hears of are not reported at all (a can on a can, a can on the floor).
-  for (auto& p : pieces_)
-    for (Member& m : p->members) m.heard = m.object->hearsTouches() || p->anchor->hearsTouches();
+  for (auto& p : pieces_) {
+    p->heardAny = false;
+    for (Member& m : p->members) {
+      m.heard = m.object->hearsTouches() || p->anchor->hearsTouches();
+      p->heardAny = p->heardAny || m.heard;
+    }
+  }
+  movedBy_.clear();
+  for (auto& p : pieces_) {
+    auto watch = [&](const SceneObject* o) {
+      std::vector<Piece*>& list = movedBy_[o];
+      if (list.empty() || list.back() != p.get()) list.push_back(p.get());
+    };
+    for (const SceneObject* o = p->anchor; o; o = o->parent()) watch(o);
+    for (const Member& m : p->members)
+      for (const SceneObject* o = m.object; o && o != p->anchor; o = o->parent()) watch(o);
+  }
   seenStructure_ = scene_->structureEpoch();
   seenComponents_ = scene_->components().size();
   forceSync_ = true;
@@ -174,6 +189,22 @@ void World::rescan() {
 
 void World::syncAll(bool force) {
   for (auto& p : pieces_) sync(*p, force);
+}
+
+// Only the pieces that something moved are brought up to the scene, in the scene's order.
+void World::syncMoved() {
+  bool any = false;
+  for (SceneObject* o : moved_) {
+    auto it = movedBy_.find(o);
+    if (it == movedBy_.end()) continue;
+    for (Piece* p : it->second) p->due = any = true;
+  }
+  if (!any) return;
+  for (auto& p : pieces_) {
+    if (!p->due) continue;
+    p->due = false;
+    sync(*p, false);
+  }
 }
 
 void World::sync(Piece& p, bool force) {
@@ -372,7 +403,9 @@ void World::step(float seconds, double now, std::vector<ColliderPair>& contacts,
     releaseAll();  // pieces may be made anew: everything is simulated again
     rescan();
   }
-  if (forceSync_ || scene_->placementEpoch() != seenPlacement_) syncAll(forceSync_);
+  scene_->takeMoved(moved_);
+  if (forceSync_) syncAll(true);
+  else syncMoved();
   forceSync_ = false;
   applyVelocities();
   moveRiders(seconds);
@@ -381,7 +414,6 @@ void World::step(float seconds, double now, std::vector<ColliderPair>& contacts,
   world_.stepSimulation(seconds, 0, seconds);
   writeBack();
   for (Piece* p : followers_) sync(*p, false);
-  seenPlacement_ = scene_->placementEpoch();
   collect(contacts, overlaps);
   findResting(seconds);
   lastStep_ = now_;
@@ -397,7 +429,7 @@ void World::collect(std::vector<ColliderPair>& contacts, std::vector<ColliderPai
     if (points == 0) continue;
     const Piece* p0 = pieceOf(m->getBody0());
     const Piece* p1 = pieceOf(m->getBody1());
-    if (!p0 || !p1) continue;
+    if (!p0 || !p1 || (!p0->heardAny && !p1->heardAny)) continue;
     const bool overlap = p0->kind == PieceKind::Trigger || p1->kind == PieceKind::Trigger;
     const btScalar limit = overlap ? btScalar(0) : kTouchDistance;
     std::vector<ColliderPair>& out = overlap ? overlaps : contacts;

@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/physics/ContactTracker.h"
@@ -59,6 +60,7 @@ class World {
   void add(Piece& p);
   void remove(Piece& p);
   void syncAll(bool force);
+  void syncMoved();
   void sync(Piece& p, bool force);
   void place(Piece& p, bool force, bool shapeMoved);
   void wakeAround(const btVector3& lo, const btVector3& hi);
@@ -94,7 +96,11 @@ class World {
   std::vector<Piece*> candidates_;
   std::vector<int> islandOf_;
   std::vector<Piece*> letGo_;
-  std::uint64_t seenStructure_ = ~0ull, seenPlacement_ = ~0ull;
+  std::uint64_t seenStructure_ = ~0ull;
+  // For each object, the pieces that its placement moves: those anchored at it or below it,
+  // and those with a member below it. Only they are looked at when it moves.
+  std::unordered_map<const SceneObject*, std::vector<Piece*>> movedBy_;
+  std::vector<SceneObject*> moved_;
   std::size_t seenComponents_ = ~std::size_t{0};
   bool forceSync_ = true;
 };
