@@ -95,6 +95,46 @@ TEST(ContactReport, TriggersReportOverlapsAndNeverContacts) {
   EXPECT_EQ(ballLog.by["Floor"].begin, 1);
 }
 
+// A volume overlaps what really reaches into it, however deep, and not what only shares its
+// bounds: a player wholly inside, a ball pressing into a face, a ball just off a face or a corner.
+TEST(ContactReport, ATriggerOverlapsWhatReachesIntoItAndNothingElse) {
+  struct Case {
+    const char* what;
+    bool player;     // the player standing at the origin, else a ball of radius 0.2 resting there
+    Vec3 centre;     // the volume's centre
+    Vec3 size;
+    bool overlaps;
+  };
+  const Case cases[] = {
+      {"player wholly inside", true, {0, 1, 0}, {3, 3, 3}, true},
+      {"ball pressing into a face", false, {0.6f, 0.2f, 0}, {1, 1, 1}, true},
+      {"ball a little off a face", false, {0.8f, 0.2f, 0}, {1, 1, 1}, false},
+      {"ball beside a corner, inside its bounds", false, {0.65f, 0.85f, 0}, {1, 1, 1}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhysicsHarness h;
+    h.floor("Floor", 0);
+    SceneObject& gate = h.box("Gate", c.centre, c.size);
+    gate.find<Collider>()->trigger = true;
+    auto& gateLog = gate.add<TouchLog>();
+    if (c.player) {
+      h.player({0, 0, 0});
+    } else {
+      SceneObject& ball = h.object("Ball");
+      ball.setPosition({0, 0.2f, 0});
+      Collider& bc = ball.add<Collider>();
+      bc.shape = "sphere";
+      bc.radius = 0.2f;
+      PhysicsHarness::body(ball);
+    }
+    h.load();
+    h.steps(20);
+    EXPECT_EQ(gateLog.total().enter, c.overlaps ? 1 : 0);
+    EXPECT_EQ(gateLog.total().leave, 0);
+  }
+}
+
 TEST(ContactReport, ABodysOwnTriggerNeverReportsItsOwnColliders) {
   PhysicsHarness h;
   h.floor("Floor", 0);

@@ -55,6 +55,11 @@ class World {
   struct Dispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+    // A trigger volume against a single convex shape only asks whether they overlap
+    // (BulletOverlap.cpp): no contact points, and no costly penetration depth for a player
+    // standing inside one.
+    btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                                        btPersistentManifold* shared, ebtDispatcherQueryType query) override;
   };
   void rescan();
   void add(Piece& p);
