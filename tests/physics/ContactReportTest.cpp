@@ -77,12 +77,7 @@ TEST(ContactReport, TriggersReportOverlapsAndNeverContacts) {
   SceneObject& gate = h.box("Gate", {0, 2, 0}, {2, 1, 2});
   gate.find<Collider>()->trigger = true;
   auto& gateLog = gate.add<TouchLog>();
-  SceneObject& ball = h.object("Ball");
-  ball.setPosition({0, 4, 0});
-  Collider& bc = ball.add<Collider>();
-  bc.shape = "sphere";
-  bc.radius = 0.2f;
-  PhysicsHarness::body(ball);
+  SceneObject& ball = h.ball({0, 4, 0});
   auto& ballLog = ball.add<TouchLog>();
   h.load();
   h.steps(150);
@@ -121,12 +116,7 @@ TEST(ContactReport, ATriggerOverlapsWhatReachesIntoItAndNothingElse) {
     if (c.player) {
       h.player({0, 0, 0});
     } else {
-      SceneObject& ball = h.object("Ball");
-      ball.setPosition({0, 0.2f, 0});
-      Collider& bc = ball.add<Collider>();
-      bc.shape = "sphere";
-      bc.radius = 0.2f;
-      PhysicsHarness::body(ball);
+      h.ball({0, 0.2f, 0});
     }
     h.load();
     h.steps(20);

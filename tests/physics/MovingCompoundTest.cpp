@@ -202,12 +202,7 @@ TEST(MovingCompound, ObjectsReParentedUnderItMoveWithIt) {
   EXPECT_EQ(h.bullet->piecesInWorld(), 2u) << "the post became part of the station";
 
   s.root->setPosition({10, 0, 0});
-  SceneObject& ball = h.object("Ball");
-  ball.setPosition({60, 3, 0});
-  Collider& c = ball.add<Collider>();
-  c.shape = "sphere";
-  c.radius = 0.2f;
-  PhysicsHarness::body(ball);
+  SceneObject& ball = h.ball({60, 3, 0});
   auto& ballLog = ball.add<TouchLog>();
   h.steps(60);
   EXPECT_NEAR(ball.position().y, 2.2f, 0.03f) << "resting on the post where the station took it";

@@ -61,6 +61,16 @@ class PhysicsHarness : public Harness {
   SceneObject& floor(const std::string& name, float top, Vec3 centre = {0, 0, 0}, float extent = 20) {
     return box(name, {centre.x, top - 0.5f, centre.z}, {extent, 1, extent});
   }
+  // A dynamic ball of radius 0.2 m.
+  SceneObject& ball(Vec3 position, const std::string& name = "Ball") {
+    SceneObject& o = object(name);
+    o.setPosition(position);
+    Collider& c = o.add<Collider>();
+    c.shape = "sphere";
+    c.radius = 0.2f;
+    body(o);
+    return o;
+  }
   static Body& body(SceneObject& o, const std::string& motion = "dynamic", float mass = 1) {
     Body& b = o.add<Body>();
     b.motion = motion;

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -17,8 +14,7 @@
 namespace ow::gl {
 
 namespace {
-struct Prof { std::vector<double> v[6]; bool on = std::getenv("OW_PHASES") != nullptr; ~Prof(){ if(!on) return; const char* n[6]={"pre+clear","collect","issue","sceneRaster","blit","overlay"}; for(int i=0;i<6;++i){auto x=v[i]; if(x.empty()) continue; std::sort(x.begin(),x.end()); std::fprintf(stderr,"%s median %.3f p90 %.3f\n",n[i],x[x.size()/2],x[x.size()*9/10]);} } } prof;
-double nowMs(){ return std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
 constexpr float kDark[4] = {0, 0, 0, 1};
 
 const Material& defaultMaterial() {
@@ -366,7 +362,11 @@ void Renderer::drawItems() {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   bool blending = false;
+  static int flushK = std::getenv("OW_FLUSHK") ? std::atoi(std::getenv("OW_FLUSHK")) : 0;
+  int nd = 0;
   for (const Item& item : items_) {
+    if (flushK && nd && nd % flushK == 0) glFlush();
+    ++nd;
     if (item.blended && !blending) {
       blending = true;
       glEnable(GL_BLEND);
@@ -410,8 +410,6 @@ void Renderer::drawOverlays(int width, int height) {
 
 void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
   stats_ = {};
-  double T0 = nowMs(), T1;
-  auto mark=[&](int k){ if(!prof.on) return; glFinish(); T1=nowMs(); prof.v[k].push_back(T1-T0); T0=T1; };
   width = std::max(width, 1);
   height = std::max(height, 1);
   // Textures of a runtime that has ended are let go: at once for a new scene, and now and then
@@ -456,16 +454,12 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
     viewProjection = projection * Mat4::fromAffine(viewOf(*cameraObject));
     eye = cameraObject->position();
   }
-  mark(0);
   collect(scene, viewProjection, eye);
-  if(prof.on){T1=nowMs(); prof.v[1].push_back(T1-T0); T0=T1;}
   if (cameraObject) {
     ++frameCount_;
     view_ = {viewProjection, eye, sw, sh};
     drawItems();
   }
-  if(prof.on){glFlush(); T1=nowMs(); prof.v[2].push_back(T1-T0); T0=T1;}
-  mark(3);
   // Without a camera there is no view, but the overlay (a fade, a menu) still shows.
 
   if (scaled) {
@@ -477,9 +471,7 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
     glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, whole ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   }
-  mark(4);
   if (drawOverlayImages) drawOverlays(width, height);
-  mark(5);
   glViewport(0, 0, width, height);
 }
 
