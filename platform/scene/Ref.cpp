@@ -13,11 +13,6 @@ std::string readableTypeName(const std::type_info& type) {
   return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
-HandleTable& HandleTable::global() {
-  static HandleTable table;
-  return table;
-}
-
 std::uint32_t HandleTable::acquire(Referent* r) {
   std::uint32_t index;
   if (!free_.empty()) {

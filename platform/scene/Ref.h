@@ -23,7 +23,11 @@ class HandleTable {
     Referent* target = nullptr;
     std::uint32_t generation = 1;
   };
-  static HandleTable& global();
+  // Every handle asks it on every use: kept inline.
+  static HandleTable& global() {
+    static HandleTable table;
+    return table;
+  }
   std::uint32_t acquire(Referent* r);
   void release(std::uint32_t index);
   Referent* lookup(std::uint32_t index, std::uint32_t generation) const {

@@ -109,6 +109,50 @@ TEST(Bodies, EveryShapeRestsOnTheFloorAtItsOwnSize) {
   }
 }
 
+// The player never sleeps; what stands near its feet without touching it still falls asleep,
+// and what it walks into wakes up.
+TEST(Bodies, ThePlayerKeepsAwakeOnlyWhatItTouches) {
+  PhysicsHarness h;
+  h.floor("Floor", 0);
+  SceneObject& player = h.player({0, 0, 0});
+  SceneObject& box = h.box("Box", {0.32f, 0.05f, 0}, {0.1f, 0.1f, 0.1f});  // 3.6 cm from the capsule's round foot
+  PhysicsHarness::body(box);
+  h.load();
+  h.steps(150);
+  EXPECT_FALSE(h.bullet->awake(box)) << "beside the player, within its bounds, asleep";
+  EXPECT_NEAR(box.position().x, 0.32f, 0.01f);
+
+  player.find<Body>()->velocity = {1, 0, 0};  // a step toward the box
+  h.steps(10);
+  EXPECT_TRUE(h.bullet->awake(box));
+  EXPECT_GT(box.position().x, 0.35f) << "pushed";
+}
+
+// Anything that changes the scene's make-up has the world look at every piece again; bodies
+// asleep where the scene has them stay asleep, however their placements round.
+TEST(Bodies, ALookAtTheWholeSceneWakesNothing) {
+  PhysicsHarness h;
+  h.floor("Floor", -0.5f, {16.8f, 0, 84.9f});
+  std::vector<SceneObject*> boxes;
+  for (int i = 0; i < 10; ++i) {
+    // A can's make-up: a handle at the drop point, the can below it, tilted; it tumbles to rest.
+    SceneObject& holder = h.object("Holder" + std::to_string(i));
+    holder.setPosition({i * 0.5f + 16.8f, -0.3f, 84.9f});
+    SceneObject& box = h.box("Box", {0, 0, 0}, {0.062f, 0.12f, 0.062f}, &holder);
+    box.setLocalPosition({0.01f * i, 0.4f, -0.02f * i});
+    box.setLocalEulerDegrees({13.0f * i - 40, 37.0f * i, 7.0f * i - 30});
+    PhysicsHarness::body(box);
+    boxes.push_back(&box);
+  }
+  SceneObject& lamp = h.object("Lamp");
+  h.load();
+  h.steps(200);
+  for (SceneObject* b : boxes) ASSERT_FALSE(h.bullet->awake(*b));
+  lamp.setActive(false);
+  h.steps(1);
+  for (SceneObject* b : boxes) EXPECT_FALSE(h.bullet->awake(*b));
+}
+
 TEST(Bodies, OneFallingOutOfTheWorldStopsBeingSimulatedAndStaysFinite) {
   PhysicsHarness h;
   SceneObject& box = h.box("Lost", {0, 0, 0}, {0.5f, 0.5f, 0.5f});

@@ -88,21 +88,24 @@ std::size_t World::carriedBodies() const {
   return n;
 }
 
-// A carried body's broadphase bounds reach half a second ahead along its way, renewed only
-// when it has got there: moving every one of a heap's bounds every step costs more than the
-// rest of its carrying.
-void World::keepSwept(Piece& r, const Carry& c) {
+// Broadphase bounds that reach half a second ahead of something moving steadily (a carried
+// body, the station on a ride), renewed only when it has got there: put again in the
+// broadphase every step, every pair its bounds overlap is looked up again.
+void World::keepSwept(Piece& p, const btVector3& velocity) {
   btVector3 lo, hi;
-  r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), lo, hi);
-  const bool inside = lo.x() >= r.sweptLo.x() && lo.y() >= r.sweptLo.y() && lo.z() >= r.sweptLo.z() &&
-                      hi.x() <= r.sweptHi.x() && hi.y() <= r.sweptHi.y() && hi.z() <= r.sweptHi.z();
+  p.object->getCollisionShape()->getAabb(p.object->getWorldTransform(), lo, hi);
+  const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  lo -= reach;  // as Bullet widens the bounds it works out itself
+  hi += reach;
+  const bool inside = lo.x() >= p.sweptLo.x() && lo.y() >= p.sweptLo.y() && lo.z() >= p.sweptLo.z() &&
+                      hi.x() <= p.sweptHi.x() && hi.y() <= p.sweptHi.y() && hi.z() <= p.sweptHi.z();
   if (inside) return;
-  const btVector3 ahead = c.velocity * btScalar(0.5);
-  r.sweptLo = lo;
-  r.sweptHi = hi;
-  r.sweptLo.setMin(lo + ahead);
-  r.sweptHi.setMax(hi + ahead);
-  broadphase_.setAabb(r.object->getBroadphaseHandle(), r.sweptLo, r.sweptHi, &dispatcher_);
+  const btVector3 ahead = velocity * btScalar(0.5);
+  p.sweptLo = lo;
+  p.sweptHi = hi;
+  p.sweptLo.setMin(lo + ahead);
+  p.sweptHi.setMax(hi + ahead);
+  broadphase_.setAabb(p.object->getBroadphaseHandle(), p.sweptLo, p.sweptHi, &dispatcher_);
 }
 
 // Before the step: riders move as their carrier moved since the last step, if it kept its speed.
@@ -130,7 +133,7 @@ void World::moveRiders(float seconds) {
       t.setOrigin(t.getOrigin() + move);
       r->object->setWorldTransform(t);
       r->rigid->setInterpolationWorldTransform(t);
-      keepSwept(*r, c);
+      keepSwept(*r, c.velocity);
       r->anchor->setPosition(fromBt((t * r->offset.inverse()).getOrigin()));
       r->anchorStamp = stampsUpTo(r->anchor);
       r->lastVelocity = velocity;
@@ -265,7 +268,7 @@ void World::findResting(float seconds) {
       r->rigid->setCollisionFlags(r->rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       r->rigid->forceActivationState(DISABLE_SIMULATION);
       r->sweptLo = r->sweptHi = btVector3(0, 0, 0);
-      keepSwept(*r, *c);
+      keepSwept(*r, c->velocity);
       r->rigid->setLinearVelocity(btVector3(0, 0, 0));
       r->rigid->setAngularVelocity(btVector3(0, 0, 0));
       r->lastVelocity = fromBt(c->velocity);

@@ -50,7 +50,7 @@ void restWhenSlow(btRigidBody& rb, const btCollisionShape& shape) {
   shape.getAabb(btTransform::getIdentity(), lo, hi);
   btVector3 e = hi - lo;
   btScalar half = std::max(std::min({e.x(), e.y(), e.z()}) / 2, btScalar(0.001));
-  rb.setSleepingThresholds(rb.getLinearSleepingThreshold(), std::max(btScalar(1), btScalar(0.15) / half));
+  rb.setSleepingThresholds(rb.getLinearSleepingThreshold(), std::max(btScalar(1), btScalar(0.3) / half));
 }
 
 void makeObject(Piece& p, const btTransform& world) {

@@ -59,7 +59,7 @@ struct Piece {
   Carry* carry = nullptr;         // resting on a moving kinematic piece, carried along with it
   btScalar restTime = 0;          // how long it has been still relative to what it stands on
   int scratch = -1;               // working index while the world looks for resting heaps
-  btVector3 sweptLo{0, 0, 0}, sweptHi{0, 0, 0};  // carried: the bounds the broadphase has for it
+  btVector3 sweptLo{0, 0, 0}, sweptHi{0, 0, 0};  // moving steadily: the bounds the broadphase has for it
 
   bool dynamic() const { return kind == PieceKind::Dynamic; }
   // The collider a manifold point names: the compound child at `index`, or the only one.

@@ -25,7 +25,12 @@ bool sameScale(const btVector3& a, const btVector3& b) {
 bool nearlySame(const btTransform& a, const btTransform& b) {
   const btScalar tol = btScalar(1e-5) * (btScalar(1) + a.getOrigin().length());
   if ((a.getOrigin() - b.getOrigin()).length() > tol) return false;
-  return std::fabs(a.getRotation().dot(b.getRotation())) >= btScalar(1) - btScalar(1e-7);
+  // Compared by their bases: the dot product of two nearly equal rotations is lost in the
+  // rounding of single precision, and a body put back where it is would be woken for nothing.
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      if (std::fabs(a.getBasis()[r][c] - b.getBasis()[r][c]) > btScalar(1e-5)) return false;
+  return true;
 }
 
 bool sameIdentity(const Piece& p, const Group& g) {
@@ -230,11 +235,11 @@ void World::sync(Piece& p, bool force) {
       rescale = true;
     } else if (p.compound) {
       auto* compound = static_cast<btCompoundShape*>(p.shape.get());
-      if (!(compound->getChildTransform(static_cast<int>(i)) == r.rigid)) {
+      if (!nearlySame(compound->getChildTransform(static_cast<int>(i)), r.rigid)) {
         compound->updateChildTransform(static_cast<int>(i), r.rigid, false);
         shapeMoved = true;
       }
-    } else if (!(p.offset == r.rigid)) {
+    } else if (!nearlySame(p.offset, r.rigid)) {  // worked out again, it differs in the last bits
       p.offset = r.rigid;
       shapeMoved = true;
     }
@@ -301,6 +306,8 @@ void World::place(Piece& p, bool force, bool shapeMoved) {
       const bool jumped = (target.getOrigin() - from.getOrigin()).length() > kJump ||
                           from.getRotation().angleShortestPath(target.getRotation()) > kJumpTurn;
       const double elapsed = lastStep_ < 0 ? 0 : now_ - lastStep_;
+      const btVector3 velocity =
+          jumped || elapsed <= 0 ? btVector3(0, 0, 0) : (target.getOrigin() - from.getOrigin()) / static_cast<btScalar>(elapsed);
       if (jumped) {
         p.rigid->setInterpolationWorldTransform(target);
       } else if (elapsed > 0 && stepLength_ > 0) {
@@ -315,7 +322,8 @@ void World::place(Piece& p, bool force, bool shapeMoved) {
       }
       co.setWorldTransform(target);
       p.rigid->activate(true);
-      world_.updateSingleAabb(&co);
+      if (jumped || shapeMoved) p.sweptLo = p.sweptHi = btVector3(0, 0, 0);  // bounds anew
+      keepSwept(p, velocity);
       if (jumped || shapeMoved) {
         btVector3 lo, hi;
         co.getCollisionShape()->getAabb(target, lo, hi);

@@ -1,6 +1,7 @@
 #pragma once
 // One Bullet world for one scene: keeps its pieces in step with the scene's colliders and
 // placements, steps once, writes dynamic bodies back and reads the touching pairs.
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -26,6 +27,19 @@ struct Carry {
   btTransform carrierAt = btTransform::getIdentity();  // the carrier's placement when they last moved
   btVector3 velocity{0, 0, 0};                         // the carrier's, when they came to rest on it
   std::vector<Piece*> riders;
+};
+
+// Islands (the groups of bodies solved and put to sleep together) joined by touching bodies,
+// and by bodies whose bounds overlap, except that a body that never sleeps (the player) joins
+// only what it really touches: standing beside a heap of cans it no longer keeps them awake.
+struct Islands : btSimulationIslandManager {
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+};
+
+// Bullet's world with the islands above.
+struct Dynamics : btDiscreteDynamicsWorld {
+  Dynamics(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+           btCollisionConfiguration* config);
 };
 
 class World {
@@ -79,7 +93,7 @@ class World {
   void release(Carry& c);
   void release(Piece& rider);
   void letGo(Piece& rider);
-  void keepSwept(Piece& rider, const Carry& c);
+  void keepSwept(Piece& p, const btVector3& velocity);
   void releaseAll();
   void dropReleased();
 
@@ -88,7 +102,7 @@ class World {
   Dispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_;
+  Dynamics world_;
   SameBodyFilter filter_;
 
   std::vector<std::unique_ptr<Piece>> pieces_;

@@ -1,0 +1,48 @@
+// Islands that a never-sleeping body joins only by touching.
+#include "platform/physics/bullet/BulletWorld.h"
+
+namespace ow::bullet {
+
+namespace {
+bool sleepless(const btCollisionObject* o) { return o->getActivationState() == DISABLE_DEACTIVATION; }
+bool merges(const btCollisionObject* o) { return o && o->mergesSimulationIslands(); }
+}  // namespace
+
+void Islands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+  // As Bullet numbers them: every body that is neither static nor kinematic gets a tag.
+  int index = 0;
+  btCollisionObjectArray& objects = world->getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* o = objects[i];
+    if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+    o->setCompanionId(-1);
+    o->setHitFraction(btScalar(1));
+  }
+  initUnionFind(index);
+  btUnionFind& uf = getUnionFind();
+  btOverlappingPairCache* pairs = world->getPairCache();
+  const int n = pairs->getNumOverlappingPairs();
+  btBroadphasePair* pair = pairs->getOverlappingPairArrayPtr();
+  for (int i = 0; i < n; ++i) {
+    auto* a = static_cast<btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
+    if (merges(a) && merges(b) && !sleepless(a) && !sleepless(b)) uf.unite(a->getIslandTag(), b->getIslandTag());
+  }
+  for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+    const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* b = m->getBody1();
+    if (m->getNumContacts() > 0 && merges(a) && merges(b) && (sleepless(a) || sleepless(b)))
+      uf.unite(a->getIslandTag(), b->getIslandTag());
+  }
+}
+
+Dynamics::Dynamics(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                   btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+  m_islandManager->~btSimulationIslandManager();
+  btAlignedFree(m_islandManager);
+  m_islandManager = new (btAlignedAlloc(sizeof(Islands), 16)) Islands();
+}
+
+}  // namespace ow::bullet
