@@ -43,7 +43,7 @@ void makeShapes(Piece& p, const Affine& toAnchor) {
   p.compound = true;
 }
 
-// A body rests once its surface has moved slower than 15 cm/s for a while. Bullet's default,
+// A body rests once its surface has moved slower than 30 cm/s for a while. Bullet's default,
 // one radian a second, suits things a metre across; a can never turns that slowly as it settles.
 void restWhenSlow(btRigidBody& rb, const btCollisionShape& shape) {
   btVector3 lo, hi;
