@@ -23,18 +23,20 @@ void Islands::updateActivationState(btCollisionWorld* world, btDispatcher* dispa
   btOverlappingPairCache* pairs = world->getPairCache();
   const int n = pairs->getNumOverlappingPairs();
   btBroadphasePair* pair = pairs->getOverlappingPairArrayPtr();
+  btManifoldArray manifolds;
   for (int i = 0; i < n; ++i) {
     auto* a = static_cast<btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
     auto* b = static_cast<btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
-    if (merges(a) && merges(b) && !sleepless(a) && !sleepless(b)) uf.unite(a->getIslandTag(), b->getIslandTag());
+    if (!merges(a) || !merges(b)) continue;
+    bool join = !sleepless(a) && !sleepless(b);
+    if (!join && pair[i].m_algorithm) {
+      manifolds.resizeNoInitialize(0);
+      pair[i].m_algorithm->getAllContactManifolds(manifolds);
+      for (int k = 0; k < manifolds.size() && !join; ++k) join = manifolds[k]->getNumContacts() > 0;
+    }
+    if (join) uf.unite(a->getIslandTag(), b->getIslandTag());
   }
-  for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
-    const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-    const btCollisionObject* a = m->getBody0();
-    const btCollisionObject* b = m->getBody1();
-    if (m->getNumContacts() > 0 && merges(a) && merges(b) && (sleepless(a) || sleepless(b)))
-      uf.unite(a->getIslandTag(), b->getIslandTag());
-  }
+  (void)dispatcher;
 }
 
 Dynamics::Dynamics(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
