@@ -1,4 +1,4 @@
-// Islands that a never-sleeping body joins only by touching.
+// Islands that a never-sleeping body joins only by touching, and a prediction that skips sleepers.
 #include "platform/physics/bullet/BulletWorld.h"
 
 namespace ow::bullet {
@@ -45,6 +45,15 @@ Dynamics::Dynamics(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, 
   m_islandManager->~btSimulationIslandManager();
   btAlignedFree(m_islandManager);
   m_islandManager = new (btAlignedAlloc(sizeof(Islands), 16)) Islands();
+}
+
+void Dynamics::predictUnconstraintMotion(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+    body->applyDamping(timeStep);
+    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+  }
 }
 
 }  // namespace ow::bullet

@@ -36,10 +36,14 @@ struct Islands : btSimulationIslandManager {
   void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
 };
 
-// Bullet's world with the islands above.
+// Bullet's world with the islands above, which leaves alone the bodies that are asleep or
+// carried when it predicts where bodies go (Bullet visits every one, every step).
 struct Dynamics : btDiscreteDynamicsWorld {
   Dynamics(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
            btCollisionConfiguration* config);
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override;
 };
 
 class World {
