@@ -30,6 +30,20 @@ int rootOf(std::vector<int>& up, int i) {
 
 }  // namespace
 
+// Two bodies asleep together (a settled heap) have nothing to look at: said before the
+// dispatcher's own checks, which cost more than the answer.
+void World::Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                     const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!a->isActive() && !b->isActive()) {
+    const Piece* pa = pieceOf(a);
+    const Piece* pb = pieceOf(b);
+    if (!(pa && pa->carry) && !(pb && pb->carry)) return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 bool World::Dispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
   const Piece* pa = pieceOf(a);
   const Piece* pb = pieceOf(b);

@@ -71,7 +71,10 @@ class World {
   };
   // Carried bodies are not looked at against their carrier or each other: their points stay.
   struct Dispatcher : btCollisionDispatcher {
-    using btCollisionDispatcher::btCollisionDispatcher;
+    explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+      setNearCallback(&Dispatcher::nearCallback);
+    }
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
     // A trigger volume against a single convex shape only asks whether they overlap
     // (BulletOverlap.cpp): no contact points, and no costly penetration depth for a player
