@@ -122,12 +122,6 @@ Collider* Piece::memberAt(int index) const {
   return nullptr;
 }
 
-bool Piece::heardAt(int index) const {
-  if (members.empty()) return false;
-  if (!compound) return members[0].heard;
-  return index >= 0 && index < static_cast<int>(members.size()) && members[static_cast<std::size_t>(index)].heard;
-}
-
 std::uint64_t stampsUpTo(const SceneObject* o, const SceneObject* stop) {
   std::uint64_t sum = 0;
   for (; o && o != stop; o = o->parent()) sum += o->placementStamp();

@@ -64,8 +64,12 @@ struct Piece {
   bool dynamic() const { return kind == PieceKind::Dynamic; }
   // The collider a manifold point names: the compound child at `index`, or the only one.
   Collider* memberAt(int index) const;
-  // Whether anybody hears of a touch of that collider.
-  bool heardAt(int index) const;
+  // Whether anybody hears of a touch of that collider (asked for every point of every step).
+  bool heardAt(int index) const {
+    if (members.empty()) return false;
+    if (!compound) return members[0].heard;
+    return index >= 0 && index < static_cast<int>(members.size()) && members[static_cast<std::size_t>(index)].heard;
+  }
 };
 
 // The piece a collision object belongs to.
