@@ -233,19 +233,25 @@ TEST_F(RenderTest, BatchedAndSeparateDrawingAgree) {
   both("after a colour change and a switched-off ceiling");
 }
 
+// Drawn on its own or as a batch of its own (a still object with one cell), an object behind
+// the camera costs no draw.
 TEST_F(RenderTest, ObjectsOutsideTheViewAreCulled) {
   ASSERT_TRUE(loadRoom());
-  renderer_->batching = false;
-  shoot(kW, kH);
-  int calls = renderer_->stats().drawCalls;
-  int culled = renderer_->stats().culled;
-  SceneObject& behind = scene_->createObject("Behind");
-  behind.setPosition({0, 1.5f, -4});
-  behind.add<MeshRenderer>();
-  h_->frame();
-  shoot(kW, kH);
-  EXPECT_EQ(renderer_->stats().drawCalls, calls);
-  EXPECT_EQ(renderer_->stats().culled, culled + 1);
+  for (bool batching : {false, true}) {
+    renderer_->batching = batching;
+    shoot(kW, kH);
+    int calls = renderer_->stats().drawCalls;
+    int culled = renderer_->stats().culled;
+    SceneObject& behind = scene_->createObject("Behind");
+    behind.setPosition({0, 1.5f, -4});
+    behind.add<MeshRenderer>();
+    h_->frame();
+    shoot(kW, kH);
+    EXPECT_EQ(renderer_->stats().drawCalls, calls) << "batching " << batching;
+    EXPECT_EQ(renderer_->stats().culled, culled + 1) << "batching " << batching;
+    scene_->destroy(behind);
+    h_->frame();
+  }
 }
 
 TEST_F(RenderTest, RenderScaleKeepsThePictureAndItsLook) {
@@ -260,6 +266,29 @@ TEST_F(RenderTest, RenderScaleKeepsThePictureAndItsLook) {
     EXPECT_NEAR(meanColour(small).luminance(), meanColour(full).luminance(), meanColour(full).luminance() * 0.08)
         << scale;
   }
+}
+
+// At half scale each pixel of the view covers a 2x2 block of the screen: the picture is the one
+// drawn at half the size, enlarged without a seam, shift or blur; overlays still go on top.
+TEST_F(RenderTest, HalfScaleEnlargesTheSmallViewExactly) {
+  ASSERT_TRUE(loadRoom());
+  renderer_->renderScale = 1.0f;
+  Picture small = shoot(kW / 2, kH / 2);
+  renderer_->renderScale = 0.5f;
+  Picture large = shoot(kW, kH);
+  ASSERT_EQ(large.width, kW);
+  ASSERT_EQ(small.width, kW / 2);
+  int differing = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      for (int c = 0; c < 3; ++c)
+        differing += large.rgb[static_cast<std::size_t>((y * kW + x) * 3 + c)] !=
+                     small.rgb[static_cast<std::size_t>(((y / 2) * (kW / 2) + x / 2) * 3 + c)];
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(luminanceSpread(large), 5.0) << "the room is there, not a blank frame";
+
+  object("FadeImage").find<Image>()->colour = {0, 0, 0, 1};
+  EXPECT_LE(maxChannel(shoot(kW, kH)), 1) << "an opaque black fade covers the enlarged view";
 }
 
 }  // namespace

@@ -140,8 +140,8 @@ bool Batches::covers(const MeshRenderer& r) const { return covered_.count(keyOf(
 
 bool Batches::changed(const Member& m, const MeshRenderer& r) const {
   return r.enabled != m.enabled || r.shape != m.shape || !(r.size == m.size) || !(r.centre == m.centre) ||
-         !(r.tiling == m.tiling) || !(r.colour == m.colour) || r.emissive != m.emissive || !(lampGlow(r) == m.glow) ||
-         r.material.get() != m.material;
+         !(r.tiling == m.tiling) || !(r.colour == m.colour) || r.emissive != m.emissive ||
+         !(lampGlow(m.lamp.get()) == m.glow) || r.material.get() != m.material;
 }
 
 void Batches::update(Scene& scene, MeshCache& meshes, const Eligible& eligible) {
@@ -187,7 +187,8 @@ void Batches::rebuild(Scene& scene, MeshCache& meshes, const Eligible& eligible)
     auto& list = builders[key];
     if (list.empty() || list.back().vertices.size() + entry.data.vertices.size() > 65000) list.emplace_back();
     if (entry.data.vertices.size() > 65000) continue;
-    Rgba glow = lampGlow(*mr);
+    const Light* lamp = lampLight(*mr);
+    Rgba glow = lampGlow(lamp);
     append(list.back(), entry.data, rel, *mr, glow);
     owners[key] = {Ref<SceneObject>(const_cast<SceneObject*>(&root)), mr->material};
     Member m;
@@ -200,6 +201,7 @@ void Batches::rebuild(Scene& scene, MeshCache& meshes, const Eligible& eligible)
     m.tiling = mr->tiling;
     m.colour = mr->colour;
     m.glow = glow;
+    m.lamp = Ref<Light>(const_cast<Light*>(lamp));
     m.emissive = mr->emissive;
     m.material = mr->material.get();
     m.enabled = mr->enabled;

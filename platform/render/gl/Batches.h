@@ -15,6 +15,7 @@
 #include "platform/scene/Scene.h"
 
 namespace ow {
+class Light;
 class MeshRenderer;
 }
 
@@ -54,6 +55,9 @@ class Batches {
     Vec3 size, centre, tiling;
     Rgba colour;
     Rgba glow;
+    // The lamp its glow follows: a light joining or leaving an object changes the scene's
+    // structure and remakes the batches, so it is looked up only then.
+    Ref<Light> lamp;
     float emissive = 0;
     const Material* material = nullptr;
     bool enabled = true;

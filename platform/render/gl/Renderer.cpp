@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
 
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -16,6 +15,7 @@ namespace ow::gl {
 namespace {
 
 constexpr float kDark[4] = {0, 0, 0, 1};
+constexpr int kFirstFlush = 4;  // draws sent before the first flush
 
 const Material& defaultMaterial() {
   static const Material m("default");
@@ -38,9 +38,12 @@ Renderer::Renderer() {
   // The common program now, so that a broken driver shows at once rather than mid-game.
   program({false, 4, false});
   overlayProgram_ = buildProgram(overlayVertexSource(), overlayFragmentSource(), "overlay");
-  overlayRect_ = glGetUniformLocation(overlayProgram_, "uRect");
   overlayColour_ = glGetUniformLocation(overlayProgram_, "uColour");
-  overlayTexture_ = glGetUniformLocation(overlayProgram_, "uTexture");
+  glUseProgram(overlayProgram_);
+  glUniform1i(glGetUniformLocation(overlayProgram_, "uTexture"), 0);
+  scaleUpProgram_ = buildProgram(overlayVertexSource(), scaleUpFragmentSource(), "scale-up");
+  glUseProgram(scaleUpProgram_);
+  glUniform1i(glGetUniformLocation(scaleUpProgram_, "uTexture"), 0);
   glGenVertexArrays(1, &emptyVao_);
 }
 
@@ -48,9 +51,10 @@ Renderer::~Renderer() {
   batches_.clear();
   for (auto& [key, p] : programs_) glDeleteProgram(p.id);
   glDeleteProgram(overlayProgram_);
+  glDeleteProgram(scaleUpProgram_);
   glDeleteVertexArrays(1, &emptyVao_);
   if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
-  if (sceneColour_) glDeleteRenderbuffers(1, &sceneColour_);
+  if (sceneColour_) glDeleteTextures(1, &sceneColour_);
   if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
 }
 
@@ -101,15 +105,20 @@ void Renderer::ensureSceneTarget(int width, int height) {
   if (sceneFbo_ && sceneFboWidth_ == width && sceneFboHeight_ == height) return;
   if (!sceneFbo_) {
     glGenFramebuffers(1, &sceneFbo_);
-    glGenRenderbuffers(1, &sceneColour_);
     glGenRenderbuffers(1, &sceneDepth_);
   }
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneColour_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  // A texture's storage cannot be resized: a new size takes a new texture.
+  if (sceneColour_) glDeleteTextures(1, &sceneColour_);
+  glGenTextures(1, &sceneColour_);
+  glBindTexture(GL_TEXTURE_2D, sceneColour_);
+  glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  sceneFilter_ = 0;
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColour_, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
   sceneFboWidth_ = width;
   sceneFboHeight_ = height;
@@ -138,6 +147,25 @@ void Renderer::addParts(Item item, const GpuMesh& mesh, const Affine& world, con
   }
 }
 
+void Renderer::findDrawables(const Scene& scene) {
+  // Destroying a component changes the structure, and taking it out of the list the count.
+  if (drawablesScene_ == &scene && drawablesEpoch_ == scene.structureEpoch() &&
+      drawablesOf_ == scene.components().size())
+    return;
+  drawablesScene_ = &scene;
+  drawablesEpoch_ = scene.structureEpoch();
+  drawablesOf_ = scene.components().size();
+  drawables_.clear();
+  int order = 0;
+  for (Component* c : scene.components()) {
+    ++order;
+    Drawable d{c, dynamic_cast<const Light*>(c), nullptr, nullptr, order};
+    if (!d.light) d.renderer = dynamic_cast<const MeshRenderer*>(c);
+    if (!d.light && !d.renderer) d.image = dynamic_cast<const Image*>(c);
+    if (d.light || d.renderer || d.image) drawables_.push_back(d);
+  }
+}
+
 void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
   lights_.clear();
   items_.clear();
@@ -156,11 +184,11 @@ void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
     batches_.clear();
   }
   Frustum frustum = Frustum::fromViewProjection(viewProjection);
-  int order = 0;
-  for (Component* c : scene.components()) {
-    ++order;
+  findDrawables(scene);
+  for (const Drawable& d : drawables_) {
+    const Component* c = d.component;
     if (!c->alive() || !c->activeAndEnabled()) continue;
-    if (auto* light = dynamic_cast<const Light*>(c)) {
+    if (const Light* light = d.light) {
       float k = std::max(light->intensity, 0.0f);
       Rgba col = light->colour;
       if (!(k * (col.r + col.g + col.b) > 0) || !std::isfinite(k * (col.r + col.g + col.b))) continue;
@@ -196,7 +224,7 @@ void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
         }
       }
       lights_.push_back(l);
-    } else if (auto* mr = dynamic_cast<const MeshRenderer*>(c)) {
+    } else if (const MeshRenderer* mr = d.renderer) {
       if (batches_.covers(*mr)) {
         ++stats_.batched;
         continue;
@@ -218,8 +246,8 @@ void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
       it.glowTint = lampGlow(*mr);
       it.blended = !opaque(*mr, log);
       addParts(it, mesh.gpu, world, frustum, eye);
-    } else if (auto* image = dynamic_cast<const Image*>(c)) {
-      if (image->fullscreen && image->colour.a > 0.0f) overlays_.push_back({image->order, order, image});
+    } else if (const Image* image = d.image) {
+      if (image->fullscreen && image->colour.a > 0.0f) overlays_.push_back({image->order, d.order, image});
     }
   }
   for (const Batches::Batch& b : batches_.batches()) {
@@ -230,7 +258,13 @@ void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
     it.tilingU = it.tilingV = 1;  // the merged mesh has the tiling in its texture coordinates
     it.emissive = b.emissive;
     it.glowTint = {1, 1, 1, 1};  // merged in the vertex colours
-    addParts(it, b.mesh, b.root->worldMatrix(), frustum, eye);
+    // A batch of one cell has only the batch's bounds to be culled by.
+    const Affine world = b.root->worldMatrix();
+    if (!frustum.overlaps(transformBounds(world, b.mesh.bounds))) {
+      ++stats_.culled;
+      continue;
+    }
+    addParts(it, b.mesh, world, frustum, eye);
   }
   stats_.lights = static_cast<int>(lights_.size());
   stats_.batchRebuilds = batches_.rebuilds();
@@ -362,11 +396,11 @@ void Renderer::drawItems() {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   bool blending = false;
-  static int flushK = std::getenv("OW_FLUSHK") ? std::atoi(std::getenv("OW_FLUSHK")) : 0;
-  int nd = 0;
+  int drawn = 0;
   for (const Item& item : items_) {
-    if (flushK && nd && nd % flushK == 0) glFlush();
-    ++nd;
+    // A software rasteriser starts on the view only once it is flushed: the nearest surfaces,
+    // which cover the most, are handed over first, to be filled while the rest is sent.
+    if (drawn++ == kFirstFlush) glFlush();
     if (item.blended && !blending) {
       blending = true;
       glEnable(GL_BLEND);
@@ -389,8 +423,6 @@ void Renderer::drawOverlays(int width, int height) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(overlayProgram_);
-  glUniform1i(overlayTexture_, 0);
-  glUniform4f(overlayRect_, -1, -1, 1, 1);
   glBindVertexArray(emptyVao_);
   glActiveTexture(GL_TEXTURE0);
   DebugLog* log = Runtime::currentOrNull() ? &Runtime::current().log() : nullptr;
@@ -400,12 +432,31 @@ void Renderer::drawOverlays(int width, int height) {
     auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
     glBindTexture(GL_TEXTURE_2D, textures_.get(image->texture, log).id);
     glUniform4f(overlayColour_, unit(c.r), unit(c.g), unit(c.b), unit(c.a));
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.overlays;
     ++stats_.drawCalls;
   }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
+}
+
+void Renderer::scaleUp(GLuint framebuffer, int width, int height, GLint filter) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(scaleUpProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColour_);
+  if (sceneFilter_ != filter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    sceneFilter_ = filter;
+  }
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
 }
 
 void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
@@ -463,13 +514,10 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
   // Without a camera there is no view, but the overlay (a fade, a menu) still shows.
 
   if (scaled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     // A whole number of screen pixels per view pixel scales up crisp (and cheaper); any other
-    // ratio is smoothed.
+    // ratio is smoothed. Drawn rather than blitted: a software rasteriser's blit costs more.
     const bool whole = width % sw == 0 && height % sh == 0 && width / sw == height / sh;
-    glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, whole ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    scaleUp(framebuffer, width, height, whole ? GL_NEAREST : GL_LINEAR);
   }
   if (drawOverlayImages) drawOverlays(width, height);
   glViewport(0, 0, width, height);

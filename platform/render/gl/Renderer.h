@@ -17,15 +17,16 @@
 #include "platform/scene/Scene.h"
 
 namespace ow {
-class MeshRenderer;
 class Image;
+class Light;
+class MeshRenderer;
 }  // namespace ow
 
 namespace ow::gl {
 
 struct RenderStats {
   int drawn = 0;        // parts of meshes drawn (a batch cell or a renderer's part)
-  int culled = 0;       // renderers outside the view
+  int culled = 0;       // renderers and batches outside the view
   int batched = 0;      // renderers drawn within batches
   std::uint64_t batchRebuilds = 0;  // times the batches were made, since the renderer began
   int drawCalls = 0;
@@ -114,24 +115,28 @@ class Renderer {
   void setFrameUniforms(Program& p);
   void ensureSceneTarget(int width, int height);
   bool opaque(const MeshRenderer& mr, DebugLog* log);
+  void findDrawables(const Scene& scene);
   void collect(Scene& scene, const Mat4& viewProjection, Vec3 eye);
   void addParts(Item item, const GpuMesh& mesh, const Affine& world, const Frustum& frustum, Vec3 eye);
   void chooseLights(const Bounds& where);
   void drawItems();
   void drawItem(const Item& item, const Program*& bound);
   void drawOverlays(int width, int height);
+  void scaleUp(GLuint framebuffer, int width, int height, GLint filter);
 
   std::map<int, Program> programs_;  // by variant, made on first use
   FrameView view_;
   std::uint64_t frameCount_ = 0;
   GLuint overlayProgram_ = 0;
-  GLint overlayRect_ = -1, overlayColour_ = -1, overlayTexture_ = -1;
+  GLint overlayColour_ = -1;
+  GLuint scaleUpProgram_ = 0;
   GLuint emptyVao_ = 0;
   MeshCache meshes_;
   Batches batches_;
   TextureCache textures_;
-  GLuint sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
+  GLuint sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;  // the colour is a texture, to be scaled up
   int sceneFboWidth_ = 0, sceneFboHeight_ = 0;
+  GLint sceneFilter_ = 0;  // how the scaled-up view is sampled, as last set
   const Scene* lastScene_ = nullptr;
   std::vector<SceneLight> lights_;
   std::vector<Item> items_;
@@ -141,6 +146,19 @@ class Renderer {
     const Image* image;
   };
   std::vector<Overlay> overlays_;
+  // The scene's lights, mesh renderers and images in scene order (most components are none of
+  // them), found again when the scene's structure changes.
+  struct Drawable {
+    Component* component;
+    const Light* light;
+    const MeshRenderer* renderer;
+    const Image* image;
+    int order;
+  };
+  std::vector<Drawable> drawables_;
+  const Scene* drawablesScene_ = nullptr;
+  std::uint64_t drawablesEpoch_ = 0;
+  std::size_t drawablesOf_ = 0;  // the scene's component count when found
   std::vector<int> chosen_, vertexLights_, order_, rank_;
   std::vector<Ref<Texture>> prefetch_;
   std::vector<float> scores_;

@@ -79,7 +79,7 @@ uniform vec4 uVertexLightColour[VERTEX_LIGHTS];    // rgb colour times intensity
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColour;
+flat out vec4 vColour;     // one colour per part, so the same at a triangle's corners
 out float vFog;             // share of the surface's own colour left after the fog
 out vec3 vLight;            // light from the per-vertex lamps
 void main() {
@@ -117,7 +117,7 @@ std::string sceneFragmentSource(const SceneVariant& v) {
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColour;
+flat in vec4 vColour;
 in float vFog;
 in vec3 vLight;
 uniform sampler2D uMainTex;
@@ -187,27 +187,36 @@ void main() {
   return s;
 }
 
+// One triangle over the whole viewport (its overshoot is clipped away): a software rasteriser
+// fills it tile by tile with no diagonal seam, as a two-triangle quad would have.
 std::string overlayVertexSource() {
   return R"(#version 300 es
-uniform vec4 uRect;  // x0, y0, x1, y1 in clip space
-out vec2 vUv;
+out highp vec2 vUv;
 void main() {
-  vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+  vec2 corner = vec2(float((gl_VertexID & 1) << 1), float(gl_VertexID & 2));
   vUv = corner;
-  gl_Position = vec4(mix(uRect.xy, uRect.zw, corner), 0.0, 1.0);
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 }
 
-std::string overlayFragmentSource() {
-  return R"(#version 300 es
+namespace {
+
+// The texture, times a colour when `tinted`. Without it the pass is nothing but the texture read,
+// which a software rasteriser spots as a plain copy and runs far faster.
+std::string fullscreenFragmentSource(bool tinted) {
+  return std::string(R"(#version 300 es
 precision mediump float;
-in vec2 vUv;
+in highp vec2 vUv;
 uniform sampler2D uTexture;
-uniform vec4 uColour;
-out vec4 fragColour;
-void main() { fragColour = texture(uTexture, vUv) * uColour; }
-)";
+)") + (tinted ? "uniform vec4 uColour;\n" : "") +
+         "out vec4 fragColour;\nvoid main() { fragColour = texture(uTexture, vUv)" + (tinted ? " * uColour" : "") +
+         "; }\n";
 }
+
+}  // namespace
+
+std::string overlayFragmentSource() { return fullscreenFragmentSource(true); }
+std::string scaleUpFragmentSource() { return fullscreenFragmentSource(false); }
 
 }  // namespace ow::gl

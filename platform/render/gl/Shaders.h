@@ -1,5 +1,5 @@
 #pragma once
-// The renderer's GLSL ES 3.00 programs: the lit scene pass and the flat overlay.
+// The renderer's GLSL ES 3.00 programs: the lit scene pass and the flat fullscreen pass.
 #include <string>
 
 #include "platform/render/gl/GlHeaders.h"
@@ -27,7 +27,10 @@ inline constexpr int kLightSlots[] = {2, 4, 8, 16};
 
 std::string sceneVertexSource();
 std::string sceneFragmentSource(const SceneVariant& v);
+// A texture times a colour over the whole viewport (the fullscreen images); the scale-up of the
+// 3D view to the framebuffer is the same triangle with only the texture.
 std::string overlayVertexSource();
 std::string overlayFragmentSource();
+std::string scaleUpFragmentSource();
 
 }  // namespace ow::gl
