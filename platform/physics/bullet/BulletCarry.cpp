@@ -78,6 +78,36 @@ void World::letGo(Piece& r) {
   world_.updateSingleAabb(r.object.get());  // its true bounds again
 }
 
+// One carry for all that rest on one carrier at one speed: its riders never look at each other.
+Carry& World::carryFor(Piece& carrier) {
+  const btVector3 v = carrier.rigid->getLinearVelocity();
+  for (auto& c : carries_)
+    if (c->carrier == &carrier && sameSpeed(v, c->velocity)) return *c;
+  auto made = std::make_unique<Carry>();
+  made->carrier = &carrier;
+  made->carrierAt = carrier.object->getWorldTransform();
+  made->velocity = v;
+  carries_.push_back(std::move(made));
+  return *carries_.back();
+}
+
+// Carried bodies are not simulated: they keep still in Bullet and are moved by the world.
+// Marked kinematic meanwhile, they join no island: a heap's bounds overlap, and one body still
+// rocking beside the heap would otherwise have the whole of it solved every step.
+void World::startRiding(Piece& r, Carry& c) {
+  r.carry = &c;
+  c.riders.push_back(&r);
+  btRigidBody& rb = *r.rigid;
+  rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  rb.forceActivationState(DISABLE_SIMULATION);
+  rb.setLinearVelocity(btVector3(0, 0, 0));
+  rb.setAngularVelocity(btVector3(0, 0, 0));
+  r.sweptLo = r.sweptHi = btVector3(0, 0, 0);
+  keepSwept(r, c.velocity);
+  r.lastVelocity = fromBt(c.velocity);
+  if (r.body) r.body->velocity = r.lastVelocity;
+}
+
 void World::release(Carry& c) {
   for (Piece* r : c.riders) letGo(*r);
   c.riders.clear();
@@ -177,8 +207,10 @@ void World::findResting(float seconds) {
   islandOf_.resize(n);
   std::iota(islandOf_.begin(), islandOf_.end(), 0);
   // Per island (at its root): the carrier it stands on, and whether it touches anything else.
-  std::vector<Piece*> on(n, nullptr);
-  std::vector<char> held(n, 0);
+  std::vector<Piece*>& on = onCarrier_;
+  std::vector<char>& held = held_;
+  on.assign(n, nullptr);
+  held.assign(n, 0);
   letGo_.clear();
 
   auto touches = [&](Piece* c, Piece* o) {  // c a candidate, o not one
@@ -232,7 +264,8 @@ void World::findResting(float seconds) {
     }
   }
   // Rest relative to the carrier, body by body; an island is ready when all of it is.
-  std::vector<char> ready(n, 1);
+  std::vector<char>& ready = ready_;
+  ready.assign(n, 1);
   for (std::size_t i = 0; i < n; ++i) {
     Piece* p = candidates_[i];
     const auto r = static_cast<std::size_t>(rootOf(islandOf_, static_cast<int>(i)));
@@ -248,46 +281,14 @@ void World::findResting(float seconds) {
     p->restTime = still ? p->restTime + seconds : 0;
     if (p->restTime < gDeactivationTime) ready[r] = 0;
   }
-  // The first member of a ready island makes its carry; the others join it.
+  // Every member of a ready island rides with the carry of its carrier at this speed.
+  carryOf_.assign(n, nullptr);
   for (std::size_t i = 0; i < n; ++i) {
     const auto r = static_cast<std::size_t>(rootOf(islandOf_, static_cast<int>(i)));
     if (!ready[r]) continue;
-    Piece* root = candidates_[r];
-    if (!root->carry) {
-      // One carry for all that rest on one carrier at one speed: riders never look at each other.
-      for (auto& c : carries_)
-        if (c->carrier == on[r] && sameSpeed(on[r]->rigid->getLinearVelocity(), c->velocity)) root->carry = c.get();
-    }
-    if (!root->carry) {
-      auto made = std::make_unique<Carry>();
-      made->carrier = on[r];
-      made->carrierAt = on[r]->object->getWorldTransform();
-      made->velocity = on[r]->rigid->getLinearVelocity();
-      made->riders.push_back(root);
-      root->carry = made.get();
-      carries_.push_back(std::move(made));
-    }
-    Piece* p = candidates_[i];
-    if (p != root || std::find(root->carry->riders.begin(), root->carry->riders.end(), p) == root->carry->riders.end()) {
-      p->carry = root->carry;
-      root->carry->riders.push_back(p);
-    }
+    if (!carryOf_[r]) carryOf_[r] = &carryFor(*on[r]);
+    startRiding(*candidates_[i], *carryOf_[r]);
   }
-  // Carried bodies are not simulated: they keep still in Bullet and are moved by the world.
-  // Marked kinematic meanwhile, they join no island: a heap's bounds overlap, and one body
-  // still rocking beside the heap would otherwise have the whole of it solved every step.
-  for (auto& c : carries_)
-    for (Piece* r : c->riders) {
-      if (r->rigid->getActivationState() == DISABLE_SIMULATION) continue;
-      r->rigid->setCollisionFlags(r->rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-      r->rigid->forceActivationState(DISABLE_SIMULATION);
-      r->sweptLo = r->sweptHi = btVector3(0, 0, 0);
-      keepSwept(*r, c->velocity);
-      r->rigid->setLinearVelocity(btVector3(0, 0, 0));
-      r->rigid->setAngularVelocity(btVector3(0, 0, 0));
-      r->lastVelocity = fromBt(c->velocity);
-      if (r->body) r->body->velocity = r->lastVelocity;
-    }
   dropReleased();
 }
 

@@ -100,6 +100,8 @@ class World {
   void release(Carry& c);
   void release(Piece& rider);
   void letGo(Piece& rider);
+  Carry& carryFor(Piece& carrier);
+  void startRiding(Piece& rider, Carry& c);
   void keepSwept(Piece& p, const btVector3& velocity);
   void releaseAll();
   void dropReleased();
@@ -121,6 +123,9 @@ class World {
   // Working space of findResting, kept to spare allocations.
   std::vector<Piece*> candidates_;
   std::vector<int> islandOf_;
+  std::vector<Piece*> onCarrier_;
+  std::vector<char> held_, ready_;
+  std::vector<Carry*> carryOf_;
   std::vector<Piece*> letGo_;
   std::uint64_t seenStructure_ = ~0ull;
   // For each object, the pieces that its placement moves: those anchored at it or below it,
