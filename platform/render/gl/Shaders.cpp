@@ -7,6 +7,16 @@ namespace ow::gl {
 
 namespace {
 
+// What the driver said about a shader or a program that failed.
+template <class GetParameter, class GetLog>
+std::string infoLog(GLuint id, GetParameter getParameter, GetLog getLog) {
+  GLint len = 0;
+  getParameter(id, GL_INFO_LOG_LENGTH, &len);
+  std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
+  getLog(id, len, nullptr, log.data());
+  return log.data();
+}
+
 GLuint compile(GLenum type, const std::string& source, const char* label) {
   GLuint s = glCreateShader(type);
   const char* text = source.c_str();
@@ -15,13 +25,10 @@ GLuint compile(GLenum type, const std::string& source, const char* label) {
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    GLint len = 0;
-    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-    std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
-    glGetShaderInfoLog(s, len, nullptr, log.data());
+    const std::string log = infoLog(s, glGetShaderiv, glGetShaderInfoLog);
     glDeleteShader(s);
     throw std::runtime_error(std::string("the ") + label + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-                             " shader does not compile: " + log.data());
+                             " shader does not compile: " + log);
   }
   return s;
 }
@@ -50,12 +57,9 @@ GLuint buildProgram(const std::string& vs, const std::string& fs, const char* la
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
-    GLint len = 0;
-    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-    std::vector<char> log(static_cast<std::size_t>(len > 1 ? len : 1));
-    glGetProgramInfoLog(p, len, nullptr, log.data());
+    const std::string log = infoLog(p, glGetProgramiv, glGetProgramInfoLog);
     glDeleteProgram(p);
-    throw std::runtime_error(std::string("the ") + label + " program does not link: " + log.data());
+    throw std::runtime_error(std::string("the ") + label + " program does not link: " + log);
   }
   return p;
 }
