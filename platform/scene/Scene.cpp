@@ -1,13 +1,21 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
 #include "platform/scene/Runtime.h"
 
 namespace ow {
 
-Scene::Scene(std::string name) : name_(std::move(name)) {}
+namespace {
+// One count for every scene, so no two scenes ever show the same structure epoch.
+std::atomic<std::uint64_t> structureChanges{0};
+}  // namespace
+
+Scene::Scene(std::string name) : name_(std::move(name)), structureEpoch_(++structureChanges) {}
+
+void Scene::changeStructure() { structureEpoch_ = ++structureChanges; }
 
 Scene::~Scene() {
   // Children before parents is not needed: objects hold no ownership of each other.
@@ -30,7 +38,7 @@ SceneObject& Scene::makeObject(std::string name, SceneObject* parent, bool asTem
     ref.parent_ = parent;
     parent->children_.push_back(&ref);
   }
-  ++structureEpoch_;
+  changeStructure();
   return ref;
 }
 
@@ -111,7 +119,7 @@ Ref<SceneObject> Scene::copyOf(const SceneObject& source, Vec3 position, const Q
 void Scene::componentAdded(Component& c) {
   components_.push_back(&c);
   if (c.wantsFrames()) frameComponents_.push_back(&c);
-  ++structureEpoch_;  // a new body or collider changes who carries what
+  changeStructure();  // a new body or collider changes who carries what
   if (runtime_ && !holdCreation_) createNow(c);
 }
 
@@ -140,7 +148,7 @@ void Scene::destroy(SceneObject& object) {
     object.parent_ = nullptr;
   }
   hasDestroyed_ = true;
-  ++structureEpoch_;
+  changeStructure();
 }
 
 void Scene::takeMoved(std::vector<SceneObject*>& out) {

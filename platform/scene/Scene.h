@@ -52,6 +52,9 @@ class Scene {
 
   // Counts every change of placement in the scene, so backends can skip work when nothing moved.
   std::uint64_t placementEpoch() const { return placementEpoch_; }
+  // Changes whenever objects or components come or go. Its values are never shared between two
+  // scenes of the process, so what is kept for a scene and this value cannot be taken for a new
+  // scene that was made where an old one stood in memory.
   std::uint64_t structureEpoch() const { return structureEpoch_; }
   // The objects whose own placement changed since the last call, each once, in the order they
   // first changed (destroyed ones are dropped): for the one backend that follows placements.
@@ -78,7 +81,8 @@ class Scene {
   int holdCreation_ = 0;  // while a copy is being built, its creation hooks wait until it is whole
   bool leaving_ = false;
   std::uint64_t placementEpoch_ = 0;
-  std::uint64_t structureEpoch_ = 0;
+  std::uint64_t structureEpoch_;
+  void changeStructure();
   std::vector<SceneObject*> moved_;
   std::uint64_t movedRound_ = 1;
 };

@@ -20,7 +20,7 @@ bool SceneObject::activeInHierarchy() const {
 void SceneObject::setActive(bool on) {
   if (active_ == on) return;
   active_ = on;
-  ++scene_->structureEpoch_;
+  scene_->changeStructure();
 }
 
 void SceneObject::touched() {
@@ -93,7 +93,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
   }
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
-  ++scene_->structureEpoch_;
+  scene_->changeStructure();
   if (keepWorld) {
     setPosition(worldPos);
     setRotation(worldRot);

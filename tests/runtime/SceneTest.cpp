@@ -124,6 +124,24 @@ TEST(Scene, MovedObjectsAreListedOncePerRoundAndDestroyedOnesDropped) {
   EXPECT_TRUE(moved.empty());
 }
 
+// Caches keyed on a scene and its structure (the renderer's list of what to draw) must not take
+// a new scene made where an old one stood in memory, built the same way, for the old one.
+TEST(Scene, ANewSceneInAnOldOnesPlaceNeverRepeatsItsStructureEpoch) {
+  std::optional<Scene> scene;
+  auto build = [&] {
+    scene.emplace("Room");
+    scene->createObject("Lamp");
+    scene->createObject("Crate");
+    return scene->structureEpoch();
+  };
+  const std::uint64_t first = build();
+  const Scene* where = &*scene;
+  scene.reset();
+  const std::uint64_t second = build();
+  ASSERT_EQ(&*scene, where);
+  EXPECT_NE(second, first);
+}
+
 TEST(Scene, TagLookUpsSeeActiveObjectsOnlyInSceneOrder) {
   test::Harness h;
   auto tagged = [&](const char* name, SceneObject* parent = nullptr) -> SceneObject& {
