@@ -36,7 +36,7 @@ float reach(float x2) { return std::clamp(5 - 5 * x2, 0.0f, 1.0f) / (1 + 25 * x2
 
 Renderer::Renderer() {
   // The common program now, so that a broken driver shows at once rather than mid-game.
-  program({false, 4, false});
+  program({});
   overlayProgram_ = buildProgram(overlayVertexSource(), overlayFragmentSource(), "overlay");
   overlayColour_ = glGetUniformLocation(overlayProgram_, "uColour");
   glUseProgram(overlayProgram_);
@@ -59,10 +59,11 @@ Renderer::~Renderer() {
 }
 
 Renderer::Program& Renderer::program(const SceneVariant& v) {
-  int key = (v.emissionMap ? 1000 : 0) + (v.anyLight ? 100 : 0) + v.lights;
+  const int key = v.key();
   if (auto it = programs_.find(key); it != programs_.end()) return it->second;
   Program p;
-  p.id = buildProgram(sceneVertexSource(), sceneFragmentSource(v), v.emissionMap ? "glowing scene" : "scene");
+  p.key = key;
+  p.id = buildProgram(sceneVertexSource(v), sceneFragmentSource(v), v.emissionMap ? "glowing scene" : "scene");
   auto at = [&](const char* n) { return glGetUniformLocation(p.id, n); };
   p.model = at("uModel");
   p.normalMatrix = at("uNormalMatrix");
@@ -268,10 +269,8 @@ void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
   }
   stats_.lights = static_cast<int>(lights_.size());
   stats_.batchRebuilds = batches_.rebuilds();
-  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-    if (a.blended != b.blended) return !a.blended;
-    return a.sortKey < b.sortKey;
-  });
+  for (Item& item : items_) prepare(item, log);
+  order();
   // By order, then as they come in the scene.
   std::sort(overlays_.begin(), overlays_.end(), [](const Overlay& a, const Overlay& b) {
     return a.order != b.order ? a.order < b.order : a.index < b.index;
@@ -300,7 +299,7 @@ void Renderer::chooseLights(const Bounds& where) {
   for (std::size_t k = 0; k < rank.size(); ++k) rank[k] = static_cast<int>(k);
   std::sort(rank.begin(), rank.end(),
             [&](int a, int b) { return scores_[static_cast<std::size_t>(a)] > scores_[static_cast<std::size_t>(b)]; });
-  const std::size_t limit = static_cast<std::size_t>(std::clamp(maxLightsPerDraw, 0, kMaxLights));
+  const std::size_t limit = static_cast<std::size_t>(std::clamp(maxLightsPerDraw, 0, kPixelLights));
   for (int r : rank) {
     int light = order_[static_cast<std::size_t>(r)];
     if (chosen_.size() < limit) {
@@ -312,38 +311,66 @@ void Renderer::chooseLights(const Bounds& where) {
   }
 }
 
-void Renderer::drawItem(const Item& item, const Program*& bound) {
-  const Material& mat = *item.material;
-  Ref<Texture> emissionRef = mat.texture("_EmissionMap");
-  DebugLog* log = Runtime::currentOrNull() ? &Runtime::current().log() : nullptr;
-
+void Renderer::prepare(Item& item, DebugLog* log) {
   chooseLights(item.world);
+  std::fill(std::begin(item.pixelLights), std::end(item.pixelLights), std::int16_t{-1});
+  std::fill(std::begin(item.vertexLights), std::end(item.vertexLights), std::int16_t{-1});
   SceneVariant variant;
+  for (std::size_t k = 0; k < chosen_.size(); ++k) {
+    item.pixelLights[k] = static_cast<std::int16_t>(chosen_[k]);
+    variant.anyLight = variant.anyLight || !lights_[static_cast<std::size_t>(chosen_[k])].point;
+  }
+  for (std::size_t k = 0; k < vertexLights_.size(); ++k) item.vertexLights[k] = static_cast<std::int16_t>(vertexLights_[k]);
+  const Material& mat = *item.material;
+  Ref<Texture> main = mat.texture("_MainTex");
+  Ref<Texture> emission = mat.texture("_EmissionMap");
   // A material that glows with its own picture (posters, signs) needs no second texture read:
   // the plain program makes the picture glow. That also spares compiling the other program.
-  const bool ownGlow = emissionRef.get() == mat.texture("_MainTex").get() && mat.emission.r <= 0 &&
-                       mat.emission.g <= 0 && mat.emission.b <= 0;
-  if (ownGlow) emissionRef.reset();
-  variant.emissionMap = emissionRef.present();
-  int n = static_cast<int>(chosen_.size());
-  for (int slots : kLightSlots)
-    if (slots >= n) {
-      variant.lights = slots;
-      break;
-    }
-  for (int i : chosen_) variant.anyLight = variant.anyLight || !lights_[static_cast<std::size_t>(i)].point;
+  const bool ownGlow = emission.get() == main.get() && mat.emission.r <= 0 && mat.emission.g <= 0 && mat.emission.b <= 0;
+  variant.emissionMap = emission.present() && !ownGlow;
+  item.program = &program(variant);
+  item.mainTexture = textures_.get(main, log).id;
+  item.emissionTexture = variant.emissionMap ? textures_.get(emission, log).id : 0;
+}
 
-  Program& p = program(variant);
+void Renderer::order() {
+  // Opaque near to far, for early depth rejection; blended far to near.
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.blended != b.blended) return !a.blended;
+    return a.sortKey < b.sortKey;
+  });
+  // Past the nearest few, which hide the most, opaque draws that share a program and textures
+  // follow one another (in the order of the nearest of them): every change of those costs a
+  // software rasteriser a copy of its whole fragment stage state.
+  const auto opaqueEnd = std::find_if(items_.begin(), items_.end(), [](const Item& i) { return i.blended; });
+  const auto rest = items_.begin() + std::min<std::ptrdiff_t>(kFirstFlush, opaqueEnd - items_.begin());
+  groupRank_.clear();
+  for (auto it = rest; it != opaqueEnd; ++it) {
+    const auto key = std::make_tuple(it->program->key, it->mainTexture, it->emissionTexture);
+    auto found = std::find_if(groupRank_.begin(), groupRank_.end(), [&](const auto& g) { return g.first == key; });
+    if (found == groupRank_.end()) found = groupRank_.insert(groupRank_.end(), {key, static_cast<int>(groupRank_.size())});
+    it->group = found->second;
+  }
+  std::stable_sort(rest, opaqueEnd, [](const Item& a, const Item& b) { return a.group < b.group; });
+}
+
+void Renderer::drawItem(const Item& item, const Program*& bound, GLuint (&textures)[2]) {
+  const Material& mat = *item.material;
+  Program& p = *item.program;
   if (bound != &p) {
     glUseProgram(p.id);
     bound = &p;
     setFrameUniforms(p);
   }
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, textures_.get(mat.texture("_MainTex"), log).id);
-  if (variant.emissionMap) {
+  if (textures[0] != item.mainTexture) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, item.mainTexture);
+    textures[0] = item.mainTexture;
+  }
+  if (item.emissionTexture && textures[1] != item.emissionTexture) {
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, textures_.get(emissionRef, log).id);
+    glBindTexture(GL_TEXTURE_2D, item.emissionTexture);
+    textures[1] = item.emissionTexture;
   }
   glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m.data());
   glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, item.normal.m.data());
@@ -353,27 +380,26 @@ void Renderer::drawItem(const Item& item, const Program*& bound) {
   const float k = std::max(item.emissive, 0.0f);
   glUniform3f(p.emission, mat.emission.r * g.r, mat.emission.g * g.g, mat.emission.b * g.b);
   glUniform3f(p.glow, k * g.r, k * g.g, k * g.b);
-  if (variant.lights > 0) {
-    // Slots past the chosen lights hold dark lights: the loop in the shader has a fixed length.
-    float pos[kMaxLights * 4], col[kMaxLights * 4], spot[kMaxLights * 4];
-    for (int k = 0; k < variant.lights; ++k) {
-      const SceneLight* l = k < n ? &lights_[static_cast<std::size_t>(chosen_[static_cast<std::size_t>(k)])] : nullptr;
-      std::copy(l ? l->position : kDark, (l ? l->position : kDark) + 4, pos + k * 4);
-      std::copy(l ? l->colour : kDark, (l ? l->colour : kDark) + 4, col + k * 4);
-      std::copy(l ? l->spot : kDark, (l ? l->spot : kDark) + 4, spot + k * 4);
+  // Slots past the chosen lights hold dark lights: the loops in the shaders have a fixed length.
+  auto light = [&](std::int16_t i) { return i >= 0 ? &lights_[static_cast<std::size_t>(i)] : nullptr; };
+  {
+    float pos[kPixelLights * 4], col[kPixelLights * 4], spot[kPixelLights * 4];
+    for (int s = 0; s < kPixelLights; ++s) {
+      const SceneLight* l = light(item.pixelLights[s]);
+      std::copy(l ? l->position : kDark, (l ? l->position : kDark) + 4, pos + s * 4);
+      std::copy(l ? l->colour : kDark, (l ? l->colour : kDark) + 4, col + s * 4);
+      std::copy(l ? l->spot : kDark, (l ? l->spot : kDark) + 4, spot + s * 4);
     }
-    glUniform4fv(p.lightPosition, variant.lights, pos);
-    glUniform4fv(p.lightColour, variant.lights, col);
-    if (variant.anyLight) glUniform4fv(p.lightSpot, variant.lights, spot);
+    glUniform4fv(p.lightPosition, kPixelLights, pos);
+    glUniform4fv(p.lightColour, kPixelLights, col);
+    if (p.lightSpot >= 0) glUniform4fv(p.lightSpot, kPixelLights, spot);
   }
   {
     float pos[kVertexLights * 4], col[kVertexLights * 4];
-    for (int k = 0; k < kVertexLights; ++k) {
-      const SceneLight* l = k < static_cast<int>(vertexLights_.size())
-                                ? &lights_[static_cast<std::size_t>(vertexLights_[static_cast<std::size_t>(k)])]
-                                : nullptr;
-      std::copy(l ? l->position : kDark, (l ? l->position : kDark) + 4, pos + k * 4);
-      std::copy(l ? l->colour : kDark, (l ? l->colour : kDark) + 4, col + k * 4);
+    for (int s = 0; s < kVertexLights; ++s) {
+      const SceneLight* l = light(item.vertexLights[s]);
+      std::copy(l ? l->position : kDark, (l ? l->position : kDark) + 4, pos + s * 4);
+      std::copy(l ? l->colour : kDark, (l ? l->colour : kDark) + 4, col + s * 4);
     }
     glUniform4fv(p.vertexLightPosition, kVertexLights, pos);
     glUniform4fv(p.vertexLightColour, kVertexLights, col);
@@ -389,6 +415,7 @@ void Renderer::drawItem(const Item& item, const Program*& bound) {
 
 void Renderer::drawItems() {
   const Program* bound = nullptr;
+  GLuint textures[2] = {0, 0};
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -407,7 +434,7 @@ void Renderer::drawItems() {
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    drawItem(item, bound);
+    drawItem(item, bound, textures);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

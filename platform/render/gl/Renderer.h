@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/render/gl/Batches.h"
@@ -63,8 +65,8 @@ class Renderer {
   // Draws the fullscreen overlay images (fade, panels); off when another layer draws them.
   bool drawOverlayImages = true;
   // Lights per draw worked out per pixel, the strongest that reach the part drawn (0 to
-  // kMaxLights); the next kVertexLights point lights are worked out per vertex.
-  int maxLightsPerDraw = 2;
+  // kPixelLights); the next kVertexLights point lights are worked out per vertex.
+  int maxLightsPerDraw = kPixelLights;
   // Large boxes are cut into parts of about this size, still renderers are merged per top-level
   // object and material and drawn in cells of batchCellMetres; each part gets its own lights.
   float partMetres = 6.0f;
@@ -79,6 +81,7 @@ class Renderer {
     GLuint id = 0;
     GLint model, normalMatrix, viewProjection, tiling, tint, emission, glow, lightPosition, lightColour, lightSpot,
         vertexLightPosition, vertexLightColour, cameraPosition, fogDensity, ambient, fogColour, screen;
+    int key = 0;
     std::uint64_t frame = 0;  // the frame its per-frame uniforms were last set for
   };
   struct SceneLight {
@@ -104,6 +107,13 @@ class Renderer {
     float sortKey;
     bool blended;
     bool mirrored;
+    // Worked out before the draws are put in order: the lights (indices into lights_, -1 for
+    // none), the program and the textures.
+    std::int16_t pixelLights[kPixelLights];
+    std::int16_t vertexLights[kVertexLights];
+    Program* program;
+    GLuint mainTexture, emissionTexture;
+    int group;  // draws that share a program and textures
   };
   struct FrameView {
     Mat4 viewProjection;
@@ -119,8 +129,10 @@ class Renderer {
   void collect(Scene& scene, const Mat4& viewProjection, Vec3 eye);
   void addParts(Item item, const GpuMesh& mesh, const Affine& world, const Frustum& frustum, Vec3 eye);
   void chooseLights(const Bounds& where);
+  void prepare(Item& item, DebugLog* log);
+  void order();
   void drawItems();
-  void drawItem(const Item& item, const Program*& bound);
+  void drawItem(const Item& item, const Program*& bound, GLuint (&textures)[2]);
   void drawOverlays(int width, int height);
   void scaleUp(GLuint framebuffer, int width, int height, GLint filter);
 
@@ -160,6 +172,7 @@ class Renderer {
   std::uint64_t drawablesEpoch_ = 0;
   std::size_t drawablesOf_ = 0;  // the scene's component count when found
   std::vector<int> chosen_, vertexLights_, order_, rank_;
+  std::vector<std::pair<std::tuple<int, GLuint, GLuint>, int>> groupRank_;
   std::vector<Ref<Texture>> prefetch_;
   std::vector<float> scores_;
   RenderStats stats_;

@@ -64,10 +64,37 @@ GLuint buildProgram(const std::string& vs, const std::string& fs, const char* la
   return p;
 }
 
+namespace {
+
+std::string variantDefines(const SceneVariant& v) {
+  std::string s = "#define PIXEL_LIGHTS " + std::to_string(kPixelLights) + "\n#define VERTEX_LIGHTS " +
+                  std::to_string(kVertexLights) + "\n";
+  if (v.emissionMap) s += "#define EMISSION_MAP 1\n";
+  if (v.anyLight) s += "#define ANY_LIGHT 1\n";
+  return s;
+}
+
+// What the vertex stage hands the fragment stage, declared alike on both sides.
+std::string stageInterface(const std::string& io) {
+  const std::string flat = "flat " + io;
+  return io + " vec4 vWorld;  // xyz the place, w the share of the surface's own colour left after the fog\n" +
+         io + " vec3 vNormal;\n" + io + " vec2 vUv;\n" +
+         io + " vec3 vLight;  // light from the per-vertex lamps\n" +
+         flat + " vec4 vColour;  // one colour per part, so the same at a triangle's corners\n" +
+         flat + " vec4 vTint;\n" + flat + " vec3 vEmission;\n" + flat + " vec3 vGlow;\n" +
+         flat + " vec4 vLightPosition[PIXEL_LIGHTS];\n" + flat + " vec4 vLightColour[PIXEL_LIGHTS];\n" +
+         "#ifdef ANY_LIGHT\n" + flat + " vec4 vLightSpot[PIXEL_LIGHTS];\n#endif\n";
+}
+
+}  // namespace
+
+// Everything that differs from one draw to the next is a vertex shader uniform, handed to the
+// fragment shader as flat values: a software rasteriser keeps a copy of the fragment stage's
+// state for every change of it, but takes new vertex stage values almost for free.
 // Fog is worked out per vertex: large surfaces are drawn in parts of a few metres, over which
 // the exponential is close enough to a straight line.
-std::string sceneVertexSource() {
-  return "#version 300 es\n#define VERTEX_LIGHTS " + std::to_string(kVertexLights) + R"(
+std::string sceneVertexSource(const SceneVariant& v) {
+  return "#version 300 es\n" + variantDefines(v) + R"(
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
@@ -78,23 +105,34 @@ uniform mat4 uViewProjection;
 uniform vec2 uTiling;
 uniform vec3 uCameraPosition;
 uniform float uFogDensity;  // per metre
+uniform vec4 uTint;          // material colour times the renderer's colour
+uniform vec3 uEmission;      // the material's emission colour (times the lamp's colour)
+uniform vec3 uGlow;          // the renderer's glow (times the lamp's colour)
+uniform vec4 uLightPosition[PIXEL_LIGHTS];  // xyz, w 1 (point, spot) or 0 (directional: xyz toward it)
+uniform vec4 uLightColour[PIXEL_LIGHTS];    // rgb colour times intensity, w 1 / range^2
+#ifdef ANY_LIGHT
+uniform vec4 uLightSpot[PIXEL_LIGHTS];      // xyz the way it shines, w the cosine of the cone's edge
+#endif
 uniform vec4 uVertexLightPosition[VERTEX_LIGHTS];  // xyz
 uniform vec4 uVertexLightColour[VERTEX_LIGHTS];    // rgb colour times intensity, w 1 / range^2
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-flat out vec4 vColour;     // one colour per part, so the same at a triangle's corners
-out float vFog;             // share of the surface's own colour left after the fog
-out vec3 vLight;            // light from the per-vertex lamps
-void main() {
+)" + stageInterface("out") + R"(void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
   vec3 n = uNormalMatrix * aNormal;
   n *= inversesqrt(max(dot(n, n), 1e-12));
   vNormal = n;
   vUv = aUv * uTiling;
   vColour = aColour;
-  vFog = exp(-uFogDensity * length(world.xyz - uCameraPosition));
+  vTint = uTint;
+  vEmission = uEmission;
+  vGlow = uGlow;
+  for (int i = 0; i < PIXEL_LIGHTS; ++i) {
+    vLightPosition[i] = uLightPosition[i];
+    vLightColour[i] = uLightColour[i];
+#ifdef ANY_LIGHT
+    vLightSpot[i] = uLightSpot[i];
+#endif
+  }
+  vWorld = vec4(world.xyz, exp(-uFogDensity * length(world.xyz - uCameraPosition)));
   vec3 light = vec3(0.0);
   for (int i = 0; i < VERTEX_LIGHTS; ++i) {
     vec3 l = uVertexLightPosition[i].xyz - world.xyz;
@@ -111,32 +149,13 @@ void main() {
 }
 
 // Lighting runs on squared colours (a cheap stand-in for linear light) and goes back with a
-// square root; the grade and the vignette are folded in here so there is only one pass.
+// square root; the grade and the vignette are folded in here so there is only one pass. Its
+// uniforms change only once a frame.
 std::string sceneFragmentSource(const SceneVariant& v) {
-  std::string s = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-  s += "#define LIGHTS " + std::to_string(v.lights) + "\n";
-  if (v.emissionMap) s += "#define EMISSION_MAP 1\n";
-  if (v.anyLight) s += "#define ANY_LIGHT 1\n";
-  s += R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-flat in vec4 vColour;
-in float vFog;
-in vec3 vLight;
-uniform sampler2D uMainTex;
+  return "#version 300 es\nprecision highp float;\nprecision highp int;\n" + variantDefines(v) + R"(
+)" + stageInterface("in") + R"(uniform sampler2D uMainTex;
 #ifdef EMISSION_MAP
 uniform sampler2D uEmissionMap;
-#endif
-uniform vec4 uTint;          // material colour times the renderer's colour
-uniform vec3 uEmission;      // the material's emission colour (times the lamp's colour)
-uniform vec3 uGlow;          // the renderer's glow (times the lamp's colour)
-#if LIGHTS > 0
-uniform vec4 uLightPosition[LIGHTS];  // xyz, w 1 (point, spot) or 0 (directional: xyz toward it)
-uniform vec4 uLightColour[LIGHTS];    // rgb colour times intensity, w 1 / range^2
-#ifdef ANY_LIGHT
-uniform vec4 uLightSpot[LIGHTS];      // xyz the way it shines, w the cosine of the cone's edge
-#endif
 #endif
 uniform vec3 uAmbient;
 uniform vec3 uFogColour;
@@ -145,19 +164,18 @@ out vec4 fragColour;
 
 void main() {
   vec4 texel = texture(uMainTex, vUv);
-  vec3 base = vColour.rgb * mix(vec3(1.0), texel.rgb, vColour.a) * uTint.rgb;
-  float alpha = mix(1.0, texel.a, vColour.a) * uTint.a;
+  vec3 base = vColour.rgb * mix(vec3(1.0), texel.rgb, vColour.a) * vTint.rgb;
+  float alpha = mix(1.0, texel.a, vColour.a) * vTint.a;
   vec3 albedo = base * base;
   vec3 n = vNormal;
   vec3 light = uAmbient + vLight;
-#if LIGHTS > 0
-  for (int i = 0; i < LIGHTS; ++i) {
-    vec4 lp = uLightPosition[i];
-    vec4 lc = uLightColour[i];
+  for (int i = 0; i < PIXEL_LIGHTS; ++i) {
+    vec4 lp = vLightPosition[i];
+    vec4 lc = vLightColour[i];
 #ifdef ANY_LIGHT
-    vec3 l = lp.xyz - vWorld * lp.w;
+    vec3 l = lp.xyz - vWorld.xyz * lp.w;
 #else
-    vec3 l = lp.xyz - vWorld;
+    vec3 l = lp.xyz - vWorld.xyz;
 #endif
     float d2 = dot(l, l) + 1e-4;
     float x2 = d2 * lc.w;
@@ -166,20 +184,19 @@ void main() {
     float fade = clamp(5.0 - 5.0 * x2, 0.0, 1.0);
     float k = max(dot(n, l) * inversesqrt(d2) * 0.85 + 0.15, 0.0) * fade / (1.0 + 25.0 * x2);
 #ifdef ANY_LIGHT
-    vec4 spot = uLightSpot[i];
+    vec4 spot = vLightSpot[i];
     k *= clamp((dot(l, spot.xyz) * -inversesqrt(d2) - spot.w) * 8.0, 0.0, 1.0);
 #endif
     light += lc.rgb * k;
   }
-#endif
   vec3 colour = albedo * light;
 #ifdef EMISSION_MAP
-  vec3 glow = texture(uEmissionMap, vUv).rgb * uTint.rgb * vColour.rgb;
-  colour += glow * glow * (uEmission + uGlow);
+  vec3 glow = texture(uEmissionMap, vUv).rgb * vTint.rgb * vColour.rgb;
+  colour += glow * glow * (vEmission + vGlow);
 #else
-  colour += uEmission * vColour.rgb + albedo * uGlow;
+  colour += vEmission * vColour.rgb + albedo * vGlow;
 #endif
-  colour = mix(uFogColour, colour, vFog);
+  colour = mix(uFogColour, colour, vWorld.w);
   // Soft shoulder instead of a hard clip, then back from squared light, a cold grade.
   colour = colour / (1.0 + 0.25 * colour);
   vec3 graded = sqrt(colour) * vec3(0.93, 1.0, 0.97) + vec3(0.0, 0.004, 0.008);
@@ -188,7 +205,6 @@ void main() {
   fragColour = vec4(graded, alpha);
 }
 )";
-  return s;
 }
 
 // One triangle over the whole viewport (its overshoot is clipped away): a software rasteriser

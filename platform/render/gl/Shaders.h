@@ -6,7 +6,10 @@
 
 namespace ow::gl {
 
-inline constexpr int kMaxLights = 16;
+// Lights worked out per pixel in a draw, the strongest that reach what is drawn: they travel to
+// the fragment shader as flat values, of which a program has only a few (15 four-vectors at
+// least, in all).
+inline constexpr int kPixelLights = 2;
 // Lights past the per-pixel ones, worked out per vertex: the faint edges of lamps further off,
 // so that a light dropped between two parts of a surface leaves no visible step.
 inline constexpr int kVertexLights = 4;
@@ -14,18 +17,15 @@ inline constexpr int kVertexLights = 4;
 // Compiles and links a program; throws std::runtime_error with the driver's log on failure.
 GLuint buildProgram(const std::string& vertexSource, const std::string& fragmentSource, const char* label);
 
-// What a scene program is built for. Light loops have a fixed length (unused slots hold dark
-// lights), because a software rasteriser runs a loop of unknown length far slower.
+// What a scene program is built for. The light loops have a fixed length (unused slots hold
+// dark lights), because a software rasteriser runs a loop of unknown length far slower.
 struct SceneVariant {
   bool emissionMap = false;  // a second texture read, for materials that glow by a map
-  int lights = 4;            // loop length: 2, 4, 8 or 16
   bool anyLight = false;     // spots and directional lights too, not only plain point lights
+  int key() const { return (emissionMap ? 1 : 0) + (anyLight ? 2 : 0); }
 };
-// Few loop lengths, so few programs: each one costs a compile (tens of milliseconds on a
-// software rasteriser) the first time it is drawn with.
-inline constexpr int kLightSlots[] = {2, 4, 8, 16};
 
-std::string sceneVertexSource();
+std::string sceneVertexSource(const SceneVariant& v);
 std::string sceneFragmentSource(const SceneVariant& v);
 // A texture times a colour over the whole viewport (the fullscreen images); the scale-up of the
 // 3D view to the framebuffer is the same triangle with only the texture.
