@@ -65,18 +65,8 @@ Renderer::Program& Renderer::program(const SceneVariant& v) {
   p.key = key;
   p.id = buildProgram(sceneVertexSource(v), sceneFragmentSource(v), v.emissionMap ? "glowing scene" : "scene");
   auto at = [&](const char* n) { return glGetUniformLocation(p.id, n); };
-  p.model = at("uModel");
-  p.normalMatrix = at("uNormalMatrix");
+  p.draw = at("uDraw");
   p.viewProjection = at("uViewProjection");
-  p.tiling = at("uTiling");
-  p.tint = at("uTint");
-  p.emission = at("uEmission");
-  p.glow = at("uGlow");
-  p.lightPosition = at("uLightPosition");
-  p.lightColour = at("uLightColour");
-  p.lightSpot = at("uLightSpot");
-  p.vertexLightPosition = at("uVertexLightPosition");
-  p.vertexLightColour = at("uVertexLightColour");
   p.cameraPosition = at("uCameraPosition");
   p.fogDensity = at("uFogDensity");
   p.ambient = at("uAmbient");
@@ -372,38 +362,34 @@ void Renderer::drawItem(const Item& item, const Program*& bound, GLuint (&textur
     glBindTexture(GL_TEXTURE_2D, item.emissionTexture);
     textures[1] = item.emissionTexture;
   }
-  glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.m.data());
-  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, item.normal.m.data());
-  glUniform2f(p.tiling, item.tilingU, item.tilingV);
-  glUniform4f(p.tint, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
-  const Rgba g = item.glowTint;
+  // Everything the draw tells the vertex stage, in one upload.
+  float d[DrawSlots::kCount * 4] = {};
+  auto slot = [&](int at) { return d + at * 4; };
+  std::copy(item.model.m.begin(), item.model.m.end(), slot(DrawSlots::kModel));
+  for (int c = 0; c < 3; ++c) std::copy(item.normal.m.begin() + c * 3, item.normal.m.begin() + c * 3 + 3, slot(DrawSlots::kNormal + c));
+  slot(DrawSlots::kTiling)[0] = item.tilingU;
+  slot(DrawSlots::kTiling)[1] = item.tilingV;
+  const Rgba t = item.tint, g = item.glowTint;
   const float k = std::max(item.emissive, 0.0f);
-  glUniform3f(p.emission, mat.emission.r * g.r, mat.emission.g * g.g, mat.emission.b * g.b);
-  glUniform3f(p.glow, k * g.r, k * g.g, k * g.b);
+  const float tint[4] = {t.r, t.g, t.b, t.a}, emission[4] = {mat.emission.r * g.r, mat.emission.g * g.g, mat.emission.b * g.b, 0},
+              glow[4] = {k * g.r, k * g.g, k * g.b, 0};
+  std::copy(tint, tint + 4, slot(DrawSlots::kTint));
+  std::copy(emission, emission + 4, slot(DrawSlots::kEmission));
+  std::copy(glow, glow + 4, slot(DrawSlots::kGlow));
   // Slots past the chosen lights hold dark lights: the loops in the shaders have a fixed length.
   auto light = [&](std::int16_t i) { return i >= 0 ? &lights_[static_cast<std::size_t>(i)] : nullptr; };
-  {
-    float pos[kPixelLights * 4], col[kPixelLights * 4], spot[kPixelLights * 4];
-    for (int s = 0; s < kPixelLights; ++s) {
-      const SceneLight* l = light(item.pixelLights[s]);
-      std::copy(l ? l->position : kDark, (l ? l->position : kDark) + 4, pos + s * 4);
-      std::copy(l ? l->colour : kDark, (l ? l->colour : kDark) + 4, col + s * 4);
-      std::copy(l ? l->spot : kDark, (l ? l->spot : kDark) + 4, spot + s * 4);
-    }
-    glUniform4fv(p.lightPosition, kPixelLights, pos);
-    glUniform4fv(p.lightColour, kPixelLights, col);
-    if (p.lightSpot >= 0) glUniform4fv(p.lightSpot, kPixelLights, spot);
+  for (int s = 0; s < kPixelLights; ++s) {
+    const SceneLight* l = light(item.pixelLights[s]);
+    std::copy(l ? l->position : kDark, (l ? l->position : kDark) + 4, slot(DrawSlots::kLightPosition + s));
+    std::copy(l ? l->colour : kDark, (l ? l->colour : kDark) + 4, slot(DrawSlots::kLightColour + s));
+    std::copy(l ? l->spot : kDark, (l ? l->spot : kDark) + 4, slot(DrawSlots::kLightSpot + s));
   }
-  {
-    float pos[kVertexLights * 4], col[kVertexLights * 4];
-    for (int s = 0; s < kVertexLights; ++s) {
-      const SceneLight* l = light(item.vertexLights[s]);
-      std::copy(l ? l->position : kDark, (l ? l->position : kDark) + 4, pos + s * 4);
-      std::copy(l ? l->colour : kDark, (l ? l->colour : kDark) + 4, col + s * 4);
-    }
-    glUniform4fv(p.vertexLightPosition, kVertexLights, pos);
-    glUniform4fv(p.vertexLightColour, kVertexLights, col);
+  for (int s = 0; s < kVertexLights; ++s) {
+    const SceneLight* l = light(item.vertexLights[s]);
+    std::copy(l ? l->position : kDark, (l ? l->position : kDark) + 4, slot(DrawSlots::kVertexLightPosition + s));
+    std::copy(l ? l->colour : kDark, (l ? l->colour : kDark) + 4, slot(DrawSlots::kVertexLightColour + s));
   }
+  glUniform4fv(p.draw, DrawSlots::kCount, d);
   glFrontFace(item.mirrored ? GL_CCW : GL_CW);
   glBindVertexArray(item.mesh->vao);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_SHORT,

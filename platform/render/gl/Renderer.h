@@ -79,8 +79,7 @@ class Renderer {
  private:
   struct Program {
     GLuint id = 0;
-    GLint model, normalMatrix, viewProjection, tiling, tint, emission, glow, lightPosition, lightColour, lightSpot,
-        vertexLightPosition, vertexLightColour, cameraPosition, fogDensity, ambient, fogColour, screen;
+    GLint draw, viewProjection, cameraPosition, fogDensity, ambient, fogColour, screen;
     int key = 0;
     std::uint64_t frame = 0;  // the frame its per-frame uniforms were last set for
   };

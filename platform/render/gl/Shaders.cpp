@@ -1,6 +1,7 @@
 #include "platform/render/gl/Shaders.h"
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace ow::gl {
@@ -71,6 +72,21 @@ std::string variantDefines(const SceneVariant& v) {
                   std::to_string(kVertexLights) + "\n";
   if (v.emissionMap) s += "#define EMISSION_MAP 1\n";
   if (v.anyLight) s += "#define ANY_LIGHT 1\n";
+  const std::pair<const char*, int> slots[] = {
+      {"MODEL", DrawSlots::kModel},
+      {"NORMAL", DrawSlots::kNormal},
+      {"TILING", DrawSlots::kTiling},
+      {"TINT", DrawSlots::kTint},
+      {"EMISSION", DrawSlots::kEmission},
+      {"GLOW", DrawSlots::kGlow},
+      {"LIGHT_POSITION", DrawSlots::kLightPosition},
+      {"LIGHT_COLOUR", DrawSlots::kLightColour},
+      {"LIGHT_SPOT", DrawSlots::kLightSpot},
+      {"VERTEX_LIGHT_POSITION", DrawSlots::kVertexLightPosition},
+      {"VERTEX_LIGHT_COLOUR", DrawSlots::kVertexLightColour},
+      {"DRAW_VECTORS", DrawSlots::kCount},
+  };
+  for (const auto& [name, slot] : slots) s += std::string("#define ") + name + " " + std::to_string(slot) + "\n";
   return s;
 }
 
@@ -99,45 +115,35 @@ in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
 in vec4 aColour;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
-uniform vec2 uTiling;
 uniform vec3 uCameraPosition;
 uniform float uFogDensity;  // per metre
-uniform vec4 uTint;          // material colour times the renderer's colour
-uniform vec3 uEmission;      // the material's emission colour (times the lamp's colour)
-uniform vec3 uGlow;          // the renderer's glow (times the lamp's colour)
-uniform vec4 uLightPosition[PIXEL_LIGHTS];  // xyz, w 1 (point, spot) or 0 (directional: xyz toward it)
-uniform vec4 uLightColour[PIXEL_LIGHTS];    // rgb colour times intensity, w 1 / range^2
-#ifdef ANY_LIGHT
-uniform vec4 uLightSpot[PIXEL_LIGHTS];      // xyz the way it shines, w the cosine of the cone's edge
-#endif
-uniform vec4 uVertexLightPosition[VERTEX_LIGHTS];  // xyz
-uniform vec4 uVertexLightColour[VERTEX_LIGHTS];    // rgb colour times intensity, w 1 / range^2
+uniform vec4 uDraw[DRAW_VECTORS];
 )" + stageInterface("out") + R"(void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vec3 n = uNormalMatrix * aNormal;
+  mat4 model = mat4(uDraw[MODEL], uDraw[MODEL + 1], uDraw[MODEL + 2], uDraw[MODEL + 3]);
+  mat3 normalMatrix = mat3(uDraw[NORMAL].xyz, uDraw[NORMAL + 1].xyz, uDraw[NORMAL + 2].xyz);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 n = normalMatrix * aNormal;
   n *= inversesqrt(max(dot(n, n), 1e-12));
   vNormal = n;
-  vUv = aUv * uTiling;
+  vUv = aUv * uDraw[TILING].xy;
   vColour = aColour;
-  vTint = uTint;
-  vEmission = uEmission;
-  vGlow = uGlow;
+  vTint = uDraw[TINT];
+  vEmission = uDraw[EMISSION].rgb;
+  vGlow = uDraw[GLOW].rgb;
   for (int i = 0; i < PIXEL_LIGHTS; ++i) {
-    vLightPosition[i] = uLightPosition[i];
-    vLightColour[i] = uLightColour[i];
+    vLightPosition[i] = uDraw[LIGHT_POSITION + i];
+    vLightColour[i] = uDraw[LIGHT_COLOUR + i];
 #ifdef ANY_LIGHT
-    vLightSpot[i] = uLightSpot[i];
+    vLightSpot[i] = uDraw[LIGHT_SPOT + i];
 #endif
   }
   vWorld = vec4(world.xyz, exp(-uFogDensity * length(world.xyz - uCameraPosition)));
   vec3 light = vec3(0.0);
   for (int i = 0; i < VERTEX_LIGHTS; ++i) {
-    vec3 l = uVertexLightPosition[i].xyz - world.xyz;
+    vec3 l = uDraw[VERTEX_LIGHT_POSITION + i].xyz - world.xyz;
     float d2 = dot(l, l) + 1e-4;
-    vec4 lc = uVertexLightColour[i];
+    vec4 lc = uDraw[VERTEX_LIGHT_COLOUR + i];
     float x2 = d2 * lc.w;
     float k = max(dot(n, l) * inversesqrt(d2) * 0.85 + 0.15, 0.0) * clamp(5.0 - 5.0 * x2, 0.0, 1.0) / (1.0 + 25.0 * x2);
     light += lc.rgb * k;
