@@ -195,6 +195,7 @@ int main(int argc, char** argv) {
   renderer.batching = a.batching;
   // Floor and ride frames take turns, so both see the same machine (other work, clocks).
   std::vector<double> floorMs, rideMs, floorCpu, rideCpu;
+  std::vector<double> platformMs;  // the first two seconds of the slide, the platform in the windows
   ow::gl::RenderStats stats;
   for (int i = 0; i < a.frames + 20; ++i) {
     double c0 = cpuMs();
@@ -219,6 +220,7 @@ int main(int argc, char** argv) {
       rideCpu.push_back(c2 - c1);
       floorMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
       rideMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+      if (i < 140) platformMs.push_back(rideMs.back());
     }
     if (i == a.frames / 2) stats = renderer.stats();
   }
@@ -237,6 +239,10 @@ int main(int argc, char** argv) {
   std::printf("floor pass: median %.2f ms, p99 %.2f ms\n", fm, f99);
   std::printf("ride frame: median %.2f ms, p99 %.2f ms\n", rm, r99);
   std::printf("ratio:      median %.2fx (goal <= 2), p99 %.2fx of the floor median (goal <= 3)\n", rm / fm, r99 / fm);
+  if (!platformMs.empty())
+    std::printf("platform in view (first %zu frames): median %.2f ms (%.2fx), p99 %.2f ms (%.2fx)\n", platformMs.size(),
+                percentile(platformMs, 0.5), percentile(platformMs, 0.5) / fm, percentile(platformMs, 0.99),
+                percentile(platformMs, 0.99) / fm);
   std::printf("cpu time (all threads): floor median %.2f ms, ride median %.2f ms, ratio %.2fx\n",
               percentile(floorCpu, 0.5), percentile(rideCpu, 0.5), percentile(rideCpu, 0.5) / percentile(floorCpu, 0.5));
   std::printf("parts drawn %d, renderers culled %d, batched %d, draw calls %d, triangles %d, lights %d, view %dx%d, "
