@@ -254,6 +254,24 @@ TEST_F(RenderTest, ObjectsOutsideTheViewAreCulled) {
   }
 }
 
+// A new scene's first frame also draws, once, what is out of view, so that the rasteriser has
+// prepared for every kind of surface before any comes into view; later frames do not, and the
+// picture is the same either way.
+TEST_F(RenderTest, ANewScenesFirstFrameDrawsEveryPartOnce) {
+  ASSERT_TRUE(loadRoom());
+  SceneObject& behind = scene_->createObject("Behind");
+  behind.setPosition({0, 1.5f, -4});
+  behind.add<MeshRenderer>();
+  h_->frame();
+  Picture first = shoot(kW, kH);
+  const gl::RenderStats looked = renderer_->stats();
+  EXPECT_GT(looked.firstLook, looked.drawCalls);
+  Picture second = shoot(kW, kH);
+  EXPECT_EQ(renderer_->stats().firstLook, 0);
+  EXPECT_EQ(renderer_->stats().drawCalls, looked.drawCalls);
+  EXPECT_LT(meanDifference(first, second, {0, 0, kW, kH}), 0.01);
+}
+
 TEST_F(RenderTest, RenderScaleKeepsThePictureAndItsLook) {
   ASSERT_TRUE(loadRoom());
   Picture full = shoot(kW, kH);

@@ -157,7 +157,7 @@ void Renderer::findDrawables(const Scene& scene) {
   }
 }
 
-void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
+void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye, bool everything) {
   lights_.clear();
   items_.clear();
   overlays_.clear();
@@ -174,7 +174,8 @@ void Renderer::collect(Scene& scene, const Mat4& viewProjection, Vec3 eye) {
   } else {
     batches_.clear();
   }
-  Frustum frustum = Frustum::fromViewProjection(viewProjection);
+  // A frustum of no planes holds everything.
+  const Frustum frustum = everything ? Frustum{} : Frustum::fromViewProjection(viewProjection);
   findDrawables(scene);
   for (const Drawable& d : drawables_) {
     const Component* c = d.component;
@@ -518,10 +519,24 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
     viewProjection = projection * Mat4::fromAffine(viewOf(*cameraObject));
     eye = cameraObject->position();
   }
+  view_ = {viewProjection, eye, sw, sh};
+  if (cameraObject && lookedAt_ != &scene) {
+    // A new scene's first frame draws every part once, out of view too, and then starts again:
+    // a software rasteriser prepares its code for each kind of surface the first time it draws
+    // one, which would otherwise cost a visible hitch when that surface first comes into view.
+    lookedAt_ = &scene;
+    const RenderStats before = stats_;
+    collect(scene, viewProjection, eye, true);
+    ++frameCount_;
+    drawItems();
+    const int looked = stats_.drawCalls;
+    stats_ = before;
+    stats_.firstLook = looked;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   collect(scene, viewProjection, eye);
   if (cameraObject) {
     ++frameCount_;
-    view_ = {viewProjection, eye, sw, sh};
     drawItems();
   }
   // Without a camera there is no view, but the overlay (a fade, a menu) still shows.

@@ -35,6 +35,7 @@ struct RenderStats {
   int triangles = 0;
   int lights = 0;       // active lights in the scene
   int overlays = 0;     // overlay images drawn
+  int firstLook = 0;    // parts drawn once, out of view too, as a new scene's first frame began
   int sceneWidth = 0, sceneHeight = 0;  // the 3D view's framebuffer after the render scale
   bool cameraFound = false;
 };
@@ -125,7 +126,8 @@ class Renderer {
   void ensureSceneTarget(int width, int height);
   bool opaque(const MeshRenderer& mr, DebugLog* log);
   void findDrawables(const Scene& scene);
-  void collect(Scene& scene, const Mat4& viewProjection, Vec3 eye);
+  // `everything`: parts out of view too.
+  void collect(Scene& scene, const Mat4& viewProjection, Vec3 eye, bool everything = false);
   void addParts(Item item, const GpuMesh& mesh, const Affine& world, const Frustum& frustum, Vec3 eye);
   void chooseLights(const Bounds& where);
   void prepare(Item& item, DebugLog* log);
@@ -149,6 +151,7 @@ class Renderer {
   int sceneFboWidth_ = 0, sceneFboHeight_ = 0;
   GLint sceneFilter_ = 0;  // how the scaled-up view is sampled, as last set
   const Scene* lastScene_ = nullptr;
+  const Scene* lookedAt_ = nullptr;  // the scene the first look was taken of
   std::vector<SceneLight> lights_;
   std::vector<Item> items_;
   struct Overlay {
