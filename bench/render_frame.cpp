@@ -197,7 +197,10 @@ int main(int argc, char** argv) {
   std::vector<double> floorMs, rideMs, floorCpu, rideCpu;
   std::vector<double> platformMs;  // the first two seconds of the slide, the platform in the windows
   ow::gl::RenderStats stats;
-  for (int i = 0; i < a.frames + 20; ++i) {
+  // Warmed up with the station standing where the slide begins (the rasteriser's memory pools and
+  // the first sight of every surface are paid for then), then the slide from its start.
+  const int warmup = 30;
+  for (int i = -warmup; i < a.frames; ++i) {
     double c0 = cpuMs();
     auto t0 = Clock::now();
     floor.draw(fbo, a.width, a.height);
@@ -207,7 +210,7 @@ int main(int argc, char** argv) {
     // The station slides away at 10 units a second, as on a departure of train 1.
     if (station) {
       ow::Vec3 p = station->localPosition();
-      p.z = -10.0f - 10.0f * static_cast<float>(i) / 60.0f;
+      p.z = -10.0f - 10.0f * static_cast<float>(std::max(i, 0)) / 60.0f;
       if (p.z < -150) p.z += 140;
       station->setLocalPosition(p);
     }
@@ -215,12 +218,12 @@ int main(int argc, char** argv) {
     finishFrame();
     auto t2 = Clock::now();
     double c2 = cpuMs();
-    if (i >= 20) {
+    if (i >= 0) {
       floorCpu.push_back(c1 - c0);
       rideCpu.push_back(c2 - c1);
       floorMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
       rideMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-      if (i < 140) platformMs.push_back(rideMs.back());
+      if (i < 120) platformMs.push_back(rideMs.back());
     }
     if (i == a.frames / 2) stats = renderer.stats();
   }
