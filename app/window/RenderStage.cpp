@@ -1,5 +1,9 @@
 #include "app/window/RenderStage.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/window/GlContext.h"
 #include "platform/render/RenderSettings.h"
 
@@ -25,6 +29,11 @@ void RenderStage::afterFrame(Runtime& rt) {
   if (drawOver) drawOver(rt, w, h);
   window_.present();
   ++shown_;
+#ifdef __GLIBC__
+  // By the second frame the scene is loaded and the rasteriser has prepared its code for every
+  // surface (the renderer's first look): what that took and let go is handed back for good.
+  if (shown_ == 2) malloc_trim(0);
+#endif
   if (shown) shown();
 }
 
