@@ -13,7 +13,7 @@ namespace {
 std::atomic<std::uint64_t> structureChanges{0};
 }  // namespace
 
-Scene::Scene(std::string name) : name_(std::move(name)), structureEpoch_(++structureChanges) {}
+Scene::Scene(std::string name) : name_(std::move(name)), structureEpoch_(++structureChanges), serial_(structureEpoch_) {}
 
 void Scene::changeStructure() { structureEpoch_ = ++structureChanges; }
 

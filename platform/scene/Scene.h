@@ -56,6 +56,9 @@ class Scene {
   // scenes of the process, so what is kept for a scene and this value cannot be taken for a new
   // scene that was made where an old one stood in memory.
   std::uint64_t structureEpoch() const { return structureEpoch_; }
+  // Never the same for two scenes of the process (its first structure epoch): who keeps
+  // something for a scene tells scenes apart by it, not by where they stand in memory.
+  std::uint64_t serial() const { return serial_; }
   // The objects whose own placement changed since the last call, each once, in the order they
   // first changed (destroyed ones are dropped): for the one backend that follows placements.
   void takeMoved(std::vector<SceneObject*>& out);
@@ -82,6 +85,7 @@ class Scene {
   bool leaving_ = false;
   std::uint64_t placementEpoch_ = 0;
   std::uint64_t structureEpoch_;
+  std::uint64_t serial_;
   void changeStructure();
   std::vector<SceneObject*> moved_;
   std::uint64_t movedRound_ = 1;

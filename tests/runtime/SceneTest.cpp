@@ -126,20 +126,21 @@ TEST(Scene, MovedObjectsAreListedOncePerRoundAndDestroyedOnesDropped) {
 
 // Caches keyed on a scene and its structure (the renderer's list of what to draw) must not take
 // a new scene made where an old one stood in memory, built the same way, for the old one.
-TEST(Scene, ANewSceneInAnOldOnesPlaceNeverRepeatsItsStructureEpoch) {
+TEST(Scene, ANewSceneInAnOldOnesPlaceNeverRepeatsItsSerialOrStructureEpoch) {
   std::optional<Scene> scene;
   auto build = [&] {
     scene.emplace("Room");
     scene->createObject("Lamp");
     scene->createObject("Crate");
-    return scene->structureEpoch();
+    return std::make_pair(scene->structureEpoch(), scene->serial());
   };
-  const std::uint64_t first = build();
+  const auto first = build();
   const Scene* where = &*scene;
   scene.reset();
-  const std::uint64_t second = build();
+  const auto second = build();
   ASSERT_EQ(&*scene, where);
-  EXPECT_NE(second, first);
+  EXPECT_NE(second.first, first.first);
+  EXPECT_NE(second.second, first.second);
 }
 
 TEST(Scene, TagLookUpsSeeActiveObjectsOnlyInSceneOrder) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -372,23 +373,23 @@ void Renderer::drawItem(const Item& item, const Program*& bound, GLuint (&textur
   slot(DrawSlots::kTiling)[1] = item.tilingV;
   const Rgba t = item.tint, g = item.glowTint;
   const float k = std::max(item.emissive, 0.0f);
-  const float tint[4] = {t.r, t.g, t.b, t.a}, emission[4] = {mat.emission.r * g.r, mat.emission.g * g.g, mat.emission.b * g.b, 0},
-              glow[4] = {k * g.r, k * g.g, k * g.b, 0};
-  std::copy(tint, tint + 4, slot(DrawSlots::kTint));
-  std::copy(emission, emission + 4, slot(DrawSlots::kEmission));
-  std::copy(glow, glow + 4, slot(DrawSlots::kGlow));
+  auto put = [&](int at, std::initializer_list<float> v) { std::copy(v.begin(), v.end(), slot(at)); };
+  put(DrawSlots::kTint, {t.r, t.g, t.b, t.a});
+  put(DrawSlots::kEmission, {mat.emission.r * g.r, mat.emission.g * g.g, mat.emission.b * g.b, 0});
+  put(DrawSlots::kGlow, {k * g.r, k * g.g, k * g.b, 0});
   // Slots past the chosen lights hold dark lights: the loops in the shaders have a fixed length.
-  auto light = [&](std::int16_t i) { return i >= 0 ? &lights_[static_cast<std::size_t>(i)] : nullptr; };
+  auto light = [&](std::int16_t i, int at, float (SceneLight::*part)[4]) {
+    const float* v = i >= 0 ? lights_[static_cast<std::size_t>(i)].*part : kDark;
+    std::copy(v, v + 4, slot(at));
+  };
   for (int s = 0; s < kPixelLights; ++s) {
-    const SceneLight* l = light(item.pixelLights[s]);
-    std::copy(l ? l->position : kDark, (l ? l->position : kDark) + 4, slot(DrawSlots::kLightPosition + s));
-    std::copy(l ? l->colour : kDark, (l ? l->colour : kDark) + 4, slot(DrawSlots::kLightColour + s));
-    std::copy(l ? l->spot : kDark, (l ? l->spot : kDark) + 4, slot(DrawSlots::kLightSpot + s));
+    light(item.pixelLights[s], DrawSlots::kLightPosition + s, &SceneLight::position);
+    light(item.pixelLights[s], DrawSlots::kLightColour + s, &SceneLight::colour);
+    light(item.pixelLights[s], DrawSlots::kLightSpot + s, &SceneLight::spot);
   }
   for (int s = 0; s < kVertexLights; ++s) {
-    const SceneLight* l = light(item.vertexLights[s]);
-    std::copy(l ? l->position : kDark, (l ? l->position : kDark) + 4, slot(DrawSlots::kVertexLightPosition + s));
-    std::copy(l ? l->colour : kDark, (l ? l->colour : kDark) + 4, slot(DrawSlots::kVertexLightColour + s));
+    light(item.vertexLights[s], DrawSlots::kVertexLightPosition + s, &SceneLight::position);
+    light(item.vertexLights[s], DrawSlots::kVertexLightColour + s, &SceneLight::colour);
   }
   glUniform4fv(p.draw, DrawSlots::kCount, d);
   glFrontFace(item.mirrored ? GL_CCW : GL_CW);
@@ -477,10 +478,10 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
   stats_ = {};
   width = std::max(width, 1);
   height = std::max(height, 1);
-  // Textures of a runtime that has ended are let go: at once for a new scene, and now and then
-  // in case a new scene took the old one's place in memory.
-  if (lastScene_ != &scene || frameCount_ % 600 == 0) {
-    lastScene_ = &scene;
+  // Textures nobody holds any more are let go: at once for a new scene (those of the runtime
+  // that ended), and now and then for those let go while a scene runs.
+  if (lastScene_ != scene.serial() || frameCount_ % 600 == 0) {
+    lastScene_ = scene.serial();
     textures_.trim();
   }
   float s = std::clamp(std::isfinite(renderScale) ? renderScale : 1.0f, 0.5f, 1.0f);
@@ -520,11 +521,11 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
     eye = cameraObject->position();
   }
   view_ = {viewProjection, eye, sw, sh};
-  if (cameraObject && lookedAt_ != &scene) {
+  if (cameraObject && lookedAt_ != scene.serial()) {
     // A new scene's first frame draws every part once, out of view too, and then starts again:
     // a software rasteriser prepares its code for each kind of surface the first time it draws
     // one, which would otherwise cost a visible hitch when that surface first comes into view.
-    lookedAt_ = &scene;
+    lookedAt_ = scene.serial();
     const RenderStats before = stats_;
     collect(scene, viewProjection, eye, true);
     ++frameCount_;

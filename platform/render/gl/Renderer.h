@@ -150,8 +150,8 @@ class Renderer {
   GLuint sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;  // the colour is a texture, to be scaled up
   int sceneFboWidth_ = 0, sceneFboHeight_ = 0;
   GLint sceneFilter_ = 0;  // how the scaled-up view is sampled, as last set
-  const Scene* lastScene_ = nullptr;
-  const Scene* lookedAt_ = nullptr;  // the scene the first look was taken of
+  std::uint64_t lastScene_ = 0;  // serials of the scene last drawn and of the one last looked at
+  std::uint64_t lookedAt_ = 0;
   std::vector<SceneLight> lights_;
   std::vector<Item> items_;
   struct Overlay {
