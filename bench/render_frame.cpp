@@ -149,17 +149,27 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_render_frame: %s\n", error.c_str());
     return 1;
   }
-  GLuint fbo = 0, rb[2];
+  // Offscreen, the frame goes where a window's would: colour only, in the window's order of
+  // colour bytes (blue first) where the driver can draw that.
+  GLuint fbo = 0, colour = 0, rb = 0;
   if (!windowed) {
     glGenFramebuffers(1, &fbo);
-    glGenRenderbuffers(2, rb);
-    glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, a.width, a.height);
-    glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, a.width, a.height);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (extensions && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888")) {
+      glGenTextures(1, &colour);
+      glBindTexture(GL_TEXTURE_2D, colour);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, a.width, a.height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      glGenRenderbuffers(1, &rb);
+      glBindRenderbuffer(GL_RENDERBUFFER, rb);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, a.width, a.height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
   }
   auto finishFrame = [&] {
     if (window) window->present();
@@ -263,7 +273,8 @@ int main(int argc, char** argv) {
               static_cast<double>(peakKb) / 1024.0);
   if (fbo) {
     glDeleteFramebuffers(1, &fbo);
-    glDeleteRenderbuffers(2, rb);
+    if (colour) glDeleteTextures(1, &colour);
+    if (rb) glDeleteRenderbuffers(1, &rb);
   }
   return 0;
 }

@@ -24,7 +24,7 @@ void RenderStage::afterFrame(Runtime& rt) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
   }
   if (drawOver) drawOver(rt, w, h);
   window_.present();

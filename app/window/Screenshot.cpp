@@ -14,25 +14,22 @@ namespace ow {
 
 namespace {
 
-// A colour and depth framebuffer that lives as long as the capture.
+// A colour framebuffer that lives as long as the capture (the renderer keeps its own depth).
 class Target {
  public:
   Target(int w, int h) {
     glGenFramebuffers(1, &fbo_);
-    glGenRenderbuffers(2, rb_);
-    glBindRenderbuffer(GL_RENDERBUFFER, rb_[0]);
+    glGenRenderbuffers(1, &rb_);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, rb_[1]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_[0]);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb_[1]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_);
     complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
   ~Target() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &fbo_);
-    glDeleteRenderbuffers(2, rb_);
+    glDeleteRenderbuffers(1, &rb_);
   }
   Target(const Target&) = delete;
   Target& operator=(const Target&) = delete;
@@ -40,7 +37,7 @@ class Target {
   bool complete() const { return complete_; }
 
  private:
-  GLuint fbo_ = 0, rb_[2] = {0, 0};
+  GLuint fbo_ = 0, rb_ = 0;
   bool complete_ = false;
 };
 

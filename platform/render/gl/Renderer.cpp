@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 
 #include "platform/render/Light.h"
@@ -38,14 +39,16 @@ float reach(float x2) { return std::clamp(5 - 5 * x2, 0.0f, 1.0f) / (1 + 25 * x2
 Renderer::Renderer() {
   // The common program now, so that a broken driver shows at once rather than mid-game.
   program({});
-  overlayProgram_ = buildProgram(overlayVertexSource(), overlayFragmentSource(), "overlay");
+  overlayProgram_ = buildProgram(fullscreenVertexSource(), overlayFragmentSource(), "overlay");
   overlayColour_ = glGetUniformLocation(overlayProgram_, "uColour");
   glUseProgram(overlayProgram_);
   glUniform1i(glGetUniformLocation(overlayProgram_, "uTexture"), 0);
-  scaleUpProgram_ = buildProgram(overlayVertexSource(), scaleUpFragmentSource(), "scale-up");
+  scaleUpProgram_ = buildProgram(fullscreenVertexSource(), scaleUpFragmentSource(), "scale-up");
   glUseProgram(scaleUpProgram_);
   glUniform1i(glGetUniformLocation(scaleUpProgram_, "uTexture"), 0);
   glGenVertexArrays(1, &emptyVao_);
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  bgraTarget_ = extensions && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888");
 }
 
 Renderer::~Renderer() {
@@ -99,19 +102,32 @@ void Renderer::ensureSceneTarget(int width, int height) {
     glGenFramebuffers(1, &sceneFbo_);
     glGenRenderbuffers(1, &sceneDepth_);
   }
-  // A texture's storage cannot be resized: a new size takes a new texture.
-  if (sceneColour_) glDeleteTextures(1, &sceneColour_);
-  glGenTextures(1, &sceneColour_);
-  glBindTexture(GL_TEXTURE_2D, sceneColour_);
-  glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  sceneFilter_ = 0;
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColour_, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  // The window's own order of colour bytes where the driver can draw into it: a software
+  // rasteriser then copies the view to the window row by row instead of pixel by pixel.
+  for (bool bgra : {bgraTarget_, false}) {
+    // A texture's storage cannot be resized: a new size takes a new texture.
+    if (sceneColour_) glDeleteTextures(1, &sceneColour_);
+    glGenTextures(1, &sceneColour_);
+    glBindTexture(GL_TEXTURE_2D, sceneColour_);
+    if (bgra) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+    } else {
+      glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColour_, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) break;
+    bgraTarget_ = false;  // not drawable here after all
+  }
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  sceneFilter_ = 0;
   sceneFboWidth_ = width;
   sceneFboHeight_ = height;
 }
@@ -447,7 +463,7 @@ void Renderer::drawOverlays(int width, int height) {
     auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
     glBindTexture(GL_TEXTURE_2D, textures_.get(image->texture, log).id);
     glUniform4f(overlayColour_, unit(c.r), unit(c.g), unit(c.b), unit(c.a));
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++stats_.overlays;
     ++stats_.drawCalls;
   }
@@ -470,7 +486,7 @@ void Renderer::scaleUp(GLuint framebuffer, int width, int height, GLint filter) 
     sceneFilter_ = filter;
   }
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glBindVertexArray(0);
 }
 
@@ -487,15 +503,10 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
   float s = std::clamp(std::isfinite(renderScale) ? renderScale : 1.0f, 0.5f, 1.0f);
   int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * s)));
   int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * s)));
-  bool scaled = sw != width || sh != height;
   stats_.sceneWidth = sw;
   stats_.sceneHeight = sh;
-  if (scaled) {
-    ensureSceneTarget(sw, sh);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  }
+  ensureSceneTarget(sw, sh);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glViewport(0, 0, sw, sh);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -542,12 +553,10 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
   }
   // Without a camera there is no view, but the overlay (a fade, a menu) still shows.
 
-  if (scaled) {
-    // A whole number of screen pixels per view pixel scales up crisp (and cheaper); any other
-    // ratio is smoothed. Drawn rather than blitted: a software rasteriser's blit costs more.
-    const bool whole = width % sw == 0 && height % sh == 0 && width / sw == height / sh;
-    scaleUp(framebuffer, width, height, whole ? GL_NEAREST : GL_LINEAR);
-  }
+  // A whole number of screen pixels per view pixel scales up crisp (and cheaper); any other
+  // ratio is smoothed. Drawn rather than blitted: a software rasteriser's blit costs more.
+  const bool whole = width % sw == 0 && height % sh == 0 && width / sw == height / sh;
+  scaleUp(framebuffer, width, height, whole ? GL_NEAREST : GL_LINEAR);
   if (drawOverlayImages) drawOverlays(width, height);
   glViewport(0, 0, width, height);
 }

@@ -56,9 +56,9 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Draws into `framebuffer` (0 for the window) of `width` x `height` pixels. The framebuffer
-  // needs a depth buffer when the render scale is 1; below 1 the 3D view is drawn into a
-  // smaller framebuffer of the renderer's own and scaled up.
+  // Draws into `framebuffer` (0 for the window) of `width` x `height` pixels; it needs no depth
+  // buffer. The 3D view is drawn into a framebuffer of the renderer's own, smaller below render
+  // scale 1, and copied over (scaled up).
   void render(Scene& scene, int width, int height, GLuint framebuffer = 0);
 
   // 0.5 to 1 (clamped): the share of width and height the 3D view is drawn at.
@@ -150,6 +150,7 @@ class Renderer {
   GLuint sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;  // the colour is a texture, to be scaled up
   int sceneFboWidth_ = 0, sceneFboHeight_ = 0;
   GLint sceneFilter_ = 0;  // how the scaled-up view is sampled, as last set
+  bool bgraTarget_ = false;  // the view's colour in blue-green-red-alpha order
   std::uint64_t lastScene_ = 0;  // serials of the scene last drawn and of the one last looked at
   std::uint64_t lookedAt_ = 0;
   std::vector<SceneLight> lights_;

@@ -213,13 +213,14 @@ void main() {
 )";
 }
 
-// One triangle over the whole viewport (its overshoot is clipped away): a software rasteriser
-// fills it tile by tile with no diagonal seam, as a two-triangle quad would have.
-std::string overlayVertexSource() {
+// The viewport as a strip of two triangles: a software rasteriser sees the rectangle they make
+// and fills it row by row with no diagonal seam, straight from the texture when nothing but the
+// texture is read.
+std::string fullscreenVertexSource() {
   return R"(#version 300 es
 out highp vec2 vUv;
 void main() {
-  vec2 corner = vec2(float((gl_VertexID & 1) << 1), float(gl_VertexID & 2));
+  vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
   vUv = corner;
   gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -229,12 +230,13 @@ void main() {
 namespace {
 
 // The texture, times a colour when `tinted`. Without it the pass is nothing but the texture read,
-// which a software rasteriser spots as a plain copy and runs far faster.
+// which a software rasteriser spots as a plain copy and runs far faster; at lower precision it
+// would convert every texel and no longer see the copy.
 std::string fullscreenFragmentSource(bool tinted) {
   return std::string(R"(#version 300 es
-precision mediump float;
+precision highp float;
 in highp vec2 vUv;
-uniform sampler2D uTexture;
+uniform highp sampler2D uTexture;
 )") + (tinted ? "uniform vec4 uColour;\n" : "") +
          "out vec4 fragColour;\nvoid main() { fragColour = texture(uTexture, vUv)" + (tinted ? " * uColour" : "") +
          "; }\n";

@@ -45,8 +45,9 @@ struct SceneVariant {
 std::string sceneVertexSource(const SceneVariant& v);
 std::string sceneFragmentSource(const SceneVariant& v);
 // A texture times a colour over the whole viewport (the fullscreen images); the scale-up of the
-// 3D view to the framebuffer is the same triangle with only the texture.
-std::string overlayVertexSource();
+// 3D view to the framebuffer is the same rectangle with only the texture. Drawn as a strip of
+// four vertices.
+std::string fullscreenVertexSource();
 std::string overlayFragmentSource();
 std::string scaleUpFragmentSource();
 
