@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
       glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, a.width, a.height);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
     }
-    while (glGetError() != GL_NO_ERROR) {
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
     }
   }
   auto finishFrame = [&] {

@@ -125,7 +125,9 @@ void Renderer::ensureSceneTarget(int width, int height) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) break;
     bgraTarget_ = false;  // not drawable here after all
   }
-  while (glGetError() != GL_NO_ERROR) {
+  // A format the driver refused leaves an error behind; a lost context repeats one, so the
+  // draining is bounded.
+  for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
   }
   sceneFilter_ = 0;
   sceneFboWidth_ = width;
