@@ -19,6 +19,7 @@
 
 #include "app/window/GlContext.h"
 #include "game/GameComponents.h"
+#include "platform/render/gl/ColourTarget.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/render/gl/Shaders.h"
 #include "platform/render/gl/TextureCache.h"
@@ -151,25 +152,11 @@ int main(int argc, char** argv) {
   }
   // Offscreen, the frame goes where a window's would: colour only, in the window's order of
   // colour bytes (blue first) where the driver can draw that.
-  GLuint fbo = 0, colour = 0, rb = 0;
+  GLuint fbo = 0, colour = 0;
   if (!windowed) {
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (extensions && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888")) {
-      glGenTextures(1, &colour);
-      glBindTexture(GL_TEXTURE_2D, colour);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, a.width, a.height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-    }
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      glGenRenderbuffers(1, &rb);
-      glBindRenderbuffer(GL_RENDERBUFFER, rb);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, a.width, a.height);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
-    }
-    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
-    }
+    ow::gl::attachColourTexture(colour, a.width, a.height, ow::gl::bgraTexturesKnown());
   }
   auto finishFrame = [&] {
     if (window) window->present();
@@ -273,8 +260,7 @@ int main(int argc, char** argv) {
               static_cast<double>(peakKb) / 1024.0);
   if (fbo) {
     glDeleteFramebuffers(1, &fbo);
-    if (colour) glDeleteTextures(1, &colour);
-    if (rb) glDeleteRenderbuffers(1, &rb);
+    glDeleteTextures(1, &colour);
   }
   return 0;
 }

@@ -4,22 +4,14 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <cstring>
 #include <vector>
 
+#include "platform/render/gl/ColourTarget.h"
 #include "platform/render/gl/GlHeaders.h"
 
 namespace ow {
 
 namespace {
-
-bool hasExtension(const char* list, const char* name) {
-  if (!list) return false;
-  std::size_t n = std::strlen(name);
-  for (const char* p = list; (p = std::strstr(p, name)); p += n)
-    if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
-  return false;
-}
 
 std::string eglErrorText(const char* what) {
   char buf[96];
@@ -64,7 +56,7 @@ struct OffscreenGl::Egl {
     EGLint count = 0;
     eglChooseConfig(display, configWanted, &config, 1, &count);
     const char* ext = eglQueryString(display, EGL_EXTENSIONS);
-    bool configless = hasExtension(ext, "EGL_KHR_no_config_context") || hasExtension(ext, "EGL_MESA_configless_context");
+    bool configless = gl::extensionListed(ext, "EGL_KHR_no_config_context") || gl::extensionListed(ext, "EGL_MESA_configless_context");
     if (count < 1 && !configless) {
       error = "no EGL configuration for OpenGL ES 3";
       return false;
@@ -76,7 +68,7 @@ struct OffscreenGl::Egl {
       return false;
     }
     // We draw into our own framebuffer objects, so no surface is needed where EGL allows it.
-    if (!hasExtension(ext, "EGL_KHR_surfaceless_context")) {
+    if (!gl::extensionListed(ext, "EGL_KHR_surfaceless_context")) {
       const EGLint size[] = {EGL_WIDTH, 16, EGL_HEIGHT, 16, EGL_NONE};
       if (count > 0) surface = eglCreatePbufferSurface(display, config, size);
       if (surface == EGL_NO_SURFACE) {
@@ -123,7 +115,7 @@ std::unique_ptr<OffscreenGl> OffscreenGl::create(std::string& error) {
     return true;
   };
 
-  if (getPlatformDisplay && hasExtension(client, "EGL_MESA_platform_surfaceless")) {
+  if (getPlatformDisplay && gl::extensionListed(client, "EGL_MESA_platform_surfaceless")) {
     if (tryDisplay(getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr),
                    "EGL surfaceless"))
       return gl;
@@ -131,7 +123,7 @@ std::unique_ptr<OffscreenGl> OffscreenGl::create(std::string& error) {
     reasons.push_back("EGL surfaceless: EGL_MESA_platform_surfaceless is not offered");
   }
   auto queryDevices = reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
-  if (getPlatformDisplay && queryDevices && hasExtension(client, "EGL_EXT_platform_device")) {
+  if (getPlatformDisplay && queryDevices && gl::extensionListed(client, "EGL_EXT_platform_device")) {
     EGLDeviceEXT devices[8];
     EGLint n = 0;
     if (queryDevices(8, devices, &n) && n > 0) {

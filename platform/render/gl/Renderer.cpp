@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <initializer_list>
 
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/gl/ColourTarget.h"
 #include "platform/render/gl/LampGlow.h"
 #include "platform/scene/Runtime.h"
 #include "platform/ui/Widgets.h"
@@ -47,8 +47,7 @@ Renderer::Renderer() {
   glUseProgram(scaleUpProgram_);
   glUniform1i(glGetUniformLocation(scaleUpProgram_, "uTexture"), 0);
   glGenVertexArrays(1, &emptyVao_);
-  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  bgraTarget_ = extensions && std::strstr(extensions, "GL_EXT_texture_format_BGRA8888");
+  bgraTarget_ = bgraTexturesKnown();
 }
 
 Renderer::~Renderer() {
@@ -106,29 +105,9 @@ void Renderer::ensureSceneTarget(int width, int height) {
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-  // The window's own order of colour bytes where the driver can draw into it: a software
-  // rasteriser then copies the view to the window row by row instead of pixel by pixel.
-  for (bool bgra : {bgraTarget_, false}) {
-    // A texture's storage cannot be resized: a new size takes a new texture.
-    if (sceneColour_) glDeleteTextures(1, &sceneColour_);
-    glGenTextures(1, &sceneColour_);
-    glBindTexture(GL_TEXTURE_2D, sceneColour_);
-    if (bgra) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA_EXT, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
-    } else {
-      glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColour_, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) break;
-    bgraTarget_ = false;  // not drawable here after all
-  }
-  // A format the driver refused leaves an error behind; a lost context repeats one, so the
-  // draining is bounded.
-  for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
-  }
+  // In the window's order of colour bytes where the driver can draw into it, so the copy to the
+  // window goes row by row.
+  bgraTarget_ = attachColourTexture(sceneColour_, width, height, bgraTarget_);
   sceneFilter_ = 0;
   sceneFboWidth_ = width;
   sceneFboHeight_ = height;
