@@ -2,7 +2,9 @@
 // (the station sliding past the train windows), on whatever GL this machine has (Mesa's llvmpipe
 // in CI). With DISPLAY set (Xvfb) each frame is shown in a window, as the game does; without, it
 // is drawn offscreen and finished with glFinish.
-//   bench_render_frame [--scene FILE] [--width W] [--height H] [--frames N] [--scale S] [--lights N] [--part M] [--cell M] [--no-batching] [--picture PNG] [--offscreen]
+//   bench_render_frame [--scene FILE] [--width W] [--height H] [--frames N] [--scale S] [--lights N] [--part M] [--cell M] [--no-batching] [--in-step | --late] [--picture PNG] [--offscreen]
+// The view is shown as the game shows it on this GL (a frame late in software) unless --in-step
+// or --late says otherwise.
 // Prints median and 99th percentile of both, their ratios, and the draw statistics.
 #include <SDL.h>
 
@@ -40,6 +42,7 @@ struct Args {
   float part = -1;
   float cell = -1;
   bool batching = true;
+  int inStep = -1;  // below 0: as the game does on this GL (the view a frame late in software)
   std::string picture;
 };
 
@@ -124,6 +127,8 @@ int main(int argc, char** argv) {
     else if (s == "--part") a.part = static_cast<float>(std::atof(next().c_str()));
     else if (s == "--cell") a.cell = static_cast<float>(std::atof(next().c_str()));
     else if (s == "--no-batching") a.batching = false;
+    else if (s == "--in-step") a.inStep = 1;
+    else if (s == "--late") a.inStep = 0;
     else if (s == "--picture") a.picture = next();
     else {
       std::fprintf(stderr, "bench_render_frame: unknown option %s\n", s.c_str());
@@ -190,6 +195,7 @@ int main(int argc, char** argv) {
   if (a.part >= 0) renderer.partMetres = a.part;
   if (a.cell >= 0) renderer.batchCellMetres = a.cell;
   renderer.batching = a.batching;
+  renderer.viewOneFrameLate = a.inStep < 0 ? ow::isSoftwareGl() : a.inStep == 0;
   // Floor and ride frames take turns, so both see the same machine (other work, clocks).
   std::vector<double> floorMs, rideMs, floorCpu, rideCpu;
   std::vector<double> platformMs;  // the first two seconds of the slide, the platform in the windows
@@ -234,8 +240,9 @@ int main(int argc, char** argv) {
   }
   double fm = percentile(floorMs, 0.5), f99 = percentile(floorMs, 0.99);
   double rm = percentile(rideMs, 0.5), r99 = percentile(rideMs, 0.99);
-  std::printf("%s, %dx%d, render scale %.2f, %s\n", ow::describeCurrentGl().c_str(), a.width, a.height,
-              static_cast<double>(renderer.renderScale), windowed ? "window" : "offscreen");
+  std::printf("%s, %dx%d, render scale %.2f, %s, view %s\n", ow::describeCurrentGl().c_str(), a.width, a.height,
+              static_cast<double>(renderer.renderScale), windowed ? "window" : "offscreen",
+              renderer.viewOneFrameLate ? "a frame late" : "in step");
   std::printf("floor pass: median %.2f ms, p99 %.2f ms\n", fm, f99);
   std::printf("ride frame: median %.2f ms, p99 %.2f ms\n", rm, r99);
   std::printf("ratio:      median %.2fx (goal <= 2), p99 %.2fx of the floor median (goal <= 3)\n", rm / fm, r99 / fm);

@@ -12,58 +12,26 @@
 
 namespace ow {
 
-namespace {
+static_assert(sizeof(unsigned) == sizeof(GLuint));
 
-// A colour framebuffer that lives as long as the capture (the renderer keeps its own depth).
-class Target {
- public:
-  Target(int w, int h) {
-    glGenFramebuffers(1, &fbo_);
-    glGenRenderbuffers(1, &rb_);
-    glBindRenderbuffer(GL_RENDERBUFFER, rb_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_);
-    complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  }
-  ~Target() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(1, &fbo_);
-    glDeleteRenderbuffers(1, &rb_);
-  }
-  Target(const Target&) = delete;
-  Target& operator=(const Target&) = delete;
-  GLuint fbo() const { return fbo_; }
-  bool complete() const { return complete_; }
+PictureTarget::PictureTarget(int w, int h) {
+  glGenFramebuffers(1, &fbo_);
+  glGenRenderbuffers(1, &rb_);
+  glBindRenderbuffer(GL_RENDERBUFFER, rb_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb_);
+  complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
 
- private:
-  GLuint fbo_ = 0, rb_ = 0;
-  bool complete_ = false;
-};
+PictureTarget::~PictureTarget() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &fbo_);
+  glDeleteRenderbuffers(1, &rb_);
+}
 
-}  // namespace
-
-bool capturePicture(gl::Renderer& renderer, Scene& scene, int width, int height, Picture& out, std::string& error,
-                    const std::function<void(int width, int height)>& drawOver) {
-  GLint largest = 0;
-  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
-  if (width < 1 || height < 1 || width > largest || height > largest) {
-    error = "a picture of " + std::to_string(width) + "x" + std::to_string(height) + " is not possible here (at most " +
-            std::to_string(largest) + " a side)";
-    return false;
-  }
-  Target target(width, height);
-  if (!target.complete()) {
-    error = "the offscreen framebuffer is not complete";
-    return false;
-  }
-  renderer.render(scene, width, height, target.fbo());
-  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo());
-  if (drawOver) {
-    glViewport(0, 0, width, height);
-    drawOver(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo());
-  }
+bool readPicture(unsigned fbo, int width, int height, Picture& out, std::string& error) {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -85,6 +53,33 @@ bool capturePicture(gl::Renderer& renderer, Scene& scene, int width, int height,
     }
   }
   return true;
+}
+
+bool capturePicture(gl::Renderer& renderer, Scene& scene, int width, int height, Picture& out, std::string& error,
+                    const std::function<void(int width, int height)>& drawOver) {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
+  if (width < 1 || height < 1 || width > largest || height > largest) {
+    error = "a picture of " + std::to_string(width) + "x" + std::to_string(height) + " is not possible here (at most " +
+            std::to_string(largest) + " a side)";
+    return false;
+  }
+  PictureTarget target(width, height);
+  if (!target.complete()) {
+    error = "the offscreen framebuffer is not complete";
+    return false;
+  }
+  // A picture shows this frame's view, never the one before.
+  const bool late = renderer.viewOneFrameLate;
+  renderer.viewOneFrameLate = false;
+  renderer.render(scene, width, height, target.fbo());
+  renderer.viewOneFrameLate = late;
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo());
+  if (drawOver) {
+    glViewport(0, 0, width, height);
+    drawOver(width, height);
+  }
+  return readPicture(target.fbo(), width, height, out, error);
 }
 
 bool writePng(const Picture& picture, const std::string& file, std::string& error) {

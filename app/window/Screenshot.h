@@ -19,6 +19,26 @@ struct Picture {
   std::vector<std::uint8_t> rgb;
 };
 
+// A colour framebuffer of width x height that lives as long as it does (the renderer keeps its
+// own depth). Needs a current context.
+class PictureTarget {
+ public:
+  PictureTarget(int width, int height);
+  ~PictureTarget();
+  PictureTarget(const PictureTarget&) = delete;
+  PictureTarget& operator=(const PictureTarget&) = delete;
+  unsigned fbo() const { return fbo_; }
+  bool complete() const { return complete_; }
+
+ private:
+  unsigned fbo_ = 0, rb_ = 0;
+  bool complete_ = false;
+};
+
+// Reads what framebuffer `fbo` holds (width x height from its corner) into `out`. False with the
+// reason in `error`.
+bool readPicture(unsigned fbo, int width, int height, Picture& out, std::string& error);
+
 // Renders `scene` at width x height with `renderer` (its context must be current) into an
 // offscreen framebuffer and reads it back. False with the reason in `error`.
 // `drawOver`, when given, draws into the same framebuffer after the scene (the overlay widgets).

@@ -85,6 +85,8 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
   // quarter of the pixels to shade keeps it smooth. Real GPUs draw it whole.
   if (isSoftwareGl() && renderSettings().renderScale == RenderSettings{}.renderScale)
     renderSettings().renderScale = 0.5f;
+  // And shows the view a frame late, which spares its threads a stop in every frame.
+  renderer->viewOneFrameLate = isSoftwareGl();
   Runtime& rt = session.runtime();
   auto input = std::make_shared<SdlInput>();
   InputStage::install(rt).addSource(input);

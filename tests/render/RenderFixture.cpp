@@ -177,6 +177,7 @@ void RenderTest::SetUp() {
   ASSERT_TRUE(context_ && renderer_) << "no OpenGL ES 3.0 context for the renderer tests: " << contextError_;
   ASSERT_TRUE(context_->makeCurrent());
   renderer_->renderScale = 1.0f;
+  renderer_->viewOneFrameLate = false;
   renderer_->drawOverlayImages = true;
   renderer_->look = gl::Look{};
 }

@@ -1,7 +1,9 @@
 // Pictures of the test room, judged by measured properties rather than pixel goldens.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <string>
 
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -307,6 +309,61 @@ TEST_F(RenderTest, HalfScaleEnlargesTheSmallViewExactly) {
 
   object("FadeImage").find<Image>()->colour = {0, 0, 0, 1};
   EXPECT_LE(maxChannel(shoot(kW, kH)), 1) << "an opaque black fade covers the enlarged view";
+}
+
+// A framebuffer of the test's own that the renderer draws into frame after frame, as a window's.
+struct Screen {
+  Screen(int width, int height) : w(width), h(height), target(width, height) {}
+  // Draws a frame and gives the mean luminance of what it shows.
+  double frame(gl::Renderer& r, Scene& scene) {
+    r.render(scene, w, h, target.fbo());
+    Picture p;
+    std::string error;
+    EXPECT_TRUE(readPicture(target.fbo(), w, h, p, error)) << error;
+    return meanColour(p).luminance();
+  }
+  int w, h;
+  PictureTarget target;
+};
+
+// Shown a frame late, a frame shows the view the frame before drew, and draws its own for the
+// next; where nothing was drawn before for the same picture (the first frame, another size,
+// another framebuffer, another scene, a picture taken in between) it shows its own at once. A
+// picture is always this frame's, and leaves the setting as it was.
+TEST_F(RenderTest, AViewShownAFrameLateIsTheOneDrawnTheFrameBefore) {
+  ASSERT_TRUE(loadRoom());
+  const double lit = meanColour(shoot(kW, kH)).luminance();
+  auto lamps = [this](bool on) { object("Lamps").setActive(on); };
+  lamps(false);
+  const double dark = meanColour(shoot(kW, kH)).luminance();
+  ASSERT_LT(dark, lit * 0.45);
+  auto isLit = [&](double v) { return std::abs(v - lit) < std::abs(v - dark); };
+
+  renderer_->viewOneFrameLate = true;
+  renderer_->renderScale = 0.5f;
+  Screen screen(kW, kH), other(kW / 2, kH / 2);
+  lamps(true);
+  EXPECT_TRUE(isLit(screen.frame(*renderer_, *scene_))) << "the first frame shows its own view";
+  lamps(false);
+  EXPECT_TRUE(isLit(screen.frame(*renderer_, *scene_))) << "the lamps went out, the frame shows the one before";
+  EXPECT_FALSE(isLit(screen.frame(*renderer_, *scene_))) << "one frame later the dark view shows";
+  lamps(true);
+  EXPECT_FALSE(isLit(screen.frame(*renderer_, *scene_)));
+  EXPECT_TRUE(isLit(other.frame(*renderer_, *scene_))) << "another framebuffer and size: its own view at once";
+  lamps(false);
+  EXPECT_FALSE(isLit(screen.frame(*renderer_, *scene_))) << "back on the first screen: its own view again";
+  lamps(true);
+  Picture picture = shoot(kW, kH);
+  EXPECT_TRUE(isLit(meanColour(picture).luminance())) << "a picture shows this frame's view";
+  EXPECT_TRUE(renderer_->viewOneFrameLate);
+
+  // The picture was drawn in the waiting view's place: the next frame draws and shows its own.
+  EXPECT_TRUE(isLit(screen.frame(*renderer_, *scene_)));
+  // A new scene starts with its own view, not the last frame of the one before.
+  lamps(false);
+  EXPECT_TRUE(isLit(screen.frame(*renderer_, *scene_)));
+  ASSERT_TRUE(loadRoom());
+  EXPECT_TRUE(isLit(screen.frame(*renderer_, *scene_))) << "the fresh room's lamps are on";
 }
 
 }  // namespace

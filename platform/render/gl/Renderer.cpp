@@ -56,8 +56,10 @@ Renderer::~Renderer() {
   glDeleteProgram(overlayProgram_);
   glDeleteProgram(scaleUpProgram_);
   glDeleteVertexArrays(1, &emptyVao_);
-  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
-  if (sceneColour_) glDeleteTextures(1, &sceneColour_);
+  for (ViewTarget& v : views_) {
+    if (v.fbo) glDeleteFramebuffers(1, &v.fbo);
+    if (v.colour) glDeleteTextures(1, &v.colour);
+  }
   if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
 }
 
@@ -95,20 +97,27 @@ void Renderer::setFrameUniforms(Program& p) {
   glUniform4f(p.screen, 1.0f / static_cast<float>(v.width), 1.0f / static_cast<float>(v.height), look.vignette, 0);
 }
 
-void Renderer::ensureSceneTarget(int width, int height) {
-  if (sceneFbo_ && sceneFboWidth_ == width && sceneFboHeight_ == height) return;
-  if (!sceneFbo_) {
-    glGenFramebuffers(1, &sceneFbo_);
-    glGenRenderbuffers(1, &sceneDepth_);
+void Renderer::ensureSceneTarget(int width, int height, int targets) {
+  const bool resized = sceneFboWidth_ != width || sceneFboHeight_ != height;
+  if (!resized && (targets < 2 || views_[1].fbo)) return;
+  if (!sceneDepth_) glGenRenderbuffers(1, &sceneDepth_);
+  if (resized) {
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    waiting_.target = -1;  // drawn at the old size
   }
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-  // In the window's order of colour bytes where the driver can draw into it, so the copy to the
-  // window goes row by row.
-  bgraTarget_ = attachColourTexture(sceneColour_, width, height, bgraTarget_);
-  sceneFilter_ = 0;
+  for (int i = 0; i < 2; ++i) {
+    ViewTarget& v = views_[i];
+    // The second only once asked for; from then on it follows the size.
+    if (v.fbo ? !resized : i >= targets) continue;
+    if (!v.fbo) glGenFramebuffers(1, &v.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, v.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    // In the window's order of colour bytes where the driver can draw into it, so the copy to
+    // the window goes row by row.
+    bgraTarget_ = attachColourTexture(v.colour, width, height, bgraTarget_);
+    v.filter = 0;
+  }
   sceneFboWidth_ = width;
   sceneFboHeight_ = height;
 }
@@ -452,7 +461,7 @@ void Renderer::drawOverlays(int width, int height) {
   glDisable(GL_BLEND);
 }
 
-void Renderer::scaleUp(GLuint framebuffer, int width, int height, GLint filter) {
+void Renderer::scaleUp(ViewTarget& view, GLuint framebuffer, int width, int height, GLint filter) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
@@ -460,11 +469,11 @@ void Renderer::scaleUp(GLuint framebuffer, int width, int height, GLint filter) 
   glDisable(GL_BLEND);
   glUseProgram(scaleUpProgram_);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, sceneColour_);
-  if (sceneFilter_ != filter) {
+  glBindTexture(GL_TEXTURE_2D, view.colour);
+  if (view.filter != filter) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    sceneFilter_ = filter;
+    view.filter = filter;
   }
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
@@ -486,8 +495,22 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
   int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * s)));
   stats_.sceneWidth = sw;
   stats_.sceneHeight = sh;
-  ensureSceneTarget(sw, sh);
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  ensureSceneTarget(sw, sh, viewOneFrameLate ? 2 : 1);
+  // A whole number of screen pixels per view pixel scales up crisp (and cheaper); any other
+  // ratio is smoothed. Drawn rather than blitted: a software rasteriser's blit costs more.
+  const bool whole = width % sw == 0 && height % sh == 0 && width / sw == height / sh;
+  const GLint filter = whole ? GL_NEAREST : GL_LINEAR;
+  // Last frame's view goes up first when it was drawn for this very picture; this frame's is
+  // drawn into the other target then.
+  const bool late = viewOneFrameLate && waiting_.target >= 0 && waiting_.scene == scene.serial() &&
+                    waiting_.framebuffer == framebuffer && waiting_.width == width && waiting_.height == height;
+  int target = 0;
+  if (late) {
+    scaleUp(views_[waiting_.target], framebuffer, width, height, filter);
+    target = 1 - waiting_.target;
+  }
+  waiting_.target = -1;
+  glBindFramebuffer(GL_FRAMEBUFFER, views_[target].fbo);
   glViewport(0, 0, sw, sh);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -534,10 +557,14 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
   }
   // Without a camera there is no view, but the overlay (a fade, a menu) still shows.
 
-  // A whole number of screen pixels per view pixel scales up crisp (and cheaper); any other
-  // ratio is smoothed. Drawn rather than blitted: a software rasteriser's blit costs more.
-  const bool whole = width % sw == 0 && height % sh == 0 && width / sw == height / sh;
-  scaleUp(framebuffer, width, height, whole ? GL_NEAREST : GL_LINEAR);
+  if (late) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  } else {
+    scaleUp(views_[target], framebuffer, width, height, filter);
+  }
+  // Shown now too when not late, so the next frame shows it again (once, as the late showing
+  // begins) while it draws into the other target.
+  if (viewOneFrameLate) waiting_ = {target, scene.serial(), framebuffer, width, height};
   if (drawOverlayImages) drawOverlays(width, height);
   glViewport(0, 0, width, height);
 }

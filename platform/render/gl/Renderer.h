@@ -63,6 +63,13 @@ class Renderer {
 
   // 0.5 to 1 (clamped): the share of width and height the 3D view is drawn at.
   float renderScale = 1.0f;
+  // The 3D view is shown one frame late: a frame first copies over the view the frame before
+  // drew, then draws its own for the next. The copy then waits for nothing, and a software
+  // rasteriser's threads go from the copy straight on to the new view instead of stopping
+  // twice a frame (about a fifth of a frame saved there; the view is one frame, a few
+  // milliseconds, behind). A frame that has no view of the same scene, size and framebuffer
+  // before it draws its own and shows it at once, as it always does with this off.
+  bool viewOneFrameLate = false;
   // Draws the fullscreen overlay images (fade, panels); off when another layer draws them.
   bool drawOverlayImages = true;
   // Lights per draw worked out per pixel, the strongest that reach the part drawn (0 to
@@ -120,10 +127,23 @@ class Renderer {
     Vec3 eye;
     int width = 1, height = 1;
   };
+  // Where the 3D view is drawn: two of them when the view is shown a frame late (one drawn,
+  // the other shown), sharing one depth buffer.
+  struct ViewTarget {
+    GLuint fbo = 0, colour = 0;  // the colour is a texture, to be scaled up
+    GLint filter = 0;            // how it is sampled when scaled up, as last set
+  };
+  // The view drawn last frame and not shown yet (-1 for none), and what it was drawn for.
+  struct WaitingView {
+    int target = -1;
+    std::uint64_t scene = 0;
+    GLuint framebuffer = 0;
+    int width = 0, height = 0;
+  };
 
   Program& program(const SceneVariant& v);
   void setFrameUniforms(Program& p);
-  void ensureSceneTarget(int width, int height);
+  void ensureSceneTarget(int width, int height, int targets);
   bool opaque(const MeshRenderer& mr, DebugLog* log);
   void findDrawables(const Scene& scene);
   // `everything`: parts out of view too.
@@ -135,7 +155,7 @@ class Renderer {
   void drawItems();
   void drawItem(const Item& item, const Program*& bound, GLuint (&textures)[2]);
   void drawOverlays(int width, int height);
-  void scaleUp(GLuint framebuffer, int width, int height, GLint filter);
+  void scaleUp(ViewTarget& view, GLuint framebuffer, int width, int height, GLint filter);
 
   std::map<int, Program> programs_;  // by variant, made on first use
   FrameView view_;
@@ -147,10 +167,11 @@ class Renderer {
   MeshCache meshes_;
   Batches batches_;
   TextureCache textures_;
-  GLuint sceneFbo_ = 0, sceneColour_ = 0, sceneDepth_ = 0;  // the colour is a texture, to be scaled up
+  ViewTarget views_[2];
+  GLuint sceneDepth_ = 0;
   int sceneFboWidth_ = 0, sceneFboHeight_ = 0;
-  GLint sceneFilter_ = 0;  // how the scaled-up view is sampled, as last set
   bool bgraTarget_ = false;  // the view's colour in blue-green-red-alpha order
+  WaitingView waiting_;
   std::uint64_t lastScene_ = 0;  // serials of the scene last drawn and of the one last looked at
   std::uint64_t lookedAt_ = 0;
   std::vector<SceneLight> lights_;
