@@ -66,6 +66,12 @@ void OverlayUi::draw(Runtime& rt, int width, int height) {
   ImGuiIO& io = ImGui::GetIO();
   if (platformReady_) {
     ImGui_ImplSDL2_NewFrame();
+    // Laid out for the framebuffer drawn into: the window's own, or a picture of another size
+    // (a screenshot after the window was resized or went fullscreen). For the window's this is
+    // the window's size, as the window system said.
+    const ImVec2 perPoint = io.DisplayFramebufferScale;
+    if (perPoint.x > 0 && perPoint.y > 0 && width > 0 && height > 0)
+      io.DisplaySize = ImVec2(static_cast<float>(width) / perPoint.x, static_cast<float>(height) / perPoint.y);
   } else {
     // No window to ask: the size given is the screen, the clock is SDL's.
     io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
