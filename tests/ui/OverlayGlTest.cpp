@@ -5,9 +5,13 @@
 
 #include <array>
 #include <memory>
+#include <string>
+
+#include <SDL.h>
 
 #include "UiScene.h"
 #include "app/window/GlContext.h"
+#include "app/window/Screenshot.h"
 #include "platform/ui/imgui/OverlayUi.h"
 
 namespace ow::test {
@@ -110,6 +114,42 @@ TEST_F(OverlayPixels, DrawingLeavesTheGlStateAsItWas) {
   EXPECT_EQ(program, 0);
   EXPECT_EQ(viewport[2], kWidth);
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// With a window, drawn into a picture of another size (a screenshot taken after the window was
+// resized or went fullscreen), the widgets are laid out for the picture, not for the window.
+TEST(OverlayInAWindow, IsLaidOutForTheFramebufferItDrawsInto) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");  // a window with no display
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  {
+    std::string error;
+    auto window = GameWindow::open("overlay test", 800, 600, error);
+    ASSERT_TRUE(window) << error;
+    Harness h;
+    Settings settings;
+    RunSummary summary;
+    OverlayUi ui(settings, summary);
+    ASSERT_TRUE(ui.init(window->sdl()));
+    buildUiScene(h);
+    h.load();
+    PictureTarget picture(kWidth, kHeight);
+    ASSERT_TRUE(picture.complete());
+    for (int frame = 0; frame < 2; ++frame) {
+      glBindFramebuffer(GL_FRAMEBUFFER, picture.fbo());
+      glViewport(0, 0, kWidth, kHeight);
+      h.frame();
+      ui.draw(*h.rt, kWidth, kHeight);
+    }
+    const Box* continueButton = nullptr;
+    for (auto& b : ui.widgets().shownButtons())
+      if (b.text == "Continue") continueButton = &b.box;
+    ASSERT_TRUE(continueButton);
+    EXPECT_NEAR(continueButton->centreX(), kWidth / 2.0, 2.0) << "centred in the picture";
+    EXPECT_LE(continueButton->y + continueButton->h, kHeight);
+    ui.shutdown();
+    h.rt.reset();
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
