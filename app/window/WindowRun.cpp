@@ -16,6 +16,7 @@
 #include "platform/audio/openal/OpenAlAudio.h"
 #include "platform/input/Input.h"
 #include "platform/input/sdl/SdlInput.h"
+#include "platform/kit/Settings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/imgui/OverlayUi.h"
 
@@ -131,6 +132,7 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
     if (!open) break;
     cursor.apply(rt.cursor());
     input->setMouseLook(rt.cursor().locked);
+    input->setTouchControlSize(settings().touchControlSize);
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = static_cast<double>(now - last) / ticks;
     last = now;

@@ -21,7 +21,7 @@ SdlInput::~SdlInput() { close(); }
 void SdlInput::close() {
   if (controller_) SDL_GameControllerClose(controller_);
   controller_ = nullptr;
-  fingers_.clear();
+  touch_.clear();
   once_ = {};
   closed_ = true;
 }
@@ -42,6 +42,7 @@ float SdlInput::stick(std::int16_t raw) const {
 void SdlInput::handle(const SDL_Event& e, int screenW, int screenH) {
   if (closed_) return;
   if (screenW > 0 && screenH > 0) aspect_ = static_cast<float>(screenW) / static_cast<float>(screenH);
+  touch_.setScreen(aspect_, touchControlSize_);
   switch (e.type) {
     case SDL_KEYDOWN: {
       if (e.key.repeat) break;
@@ -81,34 +82,9 @@ void SdlInput::handle(const SDL_Event& e, int screenW, int screenH) {
         default: break;
       }
       break;
-    case SDL_FINGERDOWN: {
-      Finger f{e.tfinger.x, e.tfinger.y, e.tfinger.x, e.tfinger.y, e.tfinger.x < 0.5f,
-               e.tfinger.x > 0.9f && e.tfinger.y < 0.12f};
-      fingers_[e.tfinger.fingerId] = f;
-      break;
-    }
-    case SDL_FINGERMOTION: {
-      auto it = fingers_.find(e.tfinger.fingerId);
-      if (it == fingers_.end()) break;
-      Finger& f = it->second;
-      if (!f.stick) {
-        // Normalised x is a share of the width; turn it into screen heights like y.
-        once_.lookX += e.tfinger.dx * aspect_ * tuning.touchDegreesPerScreen;
-        once_.lookY -= e.tfinger.dy * tuning.touchDegreesPerScreen;
-      }
-      f.x = e.tfinger.x;
-      f.y = e.tfinger.y;
-      break;
-    }
-    case SDL_FINGERUP: {
-      auto it = fingers_.find(e.tfinger.fingerId);
-      if (it == fingers_.end()) break;
-      const Finger& f = it->second;
-      if (f.corner && std::fabs(e.tfinger.x - f.startX) < 0.03f && std::fabs(e.tfinger.y - f.startY) < 0.03f)
-        once_.pausePressed = true;
-      fingers_.erase(it);
-      break;
-    }
+    case SDL_FINGERDOWN: touch_.down(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y); break;
+    case SDL_FINGERMOTION: touch_.move(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y); break;
+    case SDL_FINGERUP: touch_.up(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y); break;
     default: break;
   }
 }
@@ -133,12 +109,8 @@ void SdlInput::collect(InputActions& into) {
     a.run = a.run || SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_LEFTSTICK) ||
             SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000;
   }
-  for (const auto& [id, f] : fingers_) {
-    if (!f.stick) continue;
-    float reach = std::max(tuning.touchStickReach, 1e-3f);
-    a.moveX += std::clamp((f.x - f.startX) * aspect_ / reach, -1.0f, 1.0f);
-    a.moveY += std::clamp(-(f.y - f.startY) / reach, -1.0f, 1.0f);
-  }
+  touch_.degreesPerScreen = tuning.touchDegreesPerScreen;
+  touch_.collect(a);
   into.add(a);
 }
 

@@ -6,12 +6,12 @@
 //   mouse:    moves the view while the cursor is locked
 //   gamepad:  left stick moves (pressed: run), right stick looks, Start pauses, the d-pad
 //             steps through menus, A accepts, B goes back
-//   touch:    a finger put down on the left half is a stick, one on the right half looks,
-//             a tap in the top right corner pauses
+//   touch:    the on-screen controls where the overlay draws them (platform/input/TouchInput.h):
+//             a stick low on the left, the right half looks, the corner button pauses
 #include <cstdint>
-#include <map>
 
 #include "platform/input/Input.h"
+#include "platform/input/TouchInput.h"
 
 union SDL_Event;
 struct _SDL_GameController;
@@ -22,7 +22,6 @@ struct SdlInputTuning {
   float mouseDegreesPerPixel = 0.12f;
   float stickDegreesPerSecond = 160.0f;
   float stickDeadZone = 0.18f;
-  float touchStickReach = 0.12f;          // finger travel, in screen heights, for a full push
   float touchDegreesPerScreen = 180.0f;   // turn for a drag across the whole screen height
 };
 
@@ -35,6 +34,11 @@ class SdlInput : public InputSource {
 
   // Every event the window receives. `screenW` and `screenH` are the window's size in pixels.
   void handle(const SDL_Event& event, int screenW, int screenH);
+  // The player's touch-control size setting, which sizes the controls as the overlay draws them.
+  void setTouchControlSize(float size) {
+    touchControlSize_ = size;
+    touch_.setScreen(aspect_, size);
+  }
   // Whether mouse motion turns the view (the game's cursor is locked).
   void setMouseLook(bool on) { mouseLook_ = on; }
   void collect(InputActions& into) override;
@@ -48,18 +52,14 @@ class SdlInput : public InputSource {
   float stick(std::int16_t raw) const;
   float keyAxis(bool negative, bool positive) const { return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f); }
 
-  struct Finger {
-    float startX, startY, x, y;
-    bool stick;      // left half: a stick; right half: look
-    bool corner;     // began in the pause corner
-  };
   InputActions once_;      // look and presses since the last collect
   bool mouseLook_ = false;
   bool closed_ = false;
   _SDL_GameController* controller_ = nullptr;
   std::int32_t controllerId_ = -1;
-  std::map<std::int64_t, Finger> fingers_;
+  TouchInput touch_;
   float aspect_ = 16.0f / 9.0f;
+  float touchControlSize_ = 1.0f;
 };
 
 }  // namespace ow

@@ -1,0 +1,71 @@
+#include "platform/input/TouchInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ow {
+
+TouchInput::TouchInput() : layout_(touchLayout(aspect_, controlSize_)) {}
+
+void TouchInput::setScreen(float aspect, float controlSize) {
+  if (!(aspect > 0) || !std::isfinite(aspect)) return;
+  if (!std::isfinite(controlSize)) controlSize = 1.0f;
+  if (aspect == aspect_ && controlSize == controlSize_) return;
+  aspect_ = aspect;
+  controlSize_ = controlSize;
+  layout_ = touchLayout(aspect_, controlSize_);
+}
+
+void TouchInput::down(std::int64_t finger, float x, float y) {
+  fingers_[finger] = {x, y, x, y, layout_.zoneAt(x, y)};
+}
+
+void TouchInput::move(std::int64_t finger, float x, float y) {
+  auto it = fingers_.find(finger);
+  if (it == fingers_.end()) return;
+  Finger& f = it->second;
+  if (f.zone == TouchLayout::Zone::Look) {
+    // A share of the width, turned into screen heights like the height's share.
+    lookX_ += (x - f.x) * aspect_ * degreesPerScreen;
+    lookY_ -= (y - f.y) * degreesPerScreen;
+  }
+  f.x = x;
+  f.y = y;
+}
+
+void TouchInput::up(std::int64_t finger, float x, float y) {
+  auto it = fingers_.find(finger);
+  if (it == fingers_.end()) return;
+  move(finger, x, y);
+  if (it->second.zone == TouchLayout::Zone::Pause && layout_.pauseButton.contains(x, y)) pause_ = true;
+  fingers_.erase(it);
+}
+
+void TouchInput::clear() {
+  fingers_.clear();
+  lookX_ = lookY_ = 0;
+  pause_ = false;
+}
+
+void TouchInput::collect(InputActions& into) {
+  InputActions a;
+  a.lookX = lookX_;
+  a.lookY = lookY_;
+  a.pausePressed = pause_;
+  lookX_ = lookY_ = 0;
+  pause_ = false;
+  const float reach = std::max(layout_.stickRadius, 1e-3f);
+  for (const auto& [id, f] : fingers_) {
+    if (f.zone != TouchLayout::Zone::Move) continue;
+    // In screen heights, so that a push is as far across as up.
+    float px = (f.x - f.startX) * aspect_ / reach, py = -(f.y - f.startY) / reach;
+    // Past the stick's rim the push stays full, in the finger's direction.
+    const float length = std::sqrt(px * px + py * py);
+    if (length > 1) px /= length, py /= length;
+    a.moveX += px;
+    a.moveY += py;
+  }
+  into.add(a);
+}
+
+}  // namespace ow

@@ -1,0 +1,46 @@
+#pragma once
+// Fingers on a touch screen, read against the layout the overlay draws the touch controls in
+// (platform/ui/TouchLayout.h), so each control acts where it is drawn:
+//   - a finger that lands in the move area is a stick: its push is measured from where it
+//     landed, full at the drawn stick's radius;
+//   - one that lands in the look area turns the view as it drags;
+//   - the pause button pauses when a finger that pressed it lifts on it;
+//   - elsewhere a finger does nothing.
+// A finger keeps what it began as until it lifts. Positions are fractions of the screen, origin
+// top left, as touch events give them.
+#include <cstdint>
+#include <map>
+
+#include "platform/input/Input.h"
+#include "platform/ui/TouchLayout.h"
+
+namespace ow {
+
+class TouchInput {
+ public:
+  TouchInput();
+  // The screen's width over its height, and the player's touch-control size setting.
+  void setScreen(float aspect, float controlSize);
+  void down(std::int64_t finger, float x, float y);
+  void move(std::int64_t finger, float x, float y);
+  void up(std::int64_t finger, float x, float y);
+  // Every finger let go (the window lost them).
+  void clear();
+  // Adds the sticks' push, and the turn and the pause since the last call.
+  void collect(InputActions& into);
+
+  float degreesPerScreen = 180.0f;  // turn for a drag across the whole screen height
+
+ private:
+  struct Finger {
+    float startX, startY, x, y;
+    TouchLayout::Zone zone;
+  };
+  float aspect_ = 16.0f / 9.0f, controlSize_ = 1.0f;
+  TouchLayout layout_;
+  std::map<std::int64_t, Finger> fingers_;
+  float lookX_ = 0, lookY_ = 0;
+  bool pause_ = false;
+};
+
+}  // namespace ow
