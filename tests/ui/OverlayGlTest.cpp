@@ -116,40 +116,102 @@ TEST_F(OverlayPixels, DrawingLeavesTheGlStateAsItWas) {
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-// With a window, drawn into a picture of another size (a screenshot taken after the window was
-// resized or went fullscreen), the widgets are laid out for the picture, not for the window.
-TEST(OverlayInAWindow, IsLaidOutForTheFramebufferItDrawsInto) {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");  // a window with no display
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  {
+// The overlay with a window of SDL's offscreen video driver: no display needed.
+class OverlayInAWindow : public ::testing::Test {
+ protected:
+  static constexpr int kWindowWidth = 800, kWindowHeight = 600;
+  void SetUp() override {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    videoUp = true;
     std::string error;
-    auto window = GameWindow::open("overlay test", 800, 600, error);
+    window = GameWindow::open("overlay test", kWindowWidth, kWindowHeight, error);
     ASSERT_TRUE(window) << error;
-    Harness h;
-    Settings settings;
-    RunSummary summary;
-    OverlayUi ui(settings, summary);
-    ASSERT_TRUE(ui.init(window->sdl()));
-    buildUiScene(h);
+    ui = std::make_unique<OverlayUi>(settings, summary);
+    ASSERT_TRUE(ui->init(window->sdl()));
+    u = buildUiScene(h);
     h.load();
-    PictureTarget picture(kWidth, kHeight);
-    ASSERT_TRUE(picture.complete());
-    for (int frame = 0; frame < 2; ++frame) {
-      glBindFramebuffer(GL_FRAMEBUFFER, picture.fbo());
-      glViewport(0, 0, kWidth, kHeight);
-      h.frame();
-      ui.draw(*h.rt, kWidth, kHeight);
-    }
-    const Box* continueButton = nullptr;
-    for (auto& b : ui.widgets().shownButtons())
-      if (b.text == "Continue") continueButton = &b.box;
-    ASSERT_TRUE(continueButton);
-    EXPECT_NEAR(continueButton->centreX(), kWidth / 2.0, 2.0) << "centred in the picture";
-    EXPECT_LE(continueButton->y + continueButton->h, kHeight);
-    ui.shutdown();
-    h.rt.reset();
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  void TearDown() override {
+    if (ui) ui->shutdown();
+    ui.reset();
+    h.rt.reset();
+    window.reset();
+    if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  // A frame of the game and of the overlay over it, into `fbo` of w x h.
+  void frame(unsigned fbo, int w, int h2) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, w, h2);
+    h.frame();
+    ui->draw(*h.rt, w, h2);
+  }
+  const Box* shown(const std::string& text) {
+    for (auto& b : ui->widgets().shownButtons())
+      if (b.text == text) return &b.box;
+    return nullptr;
+  }
+  void finger(std::uint32_t type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = 3;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    ui->handleEvent(e);
+  }
+
+  bool videoUp = false;
+  Harness h;
+  Settings settings;
+  RunSummary summary;
+  std::unique_ptr<GameWindow> window;
+  std::unique_ptr<OverlayUi> ui;
+  UiScene u;
+};
+
+// Drawn into a picture of another size than the window (a screenshot taken after the window was
+// resized or went fullscreen), the widgets are laid out for the picture, not for the window.
+TEST_F(OverlayInAWindow, IsLaidOutForTheFramebufferItDrawsInto) {
+  PictureTarget picture(kWidth, kHeight);
+  ASSERT_TRUE(picture.complete());
+  frame(picture.fbo(), kWidth, kHeight);
+  frame(picture.fbo(), kWidth, kHeight);
+  const Box* b = shown("Continue");
+  ASSERT_TRUE(b);
+  EXPECT_NEAR(b->centreX(), kWidth / 2.0, 2.0) << "centred in the picture";
+  EXPECT_LE(b->y + b->h, kHeight);
+}
+
+// A finger that taps a menu button presses it, once, also when it lifts before the next frame;
+// one that taps beside the buttons presses none.
+TEST_F(OverlayInAWindow, AFingerTapPressesTheButtonUnderIt) {
+  int clicks = 0;
+  Hooked& owner = h.object("Owner").add<Hooked>();
+  u.continueButton->addClickListener(owner, [&] { ++clicks; });
+  frame(0, kWindowWidth, kWindowHeight);
+  frame(0, kWindowWidth, kWindowHeight);
+  const Box* b = shown("Continue");
+  ASSERT_TRUE(b);
+  const float x = b->centreX() / kWindowWidth, y = b->centreY() / kWindowHeight;
+
+  finger(SDL_FINGERDOWN, 0.02f, 0.98f);
+  frame(0, kWindowWidth, kWindowHeight);
+  finger(SDL_FINGERUP, 0.02f, 0.98f);
+  frame(0, kWindowWidth, kWindowHeight);
+  frame(0, kWindowWidth, kWindowHeight);
+  EXPECT_EQ(clicks, 0) << "a tap beside the buttons";
+
+  finger(SDL_FINGERDOWN, x, y);
+  frame(0, kWindowWidth, kWindowHeight);
+  finger(SDL_FINGERUP, x, y);
+  frame(0, kWindowWidth, kWindowHeight);
+  frame(0, kWindowWidth, kWindowHeight);
+  EXPECT_EQ(clicks, 1) << "a tap held over a frame";
+
+  finger(SDL_FINGERDOWN, x, y);
+  finger(SDL_FINGERUP, x, y);
+  for (int i = 0; i < 3; ++i) frame(0, kWindowWidth, kWindowHeight);
+  EXPECT_EQ(clicks, 2) << "a tap quicker than a frame";
 }
 
 }  // namespace

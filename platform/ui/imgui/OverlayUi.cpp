@@ -30,8 +30,26 @@ bool OverlayUi::handleEvent(const SDL_Event& event) {
   widgets_.makeCurrent();
   switch (event.type) {
     case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
       widgets_.touchControls = true;  // someone is using the touch screen
+      if (touch_.finger < 0) {
+        touch_.finger = event.tfinger.fingerId;
+        touch_.down = touch_.pressed = true;
+        touch_.x = event.tfinger.x;
+        touch_.y = event.tfinger.y;
+      }
+      break;
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      widgets_.touchControls = true;
+      if (event.tfinger.fingerId == touch_.finger) {
+        touch_.x = event.tfinger.x;
+        touch_.y = event.tfinger.y;
+        if (event.type == SDL_FINGERUP) {
+          touch_.finger = -1;
+          touch_.down = false;
+          touch_.lifted = true;
+        }
+      }
       break;
     default:
       break;
@@ -72,6 +90,15 @@ void OverlayUi::draw(Runtime& rt, int width, int height) {
     const ImVec2 perPoint = io.DisplayFramebufferScale;
     if (perPoint.x > 0 && perPoint.y > 0 && width > 0 && height > 0)
       io.DisplaySize = ImVec2(static_cast<float>(width) / perPoint.x, static_cast<float>(height) / perPoint.y);
+    // A finger points and presses where it is; a tap quicker than a frame is still held down
+    // for one, and the frame after it lets go there, so the button under it is pressed.
+    if (touch_.down || touch_.pressed || touch_.lifted) {
+      const bool held = touch_.down || touch_.pressed;
+      io.MousePos = ImVec2(touch_.x * io.DisplaySize.x, touch_.y * io.DisplaySize.y);
+      io.MouseDown[0] = held;
+      touch_.pressed = false;
+      if (!held) touch_.lifted = false;
+    }
   } else {
     // No window to ask: the size given is the screen, the clock is SDL's.
     io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));

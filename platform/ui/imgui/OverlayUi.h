@@ -46,6 +46,16 @@ class OverlayUi {
   bool platformReady_ = false;
   bool started_ = false;
   std::uint64_t lastCounter_ = 0;
+  // The first finger on the screen points and presses like the mouse's left button (touches
+  // make no mouse events here: the game reads them as touches).
+  struct Pointer {
+    std::int64_t finger = -1;  // the finger that points, -1 for none
+    float x = 0, y = 0;        // a share of the window, as touch events give it
+    bool down = false;
+    bool pressed = false;      // put down since the last frame (it may be lifted already)
+    bool lifted = false;       // lifted since the last frame
+  };
+  Pointer touch_;
 };
 
 }  // namespace ow
