@@ -25,23 +25,16 @@ class OverlayPixels : public ::testing::Test {
     std::string error;
     gl = OffscreenGl::create(error);
     if (!gl) GTEST_SKIP() << "no offscreen GL here: " << error;
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+    target = std::make_unique<PictureTarget>(kWidth, kHeight);
+    ASSERT_TRUE(target->complete());
+    glBindFramebuffer(GL_FRAMEBUFFER, target->fbo());
     ui = std::make_unique<OverlayUi>(settings, summary);
     ASSERT_TRUE(ui->init(nullptr));
   }
   void TearDown() override {
     if (ui) ui->shutdown();
     ui.reset();
-    if (gl) {
-      glDeleteFramebuffers(1, &fbo);
-      glDeleteRenderbuffers(1, &colour);
-    }
+    target.reset();
     h.rt.reset();
   }
   // The view under the overlay is green; then the overlay.
@@ -72,7 +65,7 @@ class OverlayPixels : public ::testing::Test {
   RunSummary summary;
   std::unique_ptr<OffscreenGl> gl;
   std::unique_ptr<OverlayUi> ui;
-  GLuint fbo = 0, colour = 0;
+  std::unique_ptr<PictureTarget> target;
 };
 
 TEST_F(OverlayPixels, ThePauseScreenDarkensTheViewAndItsButtonsAreDrawnOverIt) {
