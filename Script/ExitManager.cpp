@@ -26,7 +26,8 @@ void ExitManager::onOverlapBegin(const ow::Overlap& o) {
   ow::Runtime::current().markRunFinished();
 }
 
-ow::Ref<ow::SceneObject> ExitManager::FindInActiveObjectByName(ow::SceneObject& parent, const std::string& name) {
+ow::Ref<ow::SceneObject> ExitManager::FindInActiveObjectByName(ow::SceneObject& parent,
+                                                               const std::string& name) {
   if (parent.name() == name) return ow::Ref<ow::SceneObject>(parent);
   for (ow::SceneObject* child : parent.children()) {
     if (!child->alive()) continue;

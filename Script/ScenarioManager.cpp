@@ -17,7 +17,7 @@ constexpr ow::Vec3 kEndOfTrack1{0, -1, -150};  // train 1 takes the station towa
 constexpr ow::Vec3 kEndOfTrack2{0, -1, 150};   // train 2 toward +z
 constexpr ow::Vec3 kReEntry1 = kEndOfTrack2;   // where the station comes back from
 constexpr ow::Vec3 kReEntry2 = kEndOfTrack1;
-constexpr float kSpeed = 10;                   // units a second, each move
+constexpr float kSpeed = 10;  // units a second, each move
 
 // Where the returning station arrives: train 1 below z 0, train 2 above z -15. A return leg
 // that passes the window within one frame still arrives.
@@ -110,12 +110,18 @@ ow::AudioSource& ScenarioManager::audio() const { return *object().component<ow:
 const ow::Ref<ow::Texture>& ScenarioManager::posterTexture(int slot) const {
   static const ow::Ref<ow::Texture> none;
   switch (slot) {
-    case 0: return horrorTex0;
-    case 1: return horrorTex1;
-    case 2: return horrorTex2;
-    case 3: return horrorTex3;
-    case 4: return horrorTex4;
-    default: return none;
+    case 0:
+      return horrorTex0;
+    case 1:
+      return horrorTex1;
+    case 2:
+      return horrorTex2;
+    case 3:
+      return horrorTex3;
+    case 4:
+      return horrorTex4;
+    default:
+      return none;
   }
 }
 
@@ -159,11 +165,20 @@ void ScenarioManager::setNewStation() {
     abnormalStation = true;
     abnomal3->setActive(kind == 3);
     switch (kind) {
-      case 6: poorMan->setLocalScale(kEnlargedScale); break;
-      case 8: baby->setActive(true); break;
-      case 10: markerDelete(); break;
-      case 11: rotateTimesign(); break;
-      default: break;  // the rest show on contact, or (kind 3) are the extra object itself
+      case 6:
+        poorMan->setLocalScale(kEnlargedScale);
+        break;
+      case 8:
+        baby->setActive(true);
+        break;
+      case 10:
+        markerDelete();
+        break;
+      case 11:
+        rotateTimesign();
+        break;
+      default:
+        break;  // the rest show on contact, or (kind 3) are the extra object itself
     }
   } else {
     ow::log().info("normal station");

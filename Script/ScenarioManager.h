@@ -92,7 +92,9 @@ class ScenarioManager : public ow::Component {
   // Read-only views of the private working state, for tests and the overlay.
   bool rideSoundStarted() const { return hasPlayed; }
   const ow::Ref<ow::Texture>& posterTexture(int slot) const;
-  const ow::Ref<ow::Texture>& stationSignTexture(int sign) const { return sign == 0 ? station01Tex : station02Tex; }
+  const ow::Ref<ow::Texture>& stationSignTexture(int sign) const {
+    return sign == 0 ? station01Tex : station02Tex;
+  }
 
  private:
   ow::AudioSource& audio() const;

@@ -13,7 +13,9 @@ namespace {
 constexpr ow::Rgba kRedLight{0.54509807f, 0, 0, 1};
 }  // namespace
 
-void UnderwayManager::describe(ow::Describe<UnderwayManager>& d) { d.field("arrAudio", &UnderwayManager::arrAudio); }
+void UnderwayManager::describe(ow::Describe<UnderwayManager>& d) {
+  d.field("arrAudio", &UnderwayManager::arrAudio);
+}
 
 void UnderwayManager::onContactBegin(const ow::Contact& c) {
   if (c.other->name() != "Player") return;

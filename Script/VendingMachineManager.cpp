@@ -8,7 +8,8 @@
 #include "platform/scene/Scene.h"
 
 void VendingMachineManager::describe(ow::Describe<VendingMachineManager>& d) {
-  d.field("abnormal1_can", &VendingMachineManager::abnormal1_can).field("shown", &VendingMachineManager::shown);
+  d.field("abnormal1_can", &VendingMachineManager::abnormal1_can)
+      .field("shown", &VendingMachineManager::shown);
 }
 
 void VendingMachineManager::onContactBegin(const ow::Contact& c) {
@@ -20,7 +21,8 @@ void VendingMachineManager::onContactBegin(const ow::Contact& c) {
 
 void VendingMachineManager::showAnomaly() {
   ScenarioManager& scenario = *ScenarioManager::instance;
-  ow::log().info(std::string("ScenarioManager.instance.abnormalStation:") + ow::boolText(scenario.abnormalStation));
+  ow::log().info(std::string("ScenarioManager.instance.abnormalStation:") +
+                 ow::boolText(scenario.abnormalStation));
   if (!scenario.abnormalStation) return;
   ow::log().info("ScenarioManager.instance.abnormalNum:" + std::to_string(scenario.abnormalNum));
   if (scenario.abnormalNum == 9) {
@@ -49,8 +51,8 @@ void VendingMachineManager::makeCanHeap() {
     sound.play();
   }
   if (missing > 0)
-    ow::log().warning(ow::compose("{0} of the {1} can templates are missing; the heap is made without them.", missing,
-                                  kCans));
+    ow::log().warning(ow::compose("{0} of the {1} can templates are missing; the heap is made without them.",
+                                  missing, kCans));
   shown = true;
 }
 

@@ -28,11 +28,14 @@ void metroManager::describe(ow::Describe<metroManager>& d) {
       .field("doorSpeed", &metroManager::doorSpeed)
       .field("shakeTime", &metroManager::shakeTime)
       .field("shakeSpeed", &metroManager::shakeSpeed);
-  d.method("SetDeparture1", &metroManager::SetDeparture1).method("SetDeparture2", &metroManager::SetDeparture2);
+  d.method("SetDeparture1", &metroManager::SetDeparture1)
+      .method("SetDeparture2", &metroManager::SetDeparture2);
 }
 
 // With no camera in the scene this fails and `cam` stays empty; the shake then fails too.
-void metroManager::onStartup() { cam = ow::Ref<ow::SceneObject>(scene().firstActiveWithTag("MainCamera").require()); }
+void metroManager::onStartup() {
+  cam = ow::Ref<ow::SceneObject>(scene().firstActiveWithTag("MainCamera").require());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Boarding

@@ -55,11 +55,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       return true;
     };
     std::string v;
-    if (a == "--headless") o.headless = true;
-    else if (a == "--until-exit") o.untilExit = true;
-    else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--version") o.version = true;
-    else if (a == "--quiet") o.quiet = true;
+    if (a == "--headless")
+      o.headless = true;
+    else if (a == "--until-exit")
+      o.untilExit = true;
+    else if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--version")
+      o.version = true;
+    else if (a == "--quiet")
+      o.quiet = true;
     else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
     } else if (a == "--trace") {
@@ -68,8 +73,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.screenshot)) return std::nullopt;
     } else if (a == "--autoplay") {
       if (!value(o.autoplay)) return std::nullopt;
-      if (o.autoplay != "perfect" && o.autoplay != "train1" && o.autoplay != "train2" && o.autoplay != "random" &&
-          o.autoplay != "idle") {
+      if (o.autoplay != "perfect" && o.autoplay != "train1" && o.autoplay != "train2" &&
+          o.autoplay != "random" && o.autoplay != "idle") {
         error = "option --autoplay takes perfect, train1, train2, random or idle, not \"" + o.autoplay + "\"";
         return std::nullopt;
       }
@@ -80,8 +85,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         error = "option " + a + " takes a positive number, not \"" + v + "\"";
         return std::nullopt;
       }
-      if (a == "--fps") o.fps = d;
-      else o.seconds = d;
+      if (a == "--fps")
+        o.fps = d;
+      else
+        o.seconds = d;
     } else if (a == "--seed") {
       std::int32_t n;
       if (!value(v)) return std::nullopt;

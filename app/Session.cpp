@@ -48,7 +48,8 @@ Session::Session(const Options& options, GamePaths paths) : options_(options), p
   Bot::Mode mode;
   if (!options_.autoplay.empty() && Bot::parseMode(options_.autoplay, mode)) {
     VirtualPad* pad = &input.pad();
-    bot_ = std::make_shared<Bot>(mode, options_.seed.value_or(1), [pad](const InputActions& a) { pad->apply(a); });
+    bot_ = std::make_shared<Bot>(mode, options_.seed.value_or(1),
+                                 [pad](const InputActions& a) { pad->apply(a); });
     rt.addStage(bot_);
   }
 }
@@ -107,8 +108,7 @@ int Session::runHeadless() {
   if (limit_ <= 0) limit_ = 3600.0;
   // A run that is paused for good must still end: bound the frames too.
   const std::uint64_t maxFrames = static_cast<std::uint64_t>(limit_ * options_.fps * 4) + 1000;
-  while (runtime_->time().frame < maxFrames && frame(dt)) {
-  }
+  while (runtime_->time().frame < maxFrames && frame(dt)) {}
   return exitCode();
 }
 

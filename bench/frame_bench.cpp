@@ -132,11 +132,13 @@ struct World {
       }
       all.push_back(&o);
     }
-    for (int r = 0; r < routines; ++r) all[static_cast<std::size_t>(r) % all.size()]->add<Shaker>().life = 30 + r % 60;
+    for (int r = 0; r < routines; ++r)
+      all[static_cast<std::size_t>(r) % all.size()]->add<Shaker>().life = 30 + r % 60;
     scene->createObject("Train").add<Ticker>();
     rt.loadScene(std::move(scene));
     // Half the colliders rest on their neighbour: a lasting contact reported every step.
-    for (std::size_t c = 0; c + 1 < colliders.size(); c += 2) physics->touch(*colliders[c], *colliders[c + 1]);
+    for (std::size_t c = 0; c + 1 < colliders.size(); c += 2)
+      physics->touch(*colliders[c], *colliders[c + 1]);
   }
 };
 
@@ -157,7 +159,11 @@ void BM_Frame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_Frame)->ArgNames({"objects", "routines"})->Args({1000, 100})->Args({1000, 0})->Args({1000, 1000});
+BENCHMARK(BM_Frame)
+    ->ArgNames({"objects", "routines"})
+    ->Args({1000, 100})
+    ->Args({1000, 0})
+    ->Args({1000, 1000});
 
 }  // namespace
 }  // namespace ow

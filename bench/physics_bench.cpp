@@ -57,12 +57,14 @@ std::unique_ptr<World> stationLike() {
   box(*s, "Platform", {10, -1.65f, 78}, {18, 0.3f, 40}, &station);
   for (int i = 0; i < 299; ++i) {
     const float x = 2 + static_cast<float>(i % 15) * 1.2f, z = 60 + static_cast<float>(i / 15) * 2.0f;
-    box(*s, "Part" + std::to_string(i), {x, 1.5f + static_cast<float>(i % 3), z}, {0.5f, 0.5f, 0.5f}, &station);
+    box(*s, "Part" + std::to_string(i), {x, 1.5f + static_cast<float>(i % 3), z}, {0.5f, 0.5f, 0.5f},
+        &station);
   }
   box(*s, "ExitTrigger", {10, 0.6f, 47}, {2, 2.2f, 2}, &station).find<Collider>()->trigger = true;
   box(*s, "UnderwayTrigger", {10, -2, 84}, {2, 3, 12}, &station).find<Collider>()->trigger = true;
   for (int t = 0; t < 2; ++t) {
-    SceneObject& base = box(*s, t == 0 ? "Base1" : "Base2", {t == 0 ? 0.0f : 22.0f, -0.6f, 78}, {3.2f, 0.2f, 24});
+    SceneObject& base =
+        box(*s, t == 0 ? "Base1" : "Base2", {t == 0 ? 0.0f : 22.0f, -0.6f, 78}, {3.2f, 0.2f, 24});
     Collider& trig = base.add<Collider>();
     trig.size = {3, 2.4f, 23.6f};
     trig.centre = {0, 1.3f, 0};

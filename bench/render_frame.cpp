@@ -2,7 +2,8 @@
 // (the station sliding past the train windows), on whatever GL this machine has (Mesa's llvmpipe
 // in CI). With DISPLAY set (Xvfb) each frame is shown in a window, as the game does; without, it
 // is drawn offscreen and finished with glFinish.
-//   bench_render_frame [--scene FILE] [--width W] [--height H] [--frames N] [--scale S] [--lights N] [--part M] [--cell M] [--no-batching] [--in-step | --late] [--picture PNG] [--offscreen]
+//   bench_render_frame [--scene FILE] [--width W] [--height H] [--frames N] [--scale S] [--lights N] [--part
+//   M] [--cell M] [--no-batching] [--in-step | --late] [--picture PNG] [--offscreen]
 // The view is shown as the game shows it on this GL (a frame late in software) unless --in-step
 // or --late says otherwise.
 // Prints median and 99th percentile of both, their ratios, and the draw statistics.
@@ -10,10 +11,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ struct Args {
   int width = 1280, height = 720, frames = 600;
   float scale = 0.5f;  // what the game uses on a software rasteriser
   bool offscreen = false;
-  int lights = -1;     // below 0: the renderer's own defaults
+  int lights = -1;  // below 0: the renderer's own defaults
   float part = -1;
   float cell = -1;
   bool batching = true;
@@ -116,20 +117,34 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string s = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (s == "--scene") a.scene = next();
-    else if (s == "--resources") a.resources = next();
-    else if (s == "--width") a.width = std::atoi(next().c_str());
-    else if (s == "--height") a.height = std::atoi(next().c_str());
-    else if (s == "--frames") a.frames = std::max(10, std::atoi(next().c_str()));
-    else if (s == "--scale") a.scale = static_cast<float>(std::atof(next().c_str()));
-    else if (s == "--offscreen") a.offscreen = true;
-    else if (s == "--lights") a.lights = std::atoi(next().c_str());
-    else if (s == "--part") a.part = static_cast<float>(std::atof(next().c_str()));
-    else if (s == "--cell") a.cell = static_cast<float>(std::atof(next().c_str()));
-    else if (s == "--no-batching") a.batching = false;
-    else if (s == "--in-step") a.inStep = 1;
-    else if (s == "--late") a.inStep = 0;
-    else if (s == "--picture") a.picture = next();
+    if (s == "--scene")
+      a.scene = next();
+    else if (s == "--resources")
+      a.resources = next();
+    else if (s == "--width")
+      a.width = std::atoi(next().c_str());
+    else if (s == "--height")
+      a.height = std::atoi(next().c_str());
+    else if (s == "--frames")
+      a.frames = std::max(10, std::atoi(next().c_str()));
+    else if (s == "--scale")
+      a.scale = static_cast<float>(std::atof(next().c_str()));
+    else if (s == "--offscreen")
+      a.offscreen = true;
+    else if (s == "--lights")
+      a.lights = std::atoi(next().c_str());
+    else if (s == "--part")
+      a.part = static_cast<float>(std::atof(next().c_str()));
+    else if (s == "--cell")
+      a.cell = static_cast<float>(std::atof(next().c_str()));
+    else if (s == "--no-batching")
+      a.batching = false;
+    else if (s == "--in-step")
+      a.inStep = 1;
+    else if (s == "--late")
+      a.inStep = 0;
+    else if (s == "--picture")
+      a.picture = next();
     else {
       std::fprintf(stderr, "bench_render_frame: unknown option %s\n", s.c_str());
       return 2;
@@ -240,22 +255,25 @@ int main(int argc, char** argv) {
   }
   double fm = percentile(floorMs, 0.5), f99 = percentile(floorMs, 0.99);
   double rm = percentile(rideMs, 0.5), r99 = percentile(rideMs, 0.99);
-  std::printf("%s, %dx%d, render scale %.2f, %s, view %s\n", ow::describeCurrentGl().c_str(), a.width, a.height,
-              static_cast<double>(renderer.renderScale), windowed ? "window" : "offscreen",
+  std::printf("%s, %dx%d, render scale %.2f, %s, view %s\n", ow::describeCurrentGl().c_str(), a.width,
+              a.height, static_cast<double>(renderer.renderScale), windowed ? "window" : "offscreen",
               renderer.viewOneFrameLate ? "a frame late" : "in step");
   std::printf("floor pass: median %.2f ms, p99 %.2f ms\n", fm, f99);
   std::printf("ride frame: median %.2f ms, p99 %.2f ms\n", rm, r99);
-  std::printf("ratio:      median %.2fx (goal <= 2), p99 %.2fx of the floor median (goal <= 3)\n", rm / fm, r99 / fm);
+  std::printf("ratio:      median %.2fx (goal <= 2), p99 %.2fx of the floor median (goal <= 3)\n", rm / fm,
+              r99 / fm);
   if (!platformMs.empty())
-    std::printf("platform in view (first %zu frames): median %.2f ms (%.2fx), p99 %.2f ms (%.2fx)\n", platformMs.size(),
-                percentile(platformMs, 0.5), percentile(platformMs, 0.5) / fm, percentile(platformMs, 0.99),
-                percentile(platformMs, 0.99) / fm);
+    std::printf("platform in view (first %zu frames): median %.2f ms (%.2fx), p99 %.2f ms (%.2fx)\n",
+                platformMs.size(), percentile(platformMs, 0.5), percentile(platformMs, 0.5) / fm,
+                percentile(platformMs, 0.99), percentile(platformMs, 0.99) / fm);
   std::printf("cpu time (all threads): floor median %.2f ms, ride median %.2f ms, ratio %.2fx\n",
-              percentile(floorCpu, 0.5), percentile(rideCpu, 0.5), percentile(rideCpu, 0.5) / percentile(floorCpu, 0.5));
-  std::printf("parts drawn %d, renderers culled %d, batched %d, draw calls %d, triangles %d, lights %d, view %dx%d, "
-              "batches made %llu times\n",
-              stats.drawn, stats.culled, stats.batched, stats.drawCalls, stats.triangles, stats.lights, stats.sceneWidth,
-              stats.sceneHeight, static_cast<unsigned long long>(renderer.stats().batchRebuilds));
+              percentile(floorCpu, 0.5), percentile(rideCpu, 0.5),
+              percentile(rideCpu, 0.5) / percentile(floorCpu, 0.5));
+  std::printf(
+      "parts drawn %d, renderers culled %d, batched %d, draw calls %d, triangles %d, lights %d, view %dx%d, "
+      "batches made %llu times\n",
+      stats.drawn, stats.culled, stats.batched, stats.drawCalls, stats.triangles, stats.lights,
+      stats.sceneWidth, stats.sceneHeight, static_cast<unsigned long long>(renderer.stats().batchRebuilds));
   long peakKb = 0;
   if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
     char line[256];
@@ -263,8 +281,8 @@ int main(int argc, char** argv) {
       if (!std::strncmp(line, "VmHWM:", 6)) peakKb = std::atol(line + 6);
     std::fclose(f);
   }
-  std::printf("texture memory %.1f MB, peak resident %.0f MB\n", static_cast<double>(renderer.textureBytes()) / 1048576.0,
-              static_cast<double>(peakKb) / 1024.0);
+  std::printf("texture memory %.1f MB, peak resident %.0f MB\n",
+              static_cast<double>(renderer.textureBytes()) / 1048576.0, static_cast<double>(peakKb) / 1024.0);
   if (fbo) {
     glDeleteFramebuffers(1, &fbo);
     glDeleteTextures(1, &colour);

@@ -21,12 +21,18 @@ const float seat[3][2] = {{0, 0}, {0.0f, 78}, {22.0f, 78}};
 }  // namespace
 
 bool Bot::parseMode(const std::string& text, Mode& out) {
-  if (text == "perfect") out = Mode::Perfect;
-  else if (text == "train1") out = Mode::Train1;
-  else if (text == "train2") out = Mode::Train2;
-  else if (text == "random") out = Mode::Random;
-  else if (text == "idle") out = Mode::Idle;
-  else return false;
+  if (text == "perfect")
+    out = Mode::Perfect;
+  else if (text == "train1")
+    out = Mode::Train1;
+  else if (text == "train2")
+    out = Mode::Train2;
+  else if (text == "random")
+    out = Mode::Random;
+  else if (text == "idle")
+    out = Mode::Idle;
+  else
+    return false;
   return true;
 }
 
@@ -57,19 +63,31 @@ void Bot::planStation(bool abnormal, int station) {
     return;
   }
   switch (mode_) {
-    case Mode::Perfect: train_ = abnormal ? 2 : 1; break;
-    case Mode::Train1: train_ = 1; break;
-    case Mode::Train2: train_ = 2; break;
-    case Mode::Random: train_ = choice_.range(1, 3); break;
-    case Mode::Idle: phase_ = Phase::Done; return;
+    case Mode::Perfect:
+      train_ = abnormal ? 2 : 1;
+      break;
+    case Mode::Train1:
+      train_ = 1;
+      break;
+    case Mode::Train2:
+      train_ = 2;
+      break;
+    case Mode::Random:
+      train_ = choice_.range(1, 3);
+      break;
+    case Mode::Idle:
+      phase_ = Phase::Done;
+      return;
   }
   phase_ = Phase::Explore;
   if (mode_ == Mode::Perfect) {
     say("looking around the station");
     // The vending machine, pushing into its front for a moment, then the underway and back up.
-    route_ = {{10, 79.5f}, {16.2f, 86.1f}, {17.2f, 86.1f, 0.6f}, {16.0f, 86.1f},
-              {12.5f, 79.5f}, {12.5f, 64.5f}, {10, 63.5f}, {10, 67}, {10, 77}, {10, 82, 0.5f},
-              {10, 77}, {10, 67}, {10, 63.5f}};
+    route_ = {{10, 79.5f},    {16.2f, 86.1f}, {17.2f, 86.1f, 0.6f},
+              {16.0f, 86.1f}, {12.5f, 79.5f}, {12.5f, 64.5f},
+              {10, 63.5f},    {10, 67},       {10, 77},
+              {10, 82, 0.5f}, {10, 77},       {10, 67},
+              {10, 63.5f}};
     route_.push_back(train_ == 1 ? Waypoint{8, 64} : Waypoint{12, 64});
   }
   route_.push_back({route::doorOutside[train_][0], route::doorOutside[train_][1]});
@@ -116,7 +134,8 @@ void Bot::plan(Runtime& rt) {
     case Phase::Exit:
       if (next_ >= route_.size()) phase_ = Phase::Done;
       break;
-    case Phase::Done: break;
+    case Phase::Done:
+      break;
   }
 }
 

@@ -5,8 +5,8 @@
 #include "Script/UnderwayManager.h"
 #include "Script/VendingMachineManager.h"
 #include "Script/metroManager.h"
-#include "platform/PlatformComponents.h"
 #include "Scripts/UI/Veld_UIPause.h"
+#include "platform/PlatformComponents.h"
 
 namespace ow {
 

@@ -28,7 +28,8 @@ void Veld_UIPause::Setup() {
   }
   if (SettingsScreen) {
     SettingsScreen->object().setActive(false);
-    SettingsScreen->closeEvent.addListener(*this, "OnCloseSettingsScreen", [this] { OnCloseSettingsScreen(); });
+    SettingsScreen->closeEvent.addListener(*this, "OnCloseSettingsScreen",
+                                           [this] { OnCloseSettingsScreen(); });
   }
 }
 
@@ -43,14 +44,24 @@ void Veld_UIPause::Unsetup() {
 void Veld_UIPause::SetCursorMode(CursorVisibility visibility, CursorControl control) {
   ow::Cursor& cursor = ow::Runtime::current().cursor();
   switch (visibility) {
-    case Show: cursor.visible = true; break;
-    case Hide: cursor.visible = false; break;
-    default: break;
+    case Show:
+      cursor.visible = true;
+      break;
+    case Hide:
+      cursor.visible = false;
+      break;
+    default:
+      break;
   }
   switch (control) {
-    case Free: cursor.locked = false; break;
-    case Lock: cursor.locked = true; break;
-    default: break;
+    case Free:
+      cursor.locked = false;
+      break;
+    case Lock:
+      cursor.locked = true;
+      break;
+    default:
+      break;
   }
 }
 

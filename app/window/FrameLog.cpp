@@ -43,8 +43,8 @@ void FrameLog::write() const {
   if (!on()) return;
   std::FILE* f = std::fopen(file_.c_str(), "w");
   if (!f) return;
-  std::fprintf(f, "first_frame_unix_ms %lld\npeak_rss_kb %ld\nframes %zu\n", firstShownUnixMs_, peakResidentKb(),
-               frameMs_.size() + (firstShownUnixMs_ ? 1 : 0));
+  std::fprintf(f, "first_frame_unix_ms %lld\npeak_rss_kb %ld\nframes %zu\n", firstShownUnixMs_,
+               peakResidentKb(), frameMs_.size() + (firstShownUnixMs_ ? 1 : 0));
   for (double ms : frameMs_) std::fprintf(f, "frame_ms %.3f\n", ms);
   std::fclose(f);
 }

@@ -50,19 +50,30 @@ struct OffscreenGl::Egl {
       error = eglErrorText("eglBindAPI");
       return false;
     }
-    const EGLint configWanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                                   EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+    const EGLint configWanted[] = {EGL_RENDERABLE_TYPE,
+                                   EGL_OPENGL_ES3_BIT,
+                                   EGL_SURFACE_TYPE,
+                                   EGL_PBUFFER_BIT,
+                                   EGL_RED_SIZE,
+                                   8,
+                                   EGL_GREEN_SIZE,
+                                   8,
+                                   EGL_BLUE_SIZE,
+                                   8,
+                                   EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
     eglChooseConfig(display, configWanted, &config, 1, &count);
     const char* ext = eglQueryString(display, EGL_EXTENSIONS);
-    bool configless = gl::extensionListed(ext, "EGL_KHR_no_config_context") || gl::extensionListed(ext, "EGL_MESA_configless_context");
+    bool configless = gl::extensionListed(ext, "EGL_KHR_no_config_context") ||
+                      gl::extensionListed(ext, "EGL_MESA_configless_context");
     if (count < 1 && !configless) {
       error = "no EGL configuration for OpenGL ES 3";
       return false;
     }
     const EGLint contextWanted[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
-    context = eglCreateContext(display, count > 0 ? config : EGLConfig(nullptr), EGL_NO_CONTEXT, contextWanted);
+    context =
+        eglCreateContext(display, count > 0 ? config : EGLConfig(nullptr), EGL_NO_CONTEXT, contextWanted);
     if (context == EGL_NO_CONTEXT) {
       error = eglErrorText("eglCreateContext");
       return false;
@@ -127,7 +138,8 @@ std::unique_ptr<OffscreenGl> OffscreenGl::create(std::string& error) {
     EGLDeviceEXT devices[8];
     EGLint n = 0;
     if (queryDevices(8, devices, &n) && n > 0) {
-      if (tryDisplay(getPlatformDisplay(EGL_PLATFORM_DEVICE_EXT, devices[0], nullptr), "EGL device")) return gl;
+      if (tryDisplay(getPlatformDisplay(EGL_PLATFORM_DEVICE_EXT, devices[0], nullptr), "EGL device"))
+        return gl;
     } else {
       reasons.push_back("EGL device: no EGL device");
     }
@@ -167,7 +179,8 @@ bool OffscreenGl::makeCurrent() {
   return SDL_GL_MakeCurrent(window_, sdlContext_) == 0;
 }
 
-std::unique_ptr<GameWindow> GameWindow::open(const std::string& title, int width, int height, std::string& error) {
+std::unique_ptr<GameWindow> GameWindow::open(const std::string& title, int width, int height,
+                                             std::string& error) {
   std::unique_ptr<GameWindow> w(new GameWindow());
   requestGles3();
   w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -191,7 +204,9 @@ GameWindow::~GameWindow() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-void GameWindow::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+void GameWindow::drawableSize(int& width, int& height) const {
+  SDL_GL_GetDrawableSize(window_, &width, &height);
+}
 
 void GameWindow::present() { SDL_GL_SwapWindow(window_); }
 

@@ -33,7 +33,8 @@ class OffscreenGl {
 class GameWindow {
  public:
   // A resizable window with a GLES 3.0 context, made current.
-  static std::unique_ptr<GameWindow> open(const std::string& title, int width, int height, std::string& error);
+  static std::unique_ptr<GameWindow> open(const std::string& title, int width, int height,
+                                          std::string& error);
   ~GameWindow();
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;

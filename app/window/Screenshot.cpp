@@ -44,7 +44,8 @@ bool readPicture(unsigned fbo, int width, int height, Picture& out, std::string&
   out.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
   // GL's rows run bottom to top; a picture's top to bottom.
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* src = &rgba[static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) * 4];
+    const std::uint8_t* src =
+        &rgba[static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) * 4];
     std::uint8_t* dst = &out.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3];
     for (int x = 0; x < width; ++x) {
       dst[x * 3] = src[x * 4];
@@ -55,13 +56,13 @@ bool readPicture(unsigned fbo, int width, int height, Picture& out, std::string&
   return true;
 }
 
-bool capturePicture(gl::Renderer& renderer, Scene& scene, int width, int height, Picture& out, std::string& error,
-                    const std::function<void(int width, int height)>& drawOver) {
+bool capturePicture(gl::Renderer& renderer, Scene& scene, int width, int height, Picture& out,
+                    std::string& error, const std::function<void(int width, int height)>& drawOver) {
   GLint largest = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
   if (width < 1 || height < 1 || width > largest || height > largest) {
-    error = "a picture of " + std::to_string(width) + "x" + std::to_string(height) + " is not possible here (at most " +
-            std::to_string(largest) + " a side)";
+    error = "a picture of " + std::to_string(width) + "x" + std::to_string(height) +
+            " is not possible here (at most " + std::to_string(largest) + " a side)";
     return false;
   }
   PictureTarget target(width, height);
@@ -83,7 +84,8 @@ bool capturePicture(gl::Renderer& renderer, Scene& scene, int width, int height,
 }
 
 bool writePng(const Picture& picture, const std::string& file, std::string& error) {
-  if (!stbi_write_png(file.c_str(), picture.width, picture.height, 3, picture.rgb.data(), picture.width * 3)) {
+  if (!stbi_write_png(file.c_str(), picture.width, picture.height, 3, picture.rgb.data(),
+                      picture.width * 3)) {
     error = "cannot write the picture " + file;
     return false;
   }

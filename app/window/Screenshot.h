@@ -42,8 +42,8 @@ bool readPicture(unsigned fbo, int width, int height, Picture& out, std::string&
 // Renders `scene` at width x height with `renderer` (its context must be current) into an
 // offscreen framebuffer and reads it back. False with the reason in `error`.
 // `drawOver`, when given, draws into the same framebuffer after the scene (the overlay widgets).
-bool capturePicture(gl::Renderer& renderer, Scene& scene, int width, int height, Picture& out, std::string& error,
-                    const std::function<void(int width, int height)>& drawOver = {});
+bool capturePicture(gl::Renderer& renderer, Scene& scene, int width, int height, Picture& out,
+                    std::string& error, const std::function<void(int width, int height)>& drawOver = {});
 
 bool writePng(const Picture& picture, const std::string& file, std::string& error);
 

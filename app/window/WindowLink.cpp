@@ -1,2 +1,4 @@
 // Keeps the window backend library non-empty while it grows.
-namespace ow { int windowBackendLinked = 1; }
+namespace ow {
+int windowBackendLinked = 1;
+}

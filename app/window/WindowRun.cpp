@@ -111,7 +111,8 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
   // Without a display SDL may fall back to a driver that shows nothing; say so.
   if (const char* driver = SDL_GetCurrentVideoDriver();
       driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy"))
-    std::cerr << "ostwick: no display found; running without a visible window (video driver " << driver << ")\n";
+    std::cerr << "ostwick: no display found; running without a visible window (video driver " << driver
+              << ")\n";
 
   CursorState cursor;
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -155,7 +156,8 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
       error = "there is no scene to draw";
     }
     renderer->renderScale = scale;
-    if (!pictureOk) std::cerr << "ostwick: cannot write the screenshot " << options.screenshot << ": " << error << "\n";
+    if (!pictureOk)
+      std::cerr << "ostwick: cannot write the screenshot " << options.screenshot << ": " << error << "\n";
   }
   frameLog.write();
   if (hooks.closing) hooks.closing();

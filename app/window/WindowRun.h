@@ -15,10 +15,10 @@ struct Options;
 
 // Where other window-side layers (the overlay widgets) join the loop.
 struct WindowHooks {
-  std::function<void(SDL_Window*)> opened;                 // the window and its context exist
-  std::function<void(const SDL_Event&)> event;             // every event, before the game's input
+  std::function<void(SDL_Window*)> opened;                        // the window and its context exist
+  std::function<void(const SDL_Event&)> event;                    // every event, before the game's input
   std::function<void(Runtime&, int width, int height)> drawOver;  // after the 3D view, before showing
-  std::function<void()> closing;                           // the context is still current
+  std::function<void()> closing;                                  // the context is still current
 };
 
 // Runs until the window is closed or the run ends; returns the process's exit code. With

@@ -14,7 +14,7 @@ struct InputActions {
   float moveX = 0, moveY = 0;  // strafe (+ to the player's own +x), forward (+): -1..1
   float lookX = 0, lookY = 0;  // degrees this frame: yaw (+ turns from +z toward +x), pitch (+ up)
   bool run = false;
-  bool pausePressed = false;   // this frame
+  bool pausePressed = false;                                                    // this frame
   bool menuUp = false, menuDown = false, menuAccept = false, menuBack = false;  // this frame
 
   // Adds another source's actions: move axes add and stay within -1..1, look adds, buttons combine.

@@ -4,11 +4,21 @@ namespace ow {
 
 void VirtualPad::press(Button b) {
   switch (b) {
-    case Button::Pause: once_.pausePressed = true; break;
-    case Button::MenuUp: once_.menuUp = true; break;
-    case Button::MenuDown: once_.menuDown = true; break;
-    case Button::MenuAccept: once_.menuAccept = true; break;
-    case Button::MenuBack: once_.menuBack = true; break;
+    case Button::Pause:
+      once_.pausePressed = true;
+      break;
+    case Button::MenuUp:
+      once_.menuUp = true;
+      break;
+    case Button::MenuDown:
+      once_.menuDown = true;
+      break;
+    case Button::MenuAccept:
+      once_.menuAccept = true;
+      break;
+    case Button::MenuBack:
+      once_.menuBack = true;
+      break;
   }
 }
 

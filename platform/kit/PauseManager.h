@@ -11,7 +11,9 @@ namespace ow {
 class PauseManager : public Component {
  public:
   static constexpr std::string_view kKind = "PauseManager";
-  static void describe(Describe<PauseManager>& d) { d.field("pauseInputEnabled", &PauseManager::pauseInputEnabled); }
+  static void describe(Describe<PauseManager>& d) {
+    d.field("pauseInputEnabled", &PauseManager::pauseInputEnabled);
+  }
 
   PauseManager() = default;
   // A copy is a new manager: it starts unpaused, with no listeners.

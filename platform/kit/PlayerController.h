@@ -20,7 +20,7 @@ class PlayerController : public Component {
         .field("camera", &PlayerController::camera);
   }
 
-  float walkSpeed = 1.6f;   // metres a second
+  float walkSpeed = 1.6f;  // metres a second
   float runSpeed = 3.2f;
   float pitchLimit = 80;    // degrees up or down
   Vec3 respawnPoint{};      // world position it is put back at

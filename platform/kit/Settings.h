@@ -10,12 +10,12 @@
 namespace ow {
 
 struct Settings {
-  float lookSensitivity = 1.0f;  // times the kit's look speed
-  bool invertLook = false;       // pushing up looks down
-  float fieldOfView = 70.0f;     // the camera's vertical field of view, degrees
-  float masterVolume = 1.0f;     // 0 (silent) to 1
-  bool captions = false;         // show what the sounds are
-  float touchControlSize = 1.0f; // times the on-screen controls' size
+  float lookSensitivity = 1.0f;   // times the kit's look speed
+  bool invertLook = false;        // pushing up looks down
+  float fieldOfView = 70.0f;      // the camera's vertical field of view, degrees
+  float masterVolume = 1.0f;      // 0 (silent) to 1
+  bool captions = false;          // show what the sounds are
+  float touchControlSize = 1.0f;  // times the on-screen controls' size
 
   static constexpr float kMinLookSensitivity = 0.1f, kMaxLookSensitivity = 5.0f;
   static constexpr float kMinFieldOfView = 50.0f, kMaxFieldOfView = 100.0f;
@@ -24,7 +24,9 @@ struct Settings {
   // Brings every value into its range; a value that is not a number goes back to its default.
   void clamp() {
     const Settings d;
-    auto fit = [](float v, float lo, float hi, float fallback) { return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback; };
+    auto fit = [](float v, float lo, float hi, float fallback) {
+      return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
+    };
     lookSensitivity = fit(lookSensitivity, kMinLookSensitivity, kMaxLookSensitivity, d.lookSensitivity);
     fieldOfView = fit(fieldOfView, kMinFieldOfView, kMaxFieldOfView, d.fieldOfView);
     masterVolume = fit(masterVolume, 0.0f, 1.0f, d.masterVolume);

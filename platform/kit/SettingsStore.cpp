@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/scene/DebugLog.h"
 
@@ -63,9 +63,12 @@ void loadSettings(const std::filesystem::path& file, Settings& out, DebugLog& lo
 }
 
 bool saveSettings(const std::filesystem::path& file, const Settings& s, std::string& error) {
-  json j = {{"lookSensitivity", s.lookSensitivity}, {"invertLook", s.invertLook},
-            {"fieldOfView", s.fieldOfView},         {"masterVolume", s.masterVolume},
-            {"captions", s.captions},               {"touchControlSize", s.touchControlSize}};
+  json j = {{"lookSensitivity", s.lookSensitivity},
+            {"invertLook", s.invertLook},
+            {"fieldOfView", s.fieldOfView},
+            {"masterVolume", s.masterVolume},
+            {"captions", s.captions},
+            {"touchControlSize", s.touchControlSize}};
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   if (ec) {

@@ -22,8 +22,15 @@ class Collider : public DataComponent {
   }
   Collider() : serial(nextSerial()) {}
   Collider(const Collider& o)
-      : DataComponent(o), shape(o.shape), size(o.size), centre(o.centre), radius(o.radius), height(o.height),
-        trigger(o.trigger), mesh(o.mesh), serial(nextSerial()) {}
+      : DataComponent(o),
+        shape(o.shape),
+        size(o.size),
+        centre(o.centre),
+        radius(o.radius),
+        height(o.height),
+        trigger(o.trigger),
+        mesh(o.mesh),
+        serial(nextSerial()) {}
 
   std::string shape = "box";  // box, sphere, capsule (along y), cylinder (along y), mesh
   Vec3 size{1, 1, 1};         // box: full extents, in the object's own units
@@ -31,7 +38,7 @@ class Collider : public DataComponent {
   float radius = 0.5f;
   float height = 2;
   bool trigger = false;
-  std::string mesh;  // for shape "mesh": the name of a built-in mesh
+  std::string mesh;            // for shape "mesh": the name of a built-in mesh
   const std::uint64_t serial;  // creation order: the order contacts are reported in
 
  private:
@@ -60,9 +67,9 @@ class Body : public DataComponent {
   float mass = 1;
   float friction = 0.6f;
   float restitution = 0.1f;
-  bool keepAwake = false;   // never sleeps: the player's body keeps reporting while it stands still
-  bool uprightOnly = false; // does not tip over (the player)
-  Vec3 velocity{};          // set by the physics world after each step; a controller may set it
+  bool keepAwake = false;    // never sleeps: the player's body keeps reporting while it stands still
+  bool uprightOnly = false;  // does not tip over (the player)
+  Vec3 velocity{};           // set by the physics world after each step; a controller may set it
 };
 
 // The scene object a collider's contacts name as the other party: the object carrying the

@@ -56,7 +56,8 @@ void tell(Runtime& rt, Event e, const ColliderPair& p, bool contact) {
 }
 }  // namespace
 
-void ContactTracker::diff(Runtime& rt, std::vector<ColliderPair>& now, std::vector<ColliderPair>& last, bool contact) {
+void ContactTracker::diff(Runtime& rt, std::vector<ColliderPair>& now, std::vector<ColliderPair>& last,
+                          bool contact) {
   std::sort(now.begin(), now.end());
   now.erase(std::unique(now.begin(), now.end(), [](auto& x, auto& y) { return x.sameAs(y); }), now.end());
   begun_.clear();
@@ -84,7 +85,8 @@ void ContactTracker::diff(Runtime& rt, std::vector<ColliderPair>& now, std::vect
   last.swap(now);
 }
 
-void ContactTracker::report(Runtime& rt, std::vector<ColliderPair>& contacts, std::vector<ColliderPair>& overlaps) {
+void ContactTracker::report(Runtime& rt, std::vector<ColliderPair>& contacts,
+                            std::vector<ColliderPair>& overlaps) {
   diff(rt, contacts, lastContacts_, true);
   diff(rt, overlaps, lastOverlaps_, false);
 }

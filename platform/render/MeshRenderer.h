@@ -20,17 +20,19 @@ class MeshRenderer : public DataComponent {
   std::string shape = "box";
   Ref<Material> material;
   Rgba colour{1, 1, 1, 1};
-  Vec3 size{1, 1, 1};   // extents in the object's own units
+  Vec3 size{1, 1, 1};  // extents in the object's own units
   Vec3 centre{0, 0, 0};
-  Vec3 tiling{1, 1, 1}; // texture repeats along u and v (x, y)
-  float emissive = 0;   // how much the material's emission map glows
+  Vec3 tiling{1, 1, 1};  // texture repeats along u and v (x, y)
+  float emissive = 0;    // how much the material's emission map glows
 };
 
 class Camera : public DataComponent {
  public:
   static constexpr std::string_view kKind = "Camera";
   static void describe(Describe<Camera>& d) {
-    d.field("fieldOfView", &Camera::fieldOfView).field("near", &Camera::nearPlane).field("far", &Camera::farPlane);
+    d.field("fieldOfView", &Camera::fieldOfView)
+        .field("near", &Camera::nearPlane)
+        .field("far", &Camera::farPlane);
   }
   float fieldOfView = 70;  // vertical, degrees
   float nearPlane = 0.05f;

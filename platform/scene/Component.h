@@ -75,7 +75,9 @@ class DataComponent : public Component {
 };
 
 template <class T>
-concept Describable = requires(Describe<T>& d) { T::describe(d); };
+concept Describable = requires(Describe<T>& d) {
+  T::describe(d);
+};
 
 template <class T>
 const ComponentKind& kindOf() {
@@ -87,7 +89,9 @@ const ComponentKind& kindOf() {
     described = true;
     kind.name = std::string(T::kKind);
     kind.make = [] { return std::unique_ptr<Component>(new T()); };
-    kind.copy = [](const Component& c) { return std::unique_ptr<Component>(new T(static_cast<const T&>(c))); };
+    kind.copy = [](const Component& c) {
+      return std::unique_ptr<Component>(new T(static_cast<const T&>(c)));
+    };
     kind.is = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     if constexpr (Describable<T>) {
       Describe<T> d(kind);

@@ -8,9 +8,12 @@ namespace ow {
 
 const char* levelName(LogLevel l) {
   switch (l) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }
@@ -41,11 +44,21 @@ namespace {
 void appendEscaped(std::string& out, std::string_view s) {
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -70,8 +83,10 @@ std::string traceJson(const LogLine& line) {
 }
 
 TraceSink::~TraceSink() {
-  if (owned_ && out_) std::fclose(out_);
-  else if (out_) std::fflush(out_);
+  if (owned_ && out_)
+    std::fclose(out_);
+  else if (out_)
+    std::fflush(out_);
 }
 
 void TraceSink::write(const LogLine& line) {

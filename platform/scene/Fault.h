@@ -20,8 +20,8 @@ class MissingReference : public Fault {
 class IndexOutOfRange : public Fault {
  public:
   IndexOutOfRange(std::size_t index, std::size_t size)
-      : Fault("index " + std::to_string(index) + " is out of range (list holds " +
-              std::to_string(size) + ")") {}
+      : Fault("index " + std::to_string(index) + " is out of range (list holds " + std::to_string(size) +
+              ")") {}
 };
 
 }  // namespace ow

@@ -6,20 +6,34 @@ namespace ow {
 
 const char* fieldTypeName(FieldType t) {
   switch (t) {
-    case FieldType::Bool: return "a boolean";
-    case FieldType::Int: return "an integer";
-    case FieldType::Float: return "a number";
-    case FieldType::Text: return "a text";
-    case FieldType::Vec3: return "a vector [x, y, z]";
-    case FieldType::Rgba: return "a colour [r, g, b, a]";
-    case FieldType::ObjectRef: return "an object id";
-    case FieldType::ComponentRef: return "the id of an object carrying the component";
-    case FieldType::MaterialRef: return "a material id";
-    case FieldType::TextureRef: return "a texture path";
-    case FieldType::ClipRef: return "a sound clip path";
-    case FieldType::ObjectList: return "a list of object ids";
-    case FieldType::MaterialList: return "a list of material ids";
-    case FieldType::ClipList: return "a list of sound clip paths";
+    case FieldType::Bool:
+      return "a boolean";
+    case FieldType::Int:
+      return "an integer";
+    case FieldType::Float:
+      return "a number";
+    case FieldType::Text:
+      return "a text";
+    case FieldType::Vec3:
+      return "a vector [x, y, z]";
+    case FieldType::Rgba:
+      return "a colour [r, g, b, a]";
+    case FieldType::ObjectRef:
+      return "an object id";
+    case FieldType::ComponentRef:
+      return "the id of an object carrying the component";
+    case FieldType::MaterialRef:
+      return "a material id";
+    case FieldType::TextureRef:
+      return "a texture path";
+    case FieldType::ClipRef:
+      return "a sound clip path";
+    case FieldType::ObjectList:
+      return "a list of object ids";
+    case FieldType::MaterialList:
+      return "a list of material ids";
+    case FieldType::ClipList:
+      return "a list of sound clip paths";
   }
   return "a value";
 }

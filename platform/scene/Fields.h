@@ -24,16 +24,27 @@ class AudioClip;
 struct ComponentKind;
 
 enum class FieldType {
-  Bool, Int, Float, Text, Vec3, Rgba,
-  ObjectRef, ComponentRef, MaterialRef, TextureRef, ClipRef,
-  ObjectList, MaterialList, ClipList,
+  Bool,
+  Int,
+  Float,
+  Text,
+  Vec3,
+  Rgba,
+  ObjectRef,
+  ComponentRef,
+  MaterialRef,
+  TextureRef,
+  ClipRef,
+  ObjectList,
+  MaterialList,
+  ClipList,
 };
 
 const char* fieldTypeName(FieldType t);
 
 // A value ready to be written into a field; references are already resolved.
-using FieldValue = std::variant<bool, std::int32_t, float, std::string, Vec3, Rgba, Referent*,
-                                std::vector<Referent*>>;
+using FieldValue =
+    std::variant<bool, std::int32_t, float, std::string, Vec3, Rgba, Referent*, std::vector<Referent*>>;
 
 struct Field {
   std::string name;

@@ -50,9 +50,15 @@ Affine Affine::trs(Vec3 pos, const Quat& q, Vec3 s) {
   Vec3 cx = q.rotate({1, 0, 0}) * s.x;
   Vec3 cy = q.rotate({0, 1, 0}) * s.y;
   Vec3 cz = q.rotate({0, 0, 1}) * s.z;
-  a.m[0][0] = cx.x; a.m[1][0] = cx.y; a.m[2][0] = cx.z;
-  a.m[0][1] = cy.x; a.m[1][1] = cy.y; a.m[2][1] = cy.z;
-  a.m[0][2] = cz.x; a.m[1][2] = cz.y; a.m[2][2] = cz.z;
+  a.m[0][0] = cx.x;
+  a.m[1][0] = cx.y;
+  a.m[2][0] = cx.z;
+  a.m[0][1] = cy.x;
+  a.m[1][1] = cy.y;
+  a.m[2][1] = cy.z;
+  a.m[0][2] = cz.x;
+  a.m[1][2] = cz.y;
+  a.m[2][2] = cz.z;
   a.t = pos;
   return a;
 }
@@ -60,15 +66,13 @@ Affine Affine::trs(Vec3 pos, const Quat& q, Vec3 s) {
 Affine Affine::operator*(const Affine& o) const {
   Affine r;
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      r.m[i][j] = m[i][0] * o.m[0][j] + m[i][1] * o.m[1][j] + m[i][2] * o.m[2][j];
+    for (int j = 0; j < 3; ++j) r.m[i][j] = m[i][0] * o.m[0][j] + m[i][1] * o.m[1][j] + m[i][2] * o.m[2][j];
   r.t = point(o.t);
   return r;
 }
 
 Vec3 Affine::vector(Vec3 v) const {
-  return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
-          m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+  return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
           m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
 }
 
@@ -82,9 +86,15 @@ Affine Affine::inverse() const {
   float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
   if (std::fabs(det) < 1e-20f) det = det < 0 ? -1e-20f : 1e-20f;  // degenerate scale: stay finite
   float inv = 1.0f / det;
-  r.m[0][0] = (e * i - f * h) * inv; r.m[0][1] = (c * h - b * i) * inv; r.m[0][2] = (b * f - c * e) * inv;
-  r.m[1][0] = (f * g - d * i) * inv; r.m[1][1] = (a * i - c * g) * inv; r.m[1][2] = (c * d - a * f) * inv;
-  r.m[2][0] = (d * h - e * g) * inv; r.m[2][1] = (b * g - a * h) * inv; r.m[2][2] = (a * e - b * d) * inv;
+  r.m[0][0] = (e * i - f * h) * inv;
+  r.m[0][1] = (c * h - b * i) * inv;
+  r.m[0][2] = (b * f - c * e) * inv;
+  r.m[1][0] = (f * g - d * i) * inv;
+  r.m[1][1] = (a * i - c * g) * inv;
+  r.m[1][2] = (c * d - a * f) * inv;
+  r.m[2][0] = (d * h - e * g) * inv;
+  r.m[2][1] = (b * g - a * h) * inv;
+  r.m[2][2] = (a * e - b * d) * inv;
   r.t = -r.vector(t);
   return r;
 }

@@ -95,7 +95,10 @@ class Ref {
     if (!p) throw MissingReference(readableTypeName(typeid(T)));
     return *p;
   }
-  void reset() { index_ = kNone; generation_ = 0; }
+  void reset() {
+    index_ = kNone;
+    generation_ = 0;
+  }
 
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }

@@ -35,7 +35,7 @@ void* take(std::size_t size) {
   }
   ++pool().held;
   list.reserve(++pool().heldByClass[c]);  // so giving it back later never allocates
-  return ::operator new(c * kGrain);
+  return ::operator new(c* kGrain);
 }
 
 void give(void* p, std::size_t size) {

@@ -109,8 +109,8 @@ void Runtime::finishPendingLoad() {
   std::string error;
   std::unique_ptr<Scene> next = sceneSource ? sceneSource(pendingLoad_.name, error) : nullptr;
   if (!next) {
-    log_.error("Scene \"" + pendingLoad_.name + "\" could not be loaded: " +
-               (error.empty() ? "no scene source" : error));
+    log_.error("Scene \"" + pendingLoad_.name +
+               "\" could not be loaded: " + (error.empty() ? "no scene source" : error));
     return;
   }
   loadScene(std::move(next));
@@ -194,16 +194,18 @@ void Runtime::runRoutines() {
     bool alive = stepRoutine(copy);
     routines_[i].handle = alive ? copy.handle : Routine::Handle{};
   }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.handle; }),
-                  routines_.end());
+  routines_.erase(
+      std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.handle; }),
+      routines_.end());
 }
 
 void Runtime::callLater(Component& owner, std::string_view operation, float seconds) {
   DelayedCall call{time_.gameTime + static_cast<double>(seconds), delayedOrder_++, Ref<Component>(owner),
                    std::string(operation)};
-  auto pos = std::upper_bound(delayed_.begin(), delayed_.end(), call, [](const DelayedCall& a, const DelayedCall& b) {
-    return a.due != b.due ? a.due < b.due : a.order < b.order;
-  });
+  auto pos = std::upper_bound(delayed_.begin(), delayed_.end(), call,
+                              [](const DelayedCall& a, const DelayedCall& b) {
+                                return a.due != b.due ? a.due < b.due : a.order < b.order;
+                              });
   delayed_.insert(pos, std::move(call));
 }
 
@@ -240,19 +242,39 @@ void Runtime::deliver(TouchEvent event, SceneObject& receiver, const Touch& touc
     Component* c = receiver.components()[i].get();
     if (!c->alive() || !c->created_ || !c->enabled || !c->wantsTouches()) continue;
     switch (event) {
-      case TouchEvent::ContactBegin: call = "contact begin"; break;
-      case TouchEvent::ContactContinue: call = "contact continue"; break;
-      case TouchEvent::ContactEnd: call = "contact end"; break;
-      case TouchEvent::OverlapBegin: call = "overlap begin"; break;
-      case TouchEvent::OverlapEnd: call = "overlap end"; break;
+      case TouchEvent::ContactBegin:
+        call = "contact begin";
+        break;
+      case TouchEvent::ContactContinue:
+        call = "contact continue";
+        break;
+      case TouchEvent::ContactEnd:
+        call = "contact end";
+        break;
+      case TouchEvent::OverlapBegin:
+        call = "overlap begin";
+        break;
+      case TouchEvent::OverlapEnd:
+        call = "overlap end";
+        break;
     }
     guard(*c, call, [&] {
       switch (event) {
-        case TouchEvent::ContactBegin: c->onContactBegin(touch); break;
-        case TouchEvent::ContactContinue: c->onContactContinue(touch); break;
-        case TouchEvent::ContactEnd: c->onContactEnd(touch); break;
-        case TouchEvent::OverlapBegin: c->onOverlapBegin(touch); break;
-        case TouchEvent::OverlapEnd: c->onOverlapEnd(touch); break;
+        case TouchEvent::ContactBegin:
+          c->onContactBegin(touch);
+          break;
+        case TouchEvent::ContactContinue:
+          c->onContactContinue(touch);
+          break;
+        case TouchEvent::ContactEnd:
+          c->onContactEnd(touch);
+          break;
+        case TouchEvent::OverlapBegin:
+          c->onOverlapBegin(touch);
+          break;
+        case TouchEvent::OverlapEnd:
+          c->onOverlapEnd(touch);
+          break;
       }
     });
   }
@@ -267,9 +289,9 @@ void Runtime::frame(float realSeconds) {
   time_.gameTime += time_.frameTime;
   time_.realTime += time_.realFrameTime;
 
-  for (auto& st : stages_) st->beforeFrame(*this);                        // 1 input
+  for (auto& st : stages_) st->beforeFrame(*this);  // 1 input
 
-  if (scene_ && physics_) {                                               // 2 physics catch-up
+  if (scene_ && physics_) {  // 2 physics catch-up
     time_.physicsBacklog += time_.frameTime;
     const double step = time_.fixedStep;
     while (time_.physicsBacklog + 1e-9 >= step && scene_) {
@@ -278,14 +300,14 @@ void Runtime::frame(float realSeconds) {
       physics_->step(*this, time_.fixedStep);
     }
   }
-  if (scene_) runStartups();                                              // 3 start-up
-  if (scene_) runFrameHooks();                                            // 4 per-frame hooks
-  if (scene_) runDelayedCalls();                                          // 5 delayed calls
-  if (scene_) runRoutines();                                              // 6 routines
-  for (auto& st : stages_) st->afterFrame(*this);                         // 7 presenters
+  if (scene_) runStartups();                       // 3 start-up
+  if (scene_) runFrameHooks();                     // 4 per-frame hooks
+  if (scene_) runDelayedCalls();                   // 5 delayed calls
+  if (scene_) runRoutines();                       // 6 routines
+  for (auto& st : stages_) st->afterFrame(*this);  // 7 presenters
   if (scene_) scene_->purgeDestroyed();
   inFrame_ = false;
-  finishPendingLoad();                                                    // 8 scene replacement
+  finishPendingLoad();  // 8 scene replacement
 }
 
 }  // namespace ow

@@ -13,7 +13,8 @@ namespace {
 std::atomic<std::uint64_t> structureChanges{0};
 }  // namespace
 
-Scene::Scene(std::string name) : name_(std::move(name)), structureEpoch_(++structureChanges), serial_(structureEpoch_) {}
+Scene::Scene(std::string name)
+    : name_(std::move(name)), structureEpoch_(++structureChanges), serial_(structureEpoch_) {}
 
 void Scene::changeStructure() { structureEpoch_ = ++structureChanges; }
 
@@ -160,7 +161,8 @@ void Scene::takeMoved(std::vector<SceneObject*>& out) {
 void Scene::purgeDestroyed() {
   if (!hasDestroyed_) return;
   hasDestroyed_ = false;
-  moved_.erase(std::remove_if(moved_.begin(), moved_.end(), [](SceneObject* o) { return !o->alive(); }), moved_.end());
+  moved_.erase(std::remove_if(moved_.begin(), moved_.end(), [](SceneObject* o) { return !o->alive(); }),
+               moved_.end());
   auto deadComponent = [](Component* c) { return !c->alive(); };
   components_.erase(std::remove_if(components_.begin(), components_.end(), deadComponent), components_.end());
   frameComponents_.erase(std::remove_if(frameComponents_.begin(), frameComponents_.end(), deadComponent),

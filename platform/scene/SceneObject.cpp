@@ -61,9 +61,7 @@ void SceneObject::setPosition(Vec3 p) {
   setLocalPosition(parent_ ? parent_->worldMatrix().inverse().point(p) : p);
 }
 
-Quat SceneObject::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+Quat SceneObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void SceneObject::setRotation(const Quat& q) {
   setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);

@@ -5,10 +5,10 @@
 namespace ow {
 
 struct Time {
-  float frameTime = 0;        // this frame's real time, capped, times the time scale
-  float realFrameTime = 0;    // this frame's real time, capped
-  float timeScale = 1;        // 0 while paused
-  float fixedStep = 0.02f;    // one physics step: 50 a second
+  float frameTime = 0;      // this frame's real time, capped, times the time scale
+  float realFrameTime = 0;  // this frame's real time, capped
+  float timeScale = 1;      // 0 while paused
+  float fixedStep = 0.02f;  // one physics step: 50 a second
   float maxFrameTime = 1.0f / 3.0f;
   double gameTime = 0;        // sum of frame times
   double realTime = 0;        // sum of capped real frame times

@@ -94,12 +94,15 @@ class Loader {
       materialIds_[id] = &mat;
       for (auto& [key, v] : m.items()) {
         if (key == "id") continue;
-        if (key == "colour") mat.colour = rgba(v, at(mp, key));
-        else if (key == "emission") mat.emission = rgba(v, at(mp, key));
+        if (key == "colour")
+          mat.colour = rgba(v, at(mp, key));
+        else if (key == "emission")
+          mat.emission = rgba(v, at(mp, key));
         else if (key == "textures") {
           if (!v.is_object()) fail(at(mp, key), "expected {property: texture path}");
           for (auto& [prop, path] : v.items()) mat.setTexture(prop, texture(path, at(at(mp, key), prop)));
-        } else fail(at(mp, key), "unknown material entry \"" + key + "\"");
+        } else
+          fail(at(mp, key), "unknown material entry \"" + key + "\"");
       }
     }
   }
@@ -110,8 +113,8 @@ class Loader {
       const json& o = list[i];
       std::string op = at(p, i);
       if (!o.is_object()) fail(op, "expected an object");
-      static const std::set<std::string> keys = {"id", "name", "parent", "tag", "active", "position",
-                                                 "rotation", "scale", "components"};
+      static const std::set<std::string> keys = {"id",       "name",     "parent", "tag",       "active",
+                                                 "position", "rotation", "scale",  "components"};
       for (auto& [key, v] : o.items())
         if (!keys.count(key)) fail(at(op, key), "unknown object entry \"" + key + "\"");
       if (!o.contains("name")) fail(op, "an object needs a \"name\"");
@@ -133,7 +136,8 @@ class Loader {
     for (auto& p : pending) {
       if (p.parentId.empty()) continue;
       auto it = objectIds_.find(p.parentId);
-      if (it == objectIds_.end()) fail(at(p.pointer, "parent"), "no object has the id \"" + p.parentId + "\"");
+      if (it == objectIds_.end())
+        fail(at(p.pointer, "parent"), "no object has the id \"" + p.parentId + "\"");
       if (it->second->isTemplate() != p.asTemplate)
         fail(at(p.pointer, "parent"), "a scene object and a template cannot be parent and child");
       parentOf[p.object] = {it->second, &p};
@@ -145,7 +149,8 @@ class Loader {
       SceneObject* child = p.object;
       std::set<SceneObject*> seen{child};
       for (SceneObject* up = own->second.first;;) {
-        if (seen.count(up)) fail(at(p.pointer, "parent"), "cycle in the hierarchy at \"" + child->name() + "\"");
+        if (seen.count(up))
+          fail(at(p.pointer, "parent"), "cycle in the hierarchy at \"" + child->name() + "\"");
         seen.insert(up);
         auto next = parentOf.find(up);
         if (next == parentOf.end()) break;
@@ -191,7 +196,8 @@ class Loader {
       if (!fields.is_object()) fail(fp, "expected {field: value}");
       for (auto& [fname, v] : fields.items()) {
         const Field* f = kind->field(fname);
-        if (!f) fail(at(fp, fname), "\"" + kindName + "\" has no field \"" + fname + "\" that a scene can set");
+        if (!f)
+          fail(at(fp, fname), "\"" + kindName + "\" has no field \"" + fname + "\" that a scene can set");
         fieldsToSet_.push_back({&comp, f, &v, at(fp, fname)});
       }
     }
@@ -235,7 +241,8 @@ class Loader {
       if (target.is(*c)) return c.get();
     fail(p, "the object \"" + v.get<std::string>() + "\" carries no " + target.name);
   }
-  std::vector<Referent*> list(const json& v, const std::string& p, Referent* (Loader::*one)(const json&, const std::string&)) {
+  std::vector<Referent*> list(const json& v, const std::string& p,
+                              Referent* (Loader::*one)(const json&, const std::string&)) {
     if (!v.is_array()) fail(p, "expected a list");
     std::vector<Referent*> out;
     for (std::size_t i = 0; i < v.size(); ++i) out.push_back((this->*one)(v[i], at(p, i)));
@@ -247,10 +254,14 @@ class Loader {
     const std::string& p = job.pointer;
     FieldValue value;
     auto expect = [&](bool ok) {
-      if (!ok) fail(p, std::string("expected ") + fieldTypeName(job.field->type) + ", found " + v.type_name());
+      if (!ok)
+        fail(p, std::string("expected ") + fieldTypeName(job.field->type) + ", found " + v.type_name());
     };
     switch (job.field->type) {
-      case FieldType::Bool: expect(v.is_boolean()); value = v.get<bool>(); break;
+      case FieldType::Bool:
+        expect(v.is_boolean());
+        value = v.get<bool>();
+        break;
       case FieldType::Int: {
         expect(v.is_number_integer());
         if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX))
@@ -260,20 +271,45 @@ class Loader {
         value = static_cast<std::int32_t>(n);
         break;
       }
-      case FieldType::Float: value = number(v, p); break;
-      case FieldType::Text: value = text(v, p); break;
-      case FieldType::Vec3: value = vec3(v, p); break;
-      case FieldType::Rgba: value = rgba(v, p); break;
-      case FieldType::ObjectRef: value = object(v, p); break;
-      case FieldType::MaterialRef: value = material(v, p); break;
-      case FieldType::TextureRef: value = static_cast<Referent*>(texture(v, p).get()); break;
-      case FieldType::ClipRef: value = clip(v, p); break;
-      case FieldType::ComponentRef: value = component(v, p, *job.field->target); break;
-      case FieldType::ObjectList: value = list(v, p, &Loader::object); break;
-      case FieldType::MaterialList: value = list(v, p, &Loader::material); break;
-      case FieldType::ClipList: value = list(v, p, &Loader::clip); break;
+      case FieldType::Float:
+        value = number(v, p);
+        break;
+      case FieldType::Text:
+        value = text(v, p);
+        break;
+      case FieldType::Vec3:
+        value = vec3(v, p);
+        break;
+      case FieldType::Rgba:
+        value = rgba(v, p);
+        break;
+      case FieldType::ObjectRef:
+        value = object(v, p);
+        break;
+      case FieldType::MaterialRef:
+        value = material(v, p);
+        break;
+      case FieldType::TextureRef:
+        value = static_cast<Referent*>(texture(v, p).get());
+        break;
+      case FieldType::ClipRef:
+        value = clip(v, p);
+        break;
+      case FieldType::ComponentRef:
+        value = component(v, p, *job.field->target);
+        break;
+      case FieldType::ObjectList:
+        value = list(v, p, &Loader::object);
+        break;
+      case FieldType::MaterialList:
+        value = list(v, p, &Loader::material);
+        break;
+      case FieldType::ClipList:
+        value = list(v, p, &Loader::clip);
+        break;
     }
-    if (!job.field->write(*job.component, value)) fail(p, std::string("expected ") + fieldTypeName(job.field->type));
+    if (!job.field->write(*job.component, value))
+      fail(p, std::string("expected ") + fieldTypeName(job.field->type));
   }
 
   const json& doc_;
@@ -310,7 +346,8 @@ std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string&
   return loadSceneJson(doc, label, resources, error);
 }
 
-std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, Resources& resources, std::string& error) {
+std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, Resources& resources,
+                                     std::string& error) {
   std::error_code ec;
   std::ifstream in;
   if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);

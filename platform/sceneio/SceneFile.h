@@ -21,9 +21,10 @@
 
 namespace ow {
 
-std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, Resources& resources, std::string& error);
-std::unique_ptr<Scene> loadSceneJson(const nlohmann::json& doc, const std::string& label, Resources& resources,
+std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, Resources& resources,
                                      std::string& error);
+std::unique_ptr<Scene> loadSceneJson(const nlohmann::json& doc, const std::string& label,
+                                     Resources& resources, std::string& error);
 std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string& label, Resources& resources,
                                      std::string& error);
 

@@ -13,11 +13,11 @@ struct ScreenRect {
 };
 
 struct TouchLayout {
-  ScreenRect moveArea;   // a touch that starts here drives the movement stick
+  ScreenRect moveArea;           // a touch that starts here drives the movement stick
   float stickX = 0, stickY = 0;  // the stick's resting centre
   float stickRadius = 0;         // fraction of the screen's height: full tilt at this distance
-  ScreenRect lookArea;   // a touch that starts here turns the view
-  ScreenRect pauseButton;  // lies inside the look area and wins over it
+  ScreenRect lookArea;           // a touch that starts here turns the view
+  ScreenRect pauseButton;        // lies inside the look area and wins over it
 
   // What a touch starting at (x, y) is for.
   enum class Zone { None, Move, Look, Pause };

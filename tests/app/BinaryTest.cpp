@@ -45,8 +45,8 @@ fs::path scratch() {
 
 Exit run(const std::string& args) {
   fs::path dir = scratch();
-  std::string cmd = "cd '" + kSource.string() + "' && '" OSTWICK_BINARY "' " + args + " >'" + (dir / "out").string() +
-                    "' 2>'" + (dir / "err").string() + "' </dev/null";
+  std::string cmd = "cd '" + kSource.string() + "' && '" OSTWICK_BINARY "' " + args + " >'" +
+                    (dir / "out").string() + "' 2>'" + (dir / "err").string() + "' </dev/null";
   int status = std::system(cmd.c_str());
   Exit r;
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -58,8 +58,10 @@ Exit run(const std::string& args) {
 const std::string kWarnings = "--headless --scene tests/data/scenes/warnings.json --quiet";
 
 TEST(Binary, ABadOptionExitsWithCodeTwoAndOneLineNamingIt) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"--bogus", "--bogus"}, {"--headless --fps", "--fps"}, {"--seed many", "--seed"}, {"--rolls 1,x", "--rolls"}};
+  const std::pair<const char*, const char*> cases[] = {{"--bogus", "--bogus"},
+                                                       {"--headless --fps", "--fps"},
+                                                       {"--seed many", "--seed"},
+                                                       {"--rolls 1,x", "--rolls"}};
   for (auto [args, option] : cases) {
     Exit r = run(args);
     EXPECT_EQ(r.code, 2) << args;
@@ -85,9 +87,11 @@ TEST(Binary, TraceToStdoutIsOneJsonObjectPerLogLine) {
   Exit r = run(kWarnings + " --seconds 1 --trace -");
   ASSERT_EQ(r.code, 0) << r.err;
   auto lines = linesOf(r.out);
-  ASSERT_EQ(lines, (std::vector<std::string>{
-                       R"({"frame":0,"time":0,"level":"warning","text":"No texture at \"Image/no_such_poster\"; showing a placeholder"})",
-                       R"({"frame":0,"time":0,"level":"warning","text":"No sound at \"Audio/no_such_chime\"; it will be silent"})"}))
+  ASSERT_EQ(
+      lines,
+      (std::vector<std::string>{
+          R"({"frame":0,"time":0,"level":"warning","text":"No texture at \"Image/no_such_poster\"; showing a placeholder"})",
+          R"({"frame":0,"time":0,"level":"warning","text":"No sound at \"Audio/no_such_chime\"; it will be silent"})"}))
       << r.out;
   for (auto& line : lines) {
     auto j = nlohmann::json::parse(line);
@@ -117,7 +121,8 @@ TEST(Binary, WithoutQuietTheLogGoesToStderrAsText) {
   Exit r = run("--headless --scene tests/data/scenes/warnings.json --seconds 0.5");
   EXPECT_EQ(r.code, 0);
   EXPECT_TRUE(r.out.empty());
-  EXPECT_NE(r.err.find("warning: No texture at \"Image/no_such_poster\"; showing a placeholder"), std::string::npos)
+  EXPECT_NE(r.err.find("warning: No texture at \"Image/no_such_poster\"; showing a placeholder"),
+            std::string::npos)
       << r.err;
 }
 

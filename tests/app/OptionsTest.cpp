@@ -9,12 +9,12 @@ namespace {
 
 // Test cases print as their names.
 template <class Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-std::optional<Options> parse(std::vector<std::string> args, std::string& error) { return parseOptions(args, error); }
+std::optional<Options> parse(std::vector<std::string> args, std::string& error) {
+  return parseOptions(args, error);
+}
 
 TEST(Options, DefaultsAndEveryOption) {
   std::string error;
@@ -27,9 +27,14 @@ TEST(Options, DefaultsAndEveryOption) {
   EXPECT_EQ(none->width, 1280);
   EXPECT_EQ(none->height, 720);
 
-  auto all = parse({"--headless", "--scene", "tests/data/scenes/warnings.json", "--fps", "30", "--seconds", "2.5",
-                    "--until-exit", "--seed", "-17", "--rolls", "1,0,11", "--autoplay", "train2", "--trace", "-",
-                    "--screenshot", "shot.png", "--width", "640", "--height", "360", "--quiet"},
+  auto all = parse({"--headless", "--scene",      "tests/data/scenes/warnings.json",
+                    "--fps",      "30",           "--seconds",
+                    "2.5",        "--until-exit", "--seed",
+                    "-17",        "--rolls",      "1,0,11",
+                    "--autoplay", "train2",       "--trace",
+                    "-",          "--screenshot", "shot.png",
+                    "--width",    "640",          "--height",
+                    "360",        "--quiet"},
                    error);
   ASSERT_TRUE(all) << error;
   EXPECT_TRUE(all->headless);
@@ -62,24 +67,24 @@ TEST_P(BadOptions, AreRefusedWithOneLineNamingThem) {
   EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadOptions,
-    ::testing::Values(BadOption{"Unknown", {"--bogus"}, "--bogus"},
-                      BadOption{"Positional", {"--headless", "Ostwick"}, "\"Ostwick\""},
-                      BadOption{"MissingValue", {"--headless", "--scene"}, "--scene"},
-                      BadOption{"FpsNotANumber", {"--fps", "fast"}, "--fps"},
-                      BadOption{"FpsZero", {"--fps", "0"}, "--fps"},
-                      BadOption{"SecondsNegative", {"--seconds", "-1"}, "--seconds"},
-                      BadOption{"SecondsInfinite", {"--seconds", "inf"}, "--seconds"},
-                      BadOption{"SecondsTrailingText", {"--seconds", "3s"}, "--seconds"},
-                      BadOption{"SeedNotAnInteger", {"--seed", "1.5"}, "--seed"},
-                      BadOption{"SeedTooLarge", {"--seed", "99999999999"}, "--seed"},
-                      BadOption{"RollsEmptyEntry", {"--rolls", "1,,2"}, "--rolls"},
-                      BadOption{"RollsTrailingComma", {"--rolls", "1,"}, "--rolls"},
-                      BadOption{"AutoplayUnknown", {"--autoplay", "sleepy"}, "--autoplay"},
-                      BadOption{"WidthTooSmall", {"--width", "4"}, "--width"},
-                      BadOption{"HeightNotANumber", {"--height", "tall"}, "--height"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
+                         ::testing::Values(BadOption{"Unknown", {"--bogus"}, "--bogus"},
+                                           BadOption{"Positional", {"--headless", "Ostwick"}, "\"Ostwick\""},
+                                           BadOption{"MissingValue", {"--headless", "--scene"}, "--scene"},
+                                           BadOption{"FpsNotANumber", {"--fps", "fast"}, "--fps"},
+                                           BadOption{"FpsZero", {"--fps", "0"}, "--fps"},
+                                           BadOption{"SecondsNegative", {"--seconds", "-1"}, "--seconds"},
+                                           BadOption{"SecondsInfinite", {"--seconds", "inf"}, "--seconds"},
+                                           BadOption{"SecondsTrailingText", {"--seconds", "3s"}, "--seconds"},
+                                           BadOption{"SeedNotAnInteger", {"--seed", "1.5"}, "--seed"},
+                                           BadOption{"SeedTooLarge", {"--seed", "99999999999"}, "--seed"},
+                                           BadOption{"RollsEmptyEntry", {"--rolls", "1,,2"}, "--rolls"},
+                                           BadOption{"RollsTrailingComma", {"--rolls", "1,"}, "--rolls"},
+                                           BadOption{
+                                               "AutoplayUnknown", {"--autoplay", "sleepy"}, "--autoplay"},
+                                           BadOption{"WidthTooSmall", {"--width", "4"}, "--width"},
+                                           BadOption{"HeightNotANumber", {"--height", "tall"}, "--height"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ow

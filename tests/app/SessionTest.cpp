@@ -17,10 +17,8 @@ namespace {
 
 // Test cases print as their names.
 template <class Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 namespace fs = std::filesystem;
 
@@ -53,7 +51,8 @@ struct Outcome {
 
 Outcome runSession(Options o) {
   ComponentKinds::add(kindOf<Roller>());
-  fs::path file = fs::temp_directory_path() / ("ostwick_session_test_" + std::to_string(::getpid()) + ".jsonl");
+  fs::path file =
+      fs::temp_directory_path() / ("ostwick_session_test_" + std::to_string(::getpid()) + ".jsonl");
   o.headless = true;
   o.quiet = true;
   o.scene = OSTWICK_TEST_DATA "/scenes/roller.json";
@@ -130,12 +129,14 @@ TEST(Session, SeedAndRollsReachTheGameAndTheSameOptionsGiveTheSameTrace) {
   EXPECT_EQ(first.trace[0]["text"], "seed:417");
   auto values = rolls(first);
   ASSERT_EQ(values.size(), 20u);
-  EXPECT_EQ(std::vector<std::int32_t>(values.begin(), values.begin() + 3), (std::vector<std::int32_t>{7, 0, 99}));
+  EXPECT_EQ(std::vector<std::int32_t>(values.begin(), values.begin() + 3),
+            (std::vector<std::int32_t>{7, 0, 99}));
   EXPECT_EQ(runSession(o).text, first.text);
 
   o.seed = 418;
   auto other = rolls(runSession(o));
-  EXPECT_EQ(std::vector<std::int32_t>(other.begin(), other.begin() + 3), (std::vector<std::int32_t>{7, 0, 99}));
+  EXPECT_EQ(std::vector<std::int32_t>(other.begin(), other.begin() + 3),
+            (std::vector<std::int32_t>{7, 0, 99}));
   EXPECT_NE(other, values) << "another seed, other rolls after the queued ones";
 }
 

@@ -3,14 +3,14 @@
 // memory, so a test can tell what a player would hear (loud or silent, left or right).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <cmath>
-#include <numbers>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/audio/openal/OpenAlAudio.h"
@@ -49,12 +49,14 @@ inline std::vector<std::uint8_t> wavBytes(const std::vector<std::int16_t>& sampl
 }
 
 // A sine at `amplitude` (0..1) for `seconds`, then `silence` seconds of nothing.
-inline std::vector<std::int16_t> tone(float seconds, float amplitude = 0.5f, float silence = 0, float hz = 440) {
+inline std::vector<std::int16_t> tone(float seconds, float amplitude = 0.5f, float silence = 0,
+                                      float hz = 440) {
   std::vector<std::int16_t> s;
   const int loud = static_cast<int>(seconds * kRate);
   const int quiet = static_cast<int>(silence * kRate);
   for (int i = 0; i < loud; ++i)
-    s.push_back(static_cast<std::int16_t>(32767.0 * amplitude * std::sin(2 * std::numbers::pi * hz * i / kRate)));
+    s.push_back(
+        static_cast<std::int16_t>(32767.0 * amplitude * std::sin(2 * std::numbers::pi * hz * i / kRate)));
   s.resize(s.size() + static_cast<std::size_t>(quiet), 0);
   return s;
 }

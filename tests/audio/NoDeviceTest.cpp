@@ -45,7 +45,8 @@ TEST(NoAudioDevice, InstallWritesExactlyTheOneLine) {
     why = "no audio output device";
     return std::unique_ptr<AlDevice>();
   });
-  EXPECT_EQ(h.lines(), (std::vector<std::string>{"No sound: no audio output device; the game goes on silently"}));
+  EXPECT_EQ(h.lines(),
+            (std::vector<std::string>{"No sound: no audio output device; the game goes on silently"}));
   h.rt.reset();
 }
 

@@ -28,10 +28,14 @@ Side sideOf(const Heard& heard) {
 
 const char* name(Side s) {
   switch (s) {
-    case Side::Left: return "left";
-    case Side::Right: return "right";
-    case Side::Centre: return "centre";
-    case Side::Silent: return "silent";
+    case Side::Left:
+      return "left";
+    case Side::Right:
+      return "right";
+    case Side::Centre:
+      return "centre";
+    case Side::Silent:
+      return "silent";
   }
   return "?";
 }
@@ -52,13 +56,14 @@ TEST_P(SpatialTest, IsHeardFromWhereItIsSeenFromTheCamera) {
 // Forward is +z, right is +x; a positive yaw turns forward toward the right.
 INSTANTIATE_TEST_SUITE_P(
     Placements, SpatialTest,
-    ::testing::Values(Placement{"right of the camera", {}, {5, 0, 0}, Side::Right},
-                      Placement{"left of the camera", {}, {-5, 0, 0}, Side::Left},
-                      Placement{"straight ahead", {}, {0, 0, 5}, Side::Centre},
-                      Placement{"camera turned round", {0, 180, 0}, {5, 0, 0}, Side::Left},
-                      Placement{"camera turned right, source ahead", {0, 90, 0}, {5, 0, 0}, Side::Centre},
-                      Placement{"camera turned right, source behind the start", {0, 90, 0}, {0, 0, -5}, Side::Right},
-                      Placement{"beyond its range", {}, {45, 0, 0}, Side::Silent}),
+    ::testing::Values(
+        Placement{"right of the camera", {}, {5, 0, 0}, Side::Right},
+        Placement{"left of the camera", {}, {-5, 0, 0}, Side::Left},
+        Placement{"straight ahead", {}, {0, 0, 5}, Side::Centre},
+        Placement{"camera turned round", {0, 180, 0}, {5, 0, 0}, Side::Left},
+        Placement{"camera turned right, source ahead", {0, 90, 0}, {5, 0, 0}, Side::Centre},
+        Placement{"camera turned right, source behind the start", {0, 90, 0}, {0, 0, -5}, Side::Right},
+        Placement{"beyond its range", {}, {45, 0, 0}, Side::Silent}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& c : n)

@@ -103,7 +103,8 @@ TEST(WavDecoder, ReadsFilesAndNamesAMissingOne) {
   const auto dir = std::filesystem::temp_directory_path();
   const auto file = dir / ("ostwick-wav-" + std::to_string(::getpid()) + ".wav");
   std::vector<std::uint8_t> bytes = wavBytes(tone(0.25f));
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   PcmSound pcm;
   std::string error;
   EXPECT_TRUE(readWavFile(file, pcm, error)) << error;

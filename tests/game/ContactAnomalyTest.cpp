@@ -67,16 +67,24 @@ TEST_P(ContactAnomaly, ShowsWhenThePerfectBotTouchesTheStation) {
       EXPECT_EQ(cans, 100);
       break;
     }
-    case 2: EXPECT_EQ(mainTexture(g, "trainMat"), "Image/train_dirty"); break;
+    case 2:
+      EXPECT_EQ(mainTexture(g, "trainMat"), "Image/train_dirty");
+      break;
     case 4: {
       EXPECT_TRUE(g.has("RED LIGHT"));
       auto lamp = named(g, "PlatformLightsLamp0");
       EXPECT_EQ(lamp->component<Light>()->colour, (Rgba{0.54509807f, 0, 0, 1}));
       break;
     }
-    case 5: EXPECT_EQ(mainTexture(g, "posterMat0"), "Image/ab_ad01"); break;
-    case 7: EXPECT_TRUE(named(g, "Zombie")->activeSelf()); break;
-    case 9: EXPECT_TRUE(named(g, "Ghost")->activeSelf()); break;
+    case 5:
+      EXPECT_EQ(mainTexture(g, "posterMat0"), "Image/ab_ad01");
+      break;
+    case 7:
+      EXPECT_TRUE(named(g, "Zombie")->activeSelf());
+      break;
+    case 9:
+      EXPECT_TRUE(named(g, "Ghost")->activeSelf());
+      break;
   }
 }
 

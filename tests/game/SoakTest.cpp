@@ -40,7 +40,8 @@ TEST(Soak, RandomRunsWithSpikesAndPauseSpamStayWithinTheRules) {
     int badCounter = 0;
     std::uint64_t frames = 0;
     g.run(300, 1.0 / 60, [&] {
-      if (ScenarioManager* s = ScenarioManager::instance.get(); s && (s->station_num < 0 || s->station_num > 8))
+      if (ScenarioManager* s = ScenarioManager::instance.get();
+          s && (s->station_num < 0 || s->station_num > 8))
         ++badCounter;
       if (chaos.range(0, 100) == 0) pad.press(VirtualPad::Button::Pause);
       return ++frames < 300 * 60 * 3;

@@ -55,11 +55,12 @@ TEST(SettingsStore, MissingOrCorruptFilesGiveTheDefaultsAndOneWarning) {
     const char* name;
     const char* text;  // null: no file at all
     std::size_t warnings;
-  } cases[] = {{"missing", nullptr, 1},
-               {"cut off", "{\"fieldOfView\": 9", 1},
-               {"not an object", "[1, 2, 3]", 1},
-               {"binary", "\x01\x02\xff", 1},
-               {"out of range and wrong types", "{\"fieldOfView\": 1000, \"captions\": \"yes\", \"other\": 1}", 0}};
+  } cases[] = {
+      {"missing", nullptr, 1},
+      {"cut off", "{\"fieldOfView\": 9", 1},
+      {"not an object", "[1, 2, 3]", 1},
+      {"binary", "\x01\x02\xff", 1},
+      {"out of range and wrong types", "{\"fieldOfView\": 1000, \"captions\": \"yes\", \"other\": 1}", 0}};
   for (const Case& c : cases) {
     const auto file = dir.path / (std::string(c.name) + ".json");
     if (c.text) std::ofstream(file, std::ios::binary) << c.text;

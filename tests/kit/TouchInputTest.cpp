@@ -31,7 +31,11 @@ InputActions gesture(TouchInput& touch, float x, float y, float dx, float dy, bo
 TEST(TouchInput, EachSpotDoesWhatTheDrawnLayoutSaysOfIt) {
   const struct {
     float aspect, size;
-  } screens[] = {{16.0f / 9.0f, 1.0f}, {16.0f / 9.0f, 2.0f}, {4.0f / 3.0f, 0.3f}, {9.0f / 19.5f, 1.0f}, {9.0f / 19.5f, 2.0f}};
+  } screens[] = {{16.0f / 9.0f, 1.0f},
+                 {16.0f / 9.0f, 2.0f},
+                 {4.0f / 3.0f, 0.3f},
+                 {9.0f / 19.5f, 1.0f},
+                 {9.0f / 19.5f, 2.0f}};
   for (const auto& screen : screens) {
     const TouchLayout layout = touchLayout(screen.aspect, screen.size);
     for (float x = 0.01f; x < 1.0f; x += 0.04f) {
@@ -42,8 +46,8 @@ TEST(TouchInput, EachSpotDoesWhatTheDrawnLayoutSaysOfIt) {
         // A tap for the button; a small drag elsewhere.
         const float d = zone == TouchLayout::Zone::Pause ? 0.0f : 0.01f;
         const InputActions a = gesture(touch, x, y, d, d, true);
-        SCOPED_TRACE(testing::Message() << "aspect " << screen.aspect << " size " << screen.size << " at " << x << ","
-                                        << y);
+        SCOPED_TRACE(testing::Message()
+                     << "aspect " << screen.aspect << " size " << screen.size << " at " << x << "," << y);
         EXPECT_EQ(a.pausePressed, zone == TouchLayout::Zone::Pause);
         EXPECT_EQ(a.lookX != 0 || a.lookY != 0, zone == TouchLayout::Zone::Look);
         // Moving is read while the finger is down.

@@ -21,8 +21,9 @@ TEST(MetroBoarding, FieldTableHoldsThePublicFieldsInOrderWithTheirDefaults) {
   const ComponentKind& k = kindOf<metroManager>();
   ASSERT_EQ(k.fields.size(), 6u);
   const std::pair<const char*, FieldType> expected[] = {
-      {"rightDoor", FieldType::ObjectRef}, {"leftDoor", FieldType::ObjectRef}, {"arrAudio", FieldType::ClipList},
-      {"doorSpeed", FieldType::Float},     {"shakeTime", FieldType::Float},    {"shakeSpeed", FieldType::Float}};
+      {"rightDoor", FieldType::ObjectRef}, {"leftDoor", FieldType::ObjectRef},
+      {"arrAudio", FieldType::ClipList},   {"doorSpeed", FieldType::Float},
+      {"shakeTime", FieldType::Float},     {"shakeSpeed", FieldType::Float}};
   for (std::size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(k.fields[i].name, expected[i].first);
     EXPECT_EQ(k.fields[i].type, expected[i].second) << expected[i].first;
@@ -132,7 +133,8 @@ TEST(MetroBoarding, EveryTouchingBodyIsCountedOnceThePlayerIsAboard) {
 }
 
 TEST(MetroBoarding, OnlyThePlayerByItsExactNameBoardsOrResetsButEveryoneRidesAndIsCounted) {
-  for (const char* name : {"player", "PLAYER", "Player ", " Player", "Player1", "Player(Clone)", "Playe", ""}) {
+  for (const char* name :
+       {"player", "PLAYER", "Player ", " Player", "Player1", "Player(Clone)", "Playe", ""}) {
     SCOPED_TRACE(std::string("\"") + name + "\"");
     test::Harness h;
     MetroScene s(h);
@@ -297,9 +299,10 @@ TEST(MetroBoarding, EveryContactBeginAndEndIsLoggedAndContinueNever) {
     s.leave(s.train1);
     s.touch(s.train2);
     s.steps(2);
-    EXPECT_EQ(s.infoLines(), (std::vector<std::string>{enterLine("Base1", "Player"), enterLine("Base1", "Crate"),
-                                                       exitLine("Base1", "Crate"), enterLine("Base2", "Player"),
-                                                       exitLine("Base1", "Player")}));
+    EXPECT_EQ(s.infoLines(),
+              (std::vector<std::string>{enterLine("Base1", "Player"), enterLine("Base1", "Crate"),
+                                        exitLine("Base1", "Crate"), enterLine("Base2", "Player"),
+                                        exitLine("Base1", "Player")}));
   }
 }
 
@@ -338,7 +341,8 @@ TEST(MetroBoarding, DoorCloseStopsAtTheDoorSoundWithoutASourceOrClip) {
     EXPECT_FALSE(s.scenario->close_door);
     EXPECT_EQ(h.rt->pendingDelayedCalls(), 0u);
     ASSERT_EQ(h.errors().size(), 1u);
-    EXPECT_NE(h.errors()[0].find("metroManager on \"Base1\", contact continue"), std::string::npos) << h.errors()[0];
+    EXPECT_NE(h.errors()[0].find("metroManager on \"Base1\", contact continue"), std::string::npos)
+        << h.errors()[0];
 
     s.steps(400);
     EXPECT_EQ(h.errors().size(), 1u) << "no second try while the player stays";

@@ -33,7 +33,8 @@ TEST(MetroDoors, OpenUntilJustPastTheirLimitsAndThenStayStill) {
       // Right door toward -z while at or above -0.06; left toward +z while at or below 0.06.
       const bool moves = isRight ? last[i] >= -0.06f : last[i] <= 0.06f;
       if (moves) {
-        EXPECT_NEAR(p.z, last[i] + (isRight ? -kDefaultStep : kDefaultStep), kNear) << doors[i]->name() << " " << f;
+        EXPECT_NEAR(p.z, last[i] + (isRight ? -kDefaultStep : kDefaultStep), kNear)
+            << doors[i]->name() << " " << f;
         if (i == 0) ++rightMoves;
       } else {
         EXPECT_EQ(p.z, last[i]) << doors[i]->name() << " " << f;
@@ -158,7 +159,8 @@ TEST(MetroDoors, AStepIsDoorSpeedTimesFrameTimeAlongTheDoorsOwnAxes) {
                         {15, kFrame, 0.5f, kDefaultStep / 2},
                         {15, kFrame, 0, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.doorSpeed) + " " + std::to_string(c.frame) + " " + std::to_string(c.timeScale));
+    SCOPED_TRACE(std::to_string(c.doorSpeed) + " " + std::to_string(c.frame) + " " +
+                 std::to_string(c.timeScale));
     test::Harness h;
     MetroScene s(h);
     // Train 2's right door hangs in a frame that is doubled in size and turned a quarter right:
@@ -246,8 +248,8 @@ TEST(MetroDoors, MissingReferencesStopTheStepWhereTheyAreUsed) {
     EXPECT_EQ(left->localPosition().z, 0.0f);
     const std::vector<std::string> errors = h.errors();
     ASSERT_EQ(errors.size(), lack == Lack::Scenario ? 6u : 3u) << "each frame, each failing train";
-    const char* call =
-        lack == Lack::Scenario ? "metroManager on \"Base1\", frame" : "metroManager on \"Base1\", stepped routine";
+    const char* call = lack == Lack::Scenario ? "metroManager on \"Base1\", frame"
+                                              : "metroManager on \"Base1\", stepped routine";
     EXPECT_NE(errors[0].find(call), std::string::npos) << errors[0];
     if (lack != Lack::Scenario) {
       EXPECT_LT(s.train2.rightDoor->localPosition().z, 0.0f) << "the other train is unaffected";

@@ -102,7 +102,9 @@ struct MetroScene {
     return o.add<Collider>();
   }
 
-  static std::size_t doorSounds(const Train& t) { return t.audio ? t.audio->count(AudioSource::Action::OneShot) : 0; }
+  static std::size_t doorSounds(const Train& t) {
+    return t.audio ? t.audio->count(AudioSource::Action::OneShot) : 0;
+  }
 
   std::vector<std::string> infoLines() const { return h.capture->texts(LogLevel::Info); }
 

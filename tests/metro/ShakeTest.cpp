@@ -74,9 +74,11 @@ TEST(MetroShake, TheCameraNeverDropsBelowItsPlaceBeforeTheRideAndNoRoutineOutlas
     float shakeTime;
     float shakeSpeed;
   };
-  const Case cases[] = {{kFrame, 1, 2}, {1.0f / 30, 1, 2}, {0.25f, 1, 2}, {kFrame, 0.5f, 100}, {1.0f / 3, 2, 2}};
+  const Case cases[] = {
+      {kFrame, 1, 2}, {1.0f / 30, 1, 2}, {0.25f, 1, 2}, {kFrame, 0.5f, 100}, {1.0f / 3, 2, 2}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.frame) + " " + std::to_string(c.shakeTime) + " " + std::to_string(c.shakeSpeed));
+    SCOPED_TRACE(std::to_string(c.frame) + " " + std::to_string(c.shakeTime) + " " +
+                 std::to_string(c.shakeSpeed));
     test::Harness h;
     MetroScene s(h);
     s.train2.metro->shakeTime = c.shakeTime;
@@ -139,7 +141,8 @@ TEST(MetroShake, WithoutACameraEveryShakeFailsAtOnce) {
   h.frames(3, kFrame);
   const std::vector<std::string> errors = h.errors();
   ASSERT_EQ(errors.size(), before + 3);
-  EXPECT_NE(errors.back().find("metroManager on \"Base1\", stepped routine"), std::string::npos) << errors.back();
+  EXPECT_NE(errors.back().find("metroManager on \"Base1\", stepped routine"), std::string::npos)
+      << errors.back();
   EXPECT_EQ(s.camera->localPosition(), Vec3(0, kY0, 0));
   EXPECT_EQ(h.rt->runningRoutines(), kDoorRoutines);
 }

@@ -162,14 +162,15 @@ TEST_P(PauseInput, TogglesOnlyWhileTheSwitchIsOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, PauseInput,
-    ::testing::Values(InputCase{"PressPauses", {"press"}, {"pause 0"}, true},
-                      InputCase{"SecondPressContinues", {"press", "press"}, {"pause 0", "continue 1"}, false},
-                      InputCase{"ThirdPressPausesAgain", {"press", "press", "press"},
-                                {"pause 0", "continue 1", "pause 0"}, true},
-                      InputCase{"SwitchedOffBeforehand", {"off", "press", "press"}, {}, false},
-                      InputCase{"SwitchedOffWhilePaused", {"press", "off", "press", "press"}, {"pause 0"}, true},
-                      InputCase{"SwitchedBackOn", {"press", "off", "press", "on", "press"},
-                                {"pause 0", "continue 1"}, false}),
+    ::testing::Values(
+        InputCase{"PressPauses", {"press"}, {"pause 0"}, true},
+        InputCase{"SecondPressContinues", {"press", "press"}, {"pause 0", "continue 1"}, false},
+        InputCase{
+            "ThirdPressPausesAgain", {"press", "press", "press"}, {"pause 0", "continue 1", "pause 0"}, true},
+        InputCase{"SwitchedOffBeforehand", {"off", "press", "press"}, {}, false},
+        InputCase{"SwitchedOffWhilePaused", {"press", "off", "press", "press"}, {"pause 0"}, true},
+        InputCase{
+            "SwitchedBackOn", {"press", "off", "press", "on", "press"}, {"pause 0", "continue 1"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PauseManagerRemoval, DestroyedWhilePausedLeavesThePausedStateLikeSetPausedFalse) {

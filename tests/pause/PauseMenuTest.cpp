@@ -174,23 +174,24 @@ TEST_P(CursorModes, OnPauseAndOnContinue) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, CursorModes,
-    ::testing::Values(CursorCase{"Defaults", 0, 0, true, false}, CursorCase{"HideLock", 1, 1, false, true},
-                      CursorCase{"ShowLock", 0, 1, true, true}, CursorCase{"HideFree", 1, 0, false, false},
-                      CursorCase{"VisibilityTwo", 2, 0, std::nullopt, false},
-                      CursorCase{"ControlTwo", 1, 2, false, std::nullopt},
-                      CursorCase{"BothTwo", 2, 2, std::nullopt, std::nullopt},
-                      CursorCase{"NegativeVisibility", -1, 1, std::nullopt, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, CursorModes,
+                         ::testing::Values(CursorCase{"Defaults", 0, 0, true, false},
+                                           CursorCase{"HideLock", 1, 1, false, true},
+                                           CursorCase{"ShowLock", 0, 1, true, true},
+                                           CursorCase{"HideFree", 1, 0, false, false},
+                                           CursorCase{"VisibilityTwo", 2, 0, std::nullopt, false},
+                                           CursorCase{"ControlTwo", 1, 2, false, std::nullopt},
+                                           CursorCase{"BothTwo", 2, 2, std::nullopt, std::nullopt},
+                                           CursorCase{"NegativeVisibility", -1, 1, std::nullopt, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MenuFieldTable, ListsThePublicFieldsInOrder) {
   std::vector<std::string> names;
   for (auto& f : kindOf<Veld_UIPause>().fields) names.push_back(f.name);
   EXPECT_EQ(names, (std::vector<std::string>{"CursorVisibilityOnPause", "CursorControlOnPause",
-                                             "CursorVisibilityOnContinue", "CursorControlOnContinue", "PauseScreen",
-                                             "SettingsScreen", "ContinueButton", "SettingsButton", "MainMenuButton",
-                                             "ExitGameButton"}));
+                                             "CursorVisibilityOnContinue", "CursorControlOnContinue",
+                                             "PauseScreen", "SettingsScreen", "ContinueButton",
+                                             "SettingsButton", "MainMenuButton", "ExitGameButton"}));
   MenuHarness t;  // constructing one registers every kind
   EXPECT_EQ(ComponentKinds::find("Veld_UIPause"), &kindOf<Veld_UIPause>());
   EXPECT_EQ(ComponentKinds::find("PauseManager"), &kindOf<PauseManager>());
@@ -237,7 +238,8 @@ TEST(MenuWithoutPauseScreen, ClosingSettingsFailsAfterTurningThePauseInputBackOn
   EXPECT_TRUE(t.m.manager->pauseInputEnabled);
   auto errors = t.h.errors();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("Veld_UIPause on \"PauseMenu\", OnCloseSettingsScreen"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("Veld_UIPause on \"PauseMenu\", OnCloseSettingsScreen"), std::string::npos)
+      << errors[0];
   EXPECT_TRUE(test::paused());
 }
 

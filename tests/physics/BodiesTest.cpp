@@ -115,7 +115,8 @@ TEST(Bodies, ThePlayerKeepsAwakeOnlyWhatItTouches) {
   PhysicsHarness h;
   h.floor("Floor", 0);
   SceneObject& player = h.player({0, 0, 0});
-  SceneObject& box = h.box("Box", {0.32f, 0.05f, 0}, {0.1f, 0.1f, 0.1f});  // 3.6 cm from the capsule's round foot
+  SceneObject& box =
+      h.box("Box", {0.32f, 0.05f, 0}, {0.1f, 0.1f, 0.1f});  // 3.6 cm from the capsule's round foot
   PhysicsHarness::body(box);
   h.load();
   h.steps(150);

@@ -95,8 +95,8 @@ TEST(ContactReport, TriggersReportOverlapsAndNeverContacts) {
 TEST(ContactReport, ATriggerOverlapsWhatReachesIntoItAndNothingElse) {
   struct Case {
     const char* what;
-    bool player;     // the player standing at the origin, else a ball of radius 0.2 resting there
-    Vec3 centre;     // the volume's centre
+    bool player;  // the player standing at the origin, else a ball of radius 0.2 resting there
+    Vec3 centre;  // the volume's centre
     Vec3 size;
     bool overlaps;
   };

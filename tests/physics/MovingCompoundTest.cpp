@@ -26,7 +26,8 @@ Station buildStation(PhysicsHarness& h) {
   PhysicsHarness::body(*s.root, "kinematic");
   s.floor = &h.box("PlatformFloor", {0, -0.1f, 0}, {20, 0.2f, 20}, s.root);
   h.box("Wall", {9.5f, 1, 0}, {0.5f, 2, 20}, s.root);
-  for (int i = 0; i < 12; ++i) h.box("Tile" + std::to_string(i), {-8.0f + i, 3, -9}, {0.9f, 0.1f, 0.9f}, s.root);
+  for (int i = 0; i < 12; ++i)
+    h.box("Tile" + std::to_string(i), {-8.0f + i, 3, -9}, {0.9f, 0.1f, 0.9f}, s.root);
   s.gate = &h.box("Gate", {-6, 1, 30}, {2, 2, 2}, s.root);
   s.gate->find<Collider>()->trigger = true;
   s.bench = &h.box("Bench", {4, 0.25f, 4}, {1, 0.5f, 0.4f}, s.root);
@@ -83,7 +84,8 @@ TEST(MovingCompound, SnatchedAwayFastItLeavesWhatRestsOnItBehind) {
 
 // Moves the station along x at `speed`, a 60th of a second a frame, as a script does: frames
 // and physics steps (50 a second) do not line up.
-void ride(PhysicsHarness& h, SceneObject& station, float speed, int frames, const std::function<void()>& each = {}) {
+void ride(PhysicsHarness& h, SceneObject& station, float speed, int frames,
+          const std::function<void()>& each = {}) {
   constexpr float kFrame = 1.0f / 60;
   for (int i = 0; i < frames; ++i) {
     station.setPosition(station.position() + Vec3{speed * kFrame, 0, 0});

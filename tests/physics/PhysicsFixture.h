@@ -17,8 +17,8 @@ struct TouchLog : Component {
   struct Counts {
     int begin = 0, lasting = 0, end = 0, enter = 0, leave = 0;
   };
-  std::map<std::string, Counts> by;  // by the other party's name
-  std::vector<std::string> events;   // "begin Floor", "enter Trigger", ... in order
+  std::map<std::string, Counts> by;    // by the other party's name
+  std::vector<std::string> events;     // "begin Floor", "enter Trigger", ... in order
   std::vector<std::string> colliders;  // the other collider's object, per event
 
   Counts total() const {

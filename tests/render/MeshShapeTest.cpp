@@ -26,11 +26,13 @@ double signedVolume(const MeshData& m) {
 int inwardTriangles(const MeshData& m) {
   int bad = 0;
   for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-    const Vertex* v[3] = {&m.vertices[m.indices[i]], &m.vertices[m.indices[i + 1]], &m.vertices[m.indices[i + 2]]};
+    const Vertex* v[3] = {&m.vertices[m.indices[i]], &m.vertices[m.indices[i + 1]],
+                          &m.vertices[m.indices[i + 2]]};
     Vec3 a{v[0]->position[0], v[0]->position[1], v[0]->position[2]};
     Vec3 b{v[1]->position[0], v[1]->position[1], v[1]->position[2]};
     Vec3 c{v[2]->position[0], v[2]->position[1], v[2]->position[2]};
-    Vec3 n{v[0]->normal[0] + v[1]->normal[0] + v[2]->normal[0], v[0]->normal[1] + v[1]->normal[1] + v[2]->normal[1],
+    Vec3 n{v[0]->normal[0] + v[1]->normal[0] + v[2]->normal[0],
+           v[0]->normal[1] + v[1]->normal[1] + v[2]->normal[1],
            v[0]->normal[2] + v[1]->normal[2] + v[2]->normal[2]};
     if (dot(cross(b - a, c - a), n) <= 0) ++bad;
   }
@@ -88,8 +90,10 @@ TEST(MeshShape, FiguresStandOnTheirOriginFacingPlusZ) {
     float minHeight, maxHeight;
   };
   // The poor man sits on the floor; the baby sits too.
-  const Case cases[] = {{"figure:poor_man", 0.85f, 1.1f}, {"figure:zombie", 1.65f, 1.95f},
-                        {"figure:baby", 0.45f, 0.75f}, {"figure:ghost", 1.7f, 2.0f}};
+  const Case cases[] = {{"figure:poor_man", 0.85f, 1.1f},
+                        {"figure:zombie", 1.65f, 1.95f},
+                        {"figure:baby", 0.45f, 0.75f},
+                        {"figure:ghost", 1.7f, 2.0f}};
   for (const Case& c : cases) {
     MeshData m = shapeMesh(c.figure);
     EXPECT_GT(m.vertices.size(), 200u) << c.figure << " is built from parts";
@@ -97,7 +101,8 @@ TEST(MeshShape, FiguresStandOnTheirOriginFacingPlusZ) {
     EXPECT_NEAR(m.bounds.lo.y, 0.0f, 0.03f) << c.figure << " stands on its origin";
     EXPECT_GE(m.bounds.hi.y, c.minHeight) << c.figure;
     EXPECT_LE(m.bounds.hi.y, c.maxHeight) << c.figure;
-    EXPECT_LT(std::fabs(m.bounds.lo.x + m.bounds.hi.x), 0.25f) << c.figure << " is about centred left to right";
+    EXPECT_LT(std::fabs(m.bounds.lo.x + m.bounds.hi.x), 0.25f)
+        << c.figure << " is about centred left to right";
   }
   // Forward is +z: the zombie's arms, the poor man's knees, cup and sign, the baby's legs.
   for (const char* f : {"figure:zombie", "figure:poor_man", "figure:baby"}) {

@@ -1,8 +1,8 @@
 #include "render/RenderFixture.h"
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdlib>
-#include <unistd.h>
 #include <vector>
 
 #include <stb/stb_image_write.h>
@@ -95,8 +95,8 @@ std::uint8_t maxChannel(const Picture& p) {
 Rect projectBox(Scene& scene, Vec3 lo, Vec3 hi, int width, int height) {
   Ref<SceneObject> cam = scene.firstActiveWithTag("MainCamera");
   const Camera* c = cam->find<Camera>();
-  gl::Mat4 proj = gl::Mat4::perspective(c->fieldOfView, static_cast<float>(width) / static_cast<float>(height),
-                                        c->nearPlane, c->farPlane);
+  gl::Mat4 proj = gl::Mat4::perspective(
+      c->fieldOfView, static_cast<float>(width) / static_cast<float>(height), c->nearPlane, c->farPlane);
   gl::Mat4 view = gl::Mat4::fromAffine(Affine::trs(cam->position(), cam->rotation(), {1, 1, 1}).inverse());
   gl::Mat4 vp = proj * view;
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;

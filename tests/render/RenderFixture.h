@@ -28,7 +28,7 @@ struct Rect {
 
 Colour meanColour(const Picture& p, Rect r);
 Colour meanColour(const Picture& p);
-double luminanceSpread(const Picture& p);     // standard deviation of luminance, 0..255
+double luminanceSpread(const Picture& p);        // standard deviation of luminance, 0..255
 double shareAbove(const Picture& p, int level);  // share of pixels whose every channel is above
 double meanDifference(const Picture& a, const Picture& b, Rect r);
 std::uint8_t maxChannel(const Picture& p);

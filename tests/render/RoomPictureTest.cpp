@@ -24,7 +24,8 @@ Rect shrink(Rect r, int by) { return {r.x0 + by, r.y0 + by, r.x1 - by, r.y1 - by
 double differenceOutside(const Picture& a, const Picture& b, Rect r, int margin) {
   Rect grown{r.x0 - margin, r.y0 - margin, r.x1 + margin, r.y1 + margin};
   double total = meanDifference(a, b, {0, 0, a.width, a.height}) * a.width * a.height;
-  Rect c{std::max(0, grown.x0), std::max(0, grown.y0), std::min(a.width, grown.x1), std::min(a.height, grown.y1)};
+  Rect c{std::max(0, grown.x0), std::max(0, grown.y0), std::min(a.width, grown.x1),
+         std::min(a.height, grown.y1)};
   double inside = meanDifference(a, b, c) * (c.x1 - c.x0) * (c.y1 - c.y0);
   double area = a.width * a.height - (c.x1 - c.x0) * (c.y1 - c.y0);
   return area > 0 ? (total - inside) / area : 0;
@@ -54,7 +55,8 @@ TEST_F(RenderTest, SwitchedOffLightsMakeTheRoomClearlyDarker) {
   const Case cases[] = {
       {"the lamp objects", [this](bool on) { object("LampA").setActive(on), object("LampB").setActive(on); }},
       {"their parent", [this](bool on) { object("Lamps").setActive(on); }},
-      {"the light components", [this](bool on) {
+      {"the light components",
+       [this](bool on) {
          object("LampA").find<Light>()->enabled = on;
          object("LampB").find<Light>()->enabled = on;
        }},
@@ -283,7 +285,8 @@ TEST_F(RenderTest, RenderScaleKeepsThePictureAndItsLook) {
     float used = std::max(scale, 0.5f);  // below 0.5 is held at 0.5
     EXPECT_EQ(renderer_->stats().sceneWidth, static_cast<int>(kW * used + 0.5f)) << scale;
     EXPECT_EQ(small.width, kW);
-    EXPECT_NEAR(meanColour(small).luminance(), meanColour(full).luminance(), meanColour(full).luminance() * 0.08)
+    EXPECT_NEAR(meanColour(small).luminance(), meanColour(full).luminance(),
+                meanColour(full).luminance() * 0.08)
         << scale;
   }
 }
@@ -345,11 +348,13 @@ TEST_F(RenderTest, AViewShownAFrameLateIsTheOneDrawnTheFrameBefore) {
   lamps(true);
   EXPECT_TRUE(isLit(screen.frame(*renderer_, *scene_))) << "the first frame shows its own view";
   lamps(false);
-  EXPECT_TRUE(isLit(screen.frame(*renderer_, *scene_))) << "the lamps went out, the frame shows the one before";
+  EXPECT_TRUE(isLit(screen.frame(*renderer_, *scene_)))
+      << "the lamps went out, the frame shows the one before";
   EXPECT_FALSE(isLit(screen.frame(*renderer_, *scene_))) << "one frame later the dark view shows";
   lamps(true);
   EXPECT_FALSE(isLit(screen.frame(*renderer_, *scene_)));
-  EXPECT_TRUE(isLit(other.frame(*renderer_, *scene_))) << "another framebuffer and size: its own view at once";
+  EXPECT_TRUE(isLit(other.frame(*renderer_, *scene_)))
+      << "another framebuffer and size: its own view at once";
   lamps(false);
   EXPECT_FALSE(isLit(screen.frame(*renderer_, *scene_))) << "back on the first screen: its own view again";
   lamps(true);

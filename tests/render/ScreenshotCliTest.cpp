@@ -38,8 +38,9 @@ Outcome ostwick(const std::string& args) {
 
 TEST(ScreenshotCli, HeadlessRunWritesAPictureOfTheAskedSize) {
   fs::path out = fs::temp_directory_path() / ("ostwick_shot_" + std::to_string(::getpid()) + ".png");
-  Outcome r = ostwick("--headless --quiet --seconds 0.1 --scene " OSTWICK_TEST_DATA "/render_room.json --screenshot " +
-                  out.string() + " --width 320 --height 200");
+  Outcome r = ostwick("--headless --quiet --seconds 0.1 --scene " OSTWICK_TEST_DATA
+                      "/render_room.json --screenshot " +
+                      out.string() + " --width 320 --height 200");
   ASSERT_EQ(r.code, 0) << r.err;
   int w = 0, h = 0, n = 0;
   ASSERT_TRUE(stbi_info(out.string().c_str(), &w, &h, &n)) << "not a picture: " << out;
@@ -57,7 +58,7 @@ TEST(ScreenshotCli, HeadlessRunWritesAPictureOfTheAskedSize) {
 
 TEST(ScreenshotCli, UnwritablePictureFailsTheRunWithAReason) {
   Outcome r = ostwick("--headless --quiet --seconds 0.05 --scene " OSTWICK_TEST_DATA
-                  "/render_room.json --screenshot /nonexistent-dir/shot.png");
+                      "/render_room.json --screenshot /nonexistent-dir/shot.png");
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("screenshot"), std::string::npos) << r.err;
 }

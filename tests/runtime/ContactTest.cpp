@@ -63,8 +63,9 @@ TEST(Contact, OneStepReportsBeginsContinuesEndsThenOverlapBeginsAndEnds) {
   h.physics->overlap(mine, t1);
   h.physics->leave(mine, t2);
   h.frame(0.02f);
-  EXPECT_EQ(js.journal.except(".frame"), (Events{"Me.contact begin X", "Me.contact continue Y", "Me.contact end Z",
-                                                 "Me.overlap begin T1", "Me.overlap end T2"}));
+  EXPECT_EQ(js.journal.except(".frame"),
+            (Events{"Me.contact begin X", "Me.contact continue Y", "Me.contact end Z", "Me.overlap begin T1",
+                    "Me.overlap end T2"}));
 }
 
 // A collider on a child of a body: its reports go to the collider's object and to the body's;
@@ -84,15 +85,17 @@ TEST(Contact, BothPartiesAreToldWithTheOtherNamedByItsBodyOrCollider) {
   auto& gateVolume = gate.add<Collider>();
   gateVolume.trigger = true;
   Ref<Component> seenByBase;
-  base.find<test::Probe>()->contactBegin = [&](test::Probe&, const Touch& t) { seenByBase = t.otherCollider; };
+  base.find<test::Probe>()->contactBegin = [&](test::Probe&, const Touch& t) {
+    seenByBase = t.otherCollider;
+  };
   h.load();
   js.journal.clear();
   h.physics->touch(feetCollider, baseCollider);
   h.physics->overlap(feetCollider, gateVolume);
   h.frame(0.02f);
-  EXPECT_EQ(js.journal.except(".frame"), (Events{"Feet.contact begin Base1", "Player.contact begin Base1",
-                                                 "Base1.contact begin Player", "Feet.overlap begin Gate",
-                                                 "Player.overlap begin Gate", "Gate.overlap begin Feet"}));
+  EXPECT_EQ(js.journal.except(".frame"),
+            (Events{"Feet.contact begin Base1", "Player.contact begin Base1", "Base1.contact begin Player",
+                    "Feet.overlap begin Gate", "Player.overlap begin Gate", "Gate.overlap begin Feet"}));
   EXPECT_EQ(seenByBase, Ref<Component>(feetCollider));
 }
 

@@ -13,7 +13,8 @@ TEST(DelayedCall, RunsEarliestFirstTiesInSchedulingOrderOncePerSchedule) {
   test::Harness h;
   std::vector<test::Probe*> p;
   for (const char* n : {"A", "B", "C", "D", "E"}) p.push_back(&h.object(n).add<test::Probe>());
-  for (auto* probe : p) probe->ping = [](test::Probe& self) { self.note(fmt::format("at {:.1f}", time().gameTime)); };
+  for (auto* probe : p)
+    probe->ping = [](test::Probe& self) { self.note(fmt::format("at {:.1f}", time().gameTime)); };
   h.load();
   js.journal.clear();
   p[0]->callLater("Ping", 0.5f);
@@ -23,8 +24,9 @@ TEST(DelayedCall, RunsEarliestFirstTiesInSchedulingOrderOncePerSchedule) {
   p[4]->callLater("Ping", 0);
   p[1]->callLater("Pong", 0.5f);
   h.frames(8, 0.1f);
-  EXPECT_EQ(js.journal.except(".frame"), (Events{"E.Ping", "E.at 0.1", "B.Ping", "B.at 0.2", "D.Ping", "D.at 0.2", "A.Ping",
-                                       "A.at 0.5", "C.Ping", "C.at 0.5", "B.Pong"}));
+  EXPECT_EQ(js.journal.except(".frame"),
+            (Events{"E.Ping", "E.at 0.1", "B.Ping", "B.at 0.2", "D.Ping", "D.at 0.2", "A.Ping", "A.at 0.5",
+                    "C.Ping", "C.at 0.5", "B.Pong"}));
   EXPECT_EQ(h.rt->pendingDelayedCalls(), 0u);
 }
 
@@ -50,7 +52,8 @@ TEST_P(DelayedCallTime, ComesDueAfterItsDelayOfScaledTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DelayedCallTime,
-                         ::testing::Values(ScaleCase{"JustBefore", 1, 9, false}, ScaleCase{"OnTime", 1, 10, true},
+                         ::testing::Values(ScaleCase{"JustBefore", 1, 9, false},
+                                           ScaleCase{"OnTime", 1, 10, true},
                                            ScaleCase{"HalfSpeedNotYet", 0.5f, 19, false},
                                            ScaleCase{"HalfSpeedDue", 0.5f, 20, true},
                                            ScaleCase{"PausedNever", 0, 100, false}),
@@ -80,8 +83,8 @@ TEST(DelayedCall, AnUnknownNameGivesOneErrorLineAndTheOthersStillRun) {
   h.frames(3, 0.1f);
   ASSERT_EQ(h.errors().size(), 1u);
   const std::string e = h.errors()[0];
-  EXPECT_TRUE(test::contains(e, "TestProbe") && test::contains(e, "\"Base1\"") && test::contains(e, "delayed call") &&
-              test::contains(e, "\"SetDeparture3\""))
+  EXPECT_TRUE(test::contains(e, "TestProbe") && test::contains(e, "\"Base1\"") &&
+              test::contains(e, "delayed call") && test::contains(e, "\"SetDeparture3\""))
       << e;
   EXPECT_TRUE(js.journal.has("Base1.Ping"));
 }

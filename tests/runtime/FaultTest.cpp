@@ -40,10 +40,14 @@ void loadAndRun(test::Harness& h) {
 
 const Site kSites[] = {
     {"Creation", "creation",
-     [](test::Probe& p, bool f, bool s, test::Harness&) { p.create = [=](test::Probe& q) { work(q, f, s); }; },
+     [](test::Probe& p, bool f, bool s, test::Harness&) {
+       p.create = [=](test::Probe& q) { work(q, f, s); };
+     },
      [](test::Harness& h) { h.load(); }},
     {"Startup", "start-up",
-     [](test::Probe& p, bool f, bool s, test::Harness&) { p.startup = [=](test::Probe& q) { work(q, f, s); }; },
+     [](test::Probe& p, bool f, bool s, test::Harness&) {
+       p.startup = [=](test::Probe& q) { work(q, f, s); };
+     },
      [](test::Harness& h) { h.load(); }},
     {"Frame", "frame",
      [](test::Probe& p, bool f, bool s, test::Harness&) { p.frame = [=](test::Probe& q) { work(q, f, s); }; },
@@ -91,7 +95,9 @@ const Site kSites[] = {
      },
      loadAndRun},
     {"Destruction", "destruction",
-     [](test::Probe& p, bool f, bool s, test::Harness&) { p.destroy = [=](test::Probe& q) { work(q, f, s); }; },
+     [](test::Probe& p, bool f, bool s, test::Harness&) {
+       p.destroy = [=](test::Probe& q) { work(q, f, s); };
+     },
      [](test::Harness& h) {
        h.load();
        h.rt->unloadScene();
@@ -130,7 +136,8 @@ TEST_P(FaultAtTheEdge, EndsOnlyTheCurrentCallWithOneErrorLine) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sites, FaultAtTheEdge, ::testing::Combine(::testing::ValuesIn(kSites), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Sites, FaultAtTheEdge,
+                         ::testing::Combine(::testing::ValuesIn(kSites), ::testing::Bool()),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) +
                                   (std::get<1>(info.param) ? "ShortList" : "MissingReference");

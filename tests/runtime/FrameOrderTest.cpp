@@ -31,13 +31,12 @@ TEST(FrameOrder, StepsReportsStartupsHooksDelayedCallsThenRoutines) {
 
   h.physics->touch(pc, qc);
   h.frame(0.05f);  // two physics steps, a tenth of a second left over
-  EXPECT_EQ(js.journal.events,
-            (Events{"P.contact begin Q", "Late.create", "Q.contact begin P",        // step 1
-                    "P.contact continue Q", "Q.contact continue P",                 // step 2
-                    "Late.startup",                                                 // start-ups
-                    "P.frame", "Q.frame", "Late.frame",                             // frame hooks
-                    "P.Ping",                                                       // delayed calls
-                    "P.routine r 1"}));                                             // routines
+  EXPECT_EQ(js.journal.events, (Events{"P.contact begin Q", "Late.create", "Q.contact begin P",  // step 1
+                                       "P.contact continue Q", "Q.contact continue P",           // step 2
+                                       "Late.startup",                                           // start-ups
+                                       "P.frame", "Q.frame", "Late.frame",  // frame hooks
+                                       "P.Ping",                            // delayed calls
+                                       "P.routine r 1"}));                  // routines
 }
 
 // Steps run while the accumulated scaled time holds a fixed step: floor(total / 0.02) steps in

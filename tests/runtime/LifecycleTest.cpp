@@ -23,8 +23,8 @@ TEST(Lifecycle, LoadCreatesEverythingInSceneOrderThenStartsEachBeforeTheFirstFra
     if (h.scene->findAnyByName("C")->component<test::Probe>()) p.note("sees C");
   };
   h.load();
-  EXPECT_EQ(js.journal.events, (Events{"A.create", "A.sees C", "B.create", "C.create", "A.startup", "B.startup",
-                                       "C.startup"}));
+  EXPECT_EQ(js.journal.events,
+            (Events{"A.create", "A.sees C", "B.create", "C.create", "A.startup", "B.startup", "C.startup"}));
   js.journal.clear();
   h.frames(2);
   EXPECT_EQ(js.journal.events, (Events{"A.frame", "B.frame", "C.frame", "A.frame", "B.frame", "C.frame"}));
@@ -41,7 +41,8 @@ TEST(Lifecycle, ComponentsOfInactiveObjectsAreCreatedAtLoadAndStartedOnceActive)
   EXPECT_EQ(js.journal.events, (Events{"Sleeper.create"}));
   sleeper.setActive(true);
   h.frames(2);
-  EXPECT_EQ(js.journal.events, (Events{"Sleeper.create", "Sleeper.startup", "Sleeper.frame", "Sleeper.frame"}));
+  EXPECT_EQ(js.journal.events,
+            (Events{"Sleeper.create", "Sleeper.startup", "Sleeper.frame", "Sleeper.frame"}));
 }
 
 // A component added while the runtime runs is created at once and started before the frame
@@ -97,31 +98,40 @@ TEST_P(AddedDuringFrame, IsCreatedAtOnceAndStartedBeforeItsFirstFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Phases, AddedDuringFrame,
-    ::testing::Values(
-        AddedCase{"StartupHookAtLoad", [](test::Probe& a, std::function<void()> add, test::Harness&) {
-                    a.startup = [add](test::Probe&) { add(); };
-                  }, 0, false},
-        AddedCase{"FrameHook", [](test::Probe& a, std::function<void()> add, test::Harness&) {
-                    a.frame = [add](test::Probe&) { add(); };
-                  }, 1, false},
-        AddedCase{"DelayedCall", [](test::Probe& a, std::function<void()> add, test::Harness&) {
-                    a.startup = [](test::Probe& p) { p.callLater("Ping", 0); };
-                    a.ping = [add](test::Probe&) { add(); };
-                  }, 1, false},
-        AddedCase{"RoutineStep", [](test::Probe& a, std::function<void()> add, test::Harness&) {
-                    a.startup = [add](test::Probe& p) {
-                      p.startRoutine([](std::function<void()> f) -> Routine {
-                        co_await nextFrame;
-                        f();
-                      }(add));
-                    };
-                  }, 1, false},
-        AddedCase{"ContactReport", [](test::Probe& a, std::function<void()> add, test::Harness& h) {
-                    auto& mine = a.object().add<Collider>();
-                    auto& wall = h.object("Wall").add<Collider>();
-                    h.physics->touch(mine, wall);
-                    a.contactBegin = [add](test::Probe&, const Touch&) { add(); };
-                  }, 1, true}),
+    ::testing::Values(AddedCase{"StartupHookAtLoad",
+                                [](test::Probe& a, std::function<void()> add, test::Harness&) {
+                                  a.startup = [add](test::Probe&) { add(); };
+                                },
+                                0, false},
+                      AddedCase{"FrameHook",
+                                [](test::Probe& a, std::function<void()> add, test::Harness&) {
+                                  a.frame = [add](test::Probe&) { add(); };
+                                },
+                                1, false},
+                      AddedCase{"DelayedCall",
+                                [](test::Probe& a, std::function<void()> add, test::Harness&) {
+                                  a.startup = [](test::Probe& p) { p.callLater("Ping", 0); };
+                                  a.ping = [add](test::Probe&) { add(); };
+                                },
+                                1, false},
+                      AddedCase{"RoutineStep",
+                                [](test::Probe& a, std::function<void()> add, test::Harness&) {
+                                  a.startup = [add](test::Probe& p) {
+                                    p.startRoutine([](std::function<void()> f) -> Routine {
+                                      co_await nextFrame;
+                                      f();
+                                    }(add));
+                                  };
+                                },
+                                1, false},
+                      AddedCase{"ContactReport",
+                                [](test::Probe& a, std::function<void()> add, test::Harness& h) {
+                                  auto& mine = a.object().add<Collider>();
+                                  auto& wall = h.object("Wall").add<Collider>();
+                                  h.physics->touch(mine, wall);
+                                  a.contactBegin = [add](test::Probe&, const Touch&) { add(); };
+                                },
+                                1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Copies of a template come into the scene whole: the creation hooks of the copy run inside
@@ -158,8 +168,9 @@ TEST(Lifecycle, CopyOfATemplateIsCreatedWholeInPlaceAndStartedBeforeTheNextFrame
                     "Can.at 0 0 0 with 1 child", "Label.create", "Machine.copied"}));
   js.journal.clear();
   h.frame();
-  EXPECT_EQ(js.journal.events, (Events{"Can.startup", "Label.startup", "Can.startup", "Label.startup",
-                                       "Machine.frame", "Can.frame", "Label.frame", "Can.frame", "Label.frame"}));
+  EXPECT_EQ(js.journal.events,
+            (Events{"Can.startup", "Label.startup", "Can.startup", "Label.startup", "Machine.frame",
+                    "Can.frame", "Label.frame", "Can.frame", "Label.frame"}));
 
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first->parent(), nullptr) << "copies stand at the top level";
@@ -245,13 +256,13 @@ TEST_P(HandlesAfterDestruction, AreAbsentAtOnceAndThrowWhenUsed) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HandlesAfterDestruction,
     ::testing::Values(
-        AbsentCase{"ObjectWithChildren", [](test::Harness& h, SceneObject& p) { h.scene->destroy(p); },
-                   true, true, false, false},
+        AbsentCase{"ObjectWithChildren", [](test::Harness& h, SceneObject& p) { h.scene->destroy(p); }, true,
+                   true, false, false},
         AbsentCase{"ChildOnly",
                    [](test::Harness& h, SceneObject& p) { h.scene->destroy(*p.children().at(0)); }, false,
                    true, false, false},
-        AbsentCase{"SceneLeft", [](test::Harness& h, SceneObject&) { h.rt->unloadScene(); }, true, true,
-                   true, true}),
+        AbsentCase{"SceneLeft", [](test::Harness& h, SceneObject&) { h.rt->unloadScene(); }, true, true, true,
+                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Lifecycle, LeavingTheSceneRunsEachDestructionHookOnceInCreationOrder) {

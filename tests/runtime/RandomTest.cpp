@@ -46,7 +46,8 @@ TEST_P(RandomBounds, StayInTheHalfOpenRange) {
 INSTANTIATE_TEST_SUITE_P(Cases, RandomBounds,
                          ::testing::Values(BoundsCase{"Single", 0, 1, true}, BoundsCase{"Coin", 0, 2, true},
                                            BoundsCase{"AnomalyKinds", 0, 12, true},
-                                           BoundsCase{"Negative", -5, 5, true}, BoundsCase{"Percent", 0, 100, true},
+                                           BoundsCase{"Negative", -5, 5, true},
+                                           BoundsCase{"Percent", 0, 100, true},
                                            BoundsCase{"Widest", INT32_MIN, INT32_MAX, false},
                                            BoundsCase{"HighEnd", INT32_MAX - 3, INT32_MAX, true}),
                          [](const auto& info) { return std::string(info.param.name); });

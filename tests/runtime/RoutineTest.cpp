@@ -69,28 +69,36 @@ Routine startLateAfterAFrame(test::Probe& p) {
 
 INSTANTIATE_TEST_SUITE_P(
     Phases, RoutineStartedInAFrame,
-    ::testing::Values(
-        StartedCase{"FrameHook", [](test::Probe& p, test::Harness&) {
-                      p.frame = [](test::Probe& self) {
-                        if (!self.flag) self.startRoutine(test::countingRoutine(self, "late", -1));
-                        self.flag = true;
-                      };
-                    }},
-        StartedCase{"DelayedCall", [](test::Probe& p, test::Harness&) {
-                      p.startup = [](test::Probe& self) { self.callLater("Ping", 0); };
-                      p.ping = [](test::Probe& self) { self.startRoutine(test::countingRoutine(self, "late", -1)); };
-                    }},
-        StartedCase{"AnotherRoutine", [](test::Probe& p, test::Harness&) {
-                      p.startup = [](test::Probe& self) { self.startRoutine(startLateAfterAFrame(self)); };
-                    }},
-        StartedCase{"ContactReport", [](test::Probe& p, test::Harness& h) {
-                      auto& mine = p.object().add<Collider>();
-                      auto& wall = h.object("Wall").add<Collider>();
-                      h.physics->touch(mine, wall);
-                      p.contactBegin = [](test::Probe& self, const Touch&) {
-                        self.startRoutine(test::countingRoutine(self, "late", -1));
-                      };
-                    }}),
+    ::testing::Values(StartedCase{"FrameHook",
+                                  [](test::Probe& p, test::Harness&) {
+                                    p.frame = [](test::Probe& self) {
+                                      if (!self.flag)
+                                        self.startRoutine(test::countingRoutine(self, "late", -1));
+                                      self.flag = true;
+                                    };
+                                  }},
+                      StartedCase{"DelayedCall",
+                                  [](test::Probe& p, test::Harness&) {
+                                    p.startup = [](test::Probe& self) { self.callLater("Ping", 0); };
+                                    p.ping = [](test::Probe& self) {
+                                      self.startRoutine(test::countingRoutine(self, "late", -1));
+                                    };
+                                  }},
+                      StartedCase{"AnotherRoutine",
+                                  [](test::Probe& p, test::Harness&) {
+                                    p.startup = [](test::Probe& self) {
+                                      self.startRoutine(startLateAfterAFrame(self));
+                                    };
+                                  }},
+                      StartedCase{"ContactReport",
+                                  [](test::Probe& p, test::Harness& h) {
+                                    auto& mine = p.object().add<Collider>();
+                                    auto& wall = h.object("Wall").add<Collider>();
+                                    h.physics->touch(mine, wall);
+                                    p.contactBegin = [](test::Probe& self, const Touch&) {
+                                      self.startRoutine(test::countingRoutine(self, "late", -1));
+                                    };
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Counts the locals of live routine frames, so a test sees a frame being destroyed.
@@ -187,7 +195,9 @@ TEST(RoutinePool, SteadyChurnTakesNoNewBlocks) {
   for (std::size_t i = 0; i < shakers.size(); ++i) {
     int life = static_cast<int>(i % 7) + 1;
     // Starts a routine every frame that lasts `life` frames, like the ride's shake.
-    shakers[i]->frame = [life](test::Probe& self) { self.startRoutine(test::countingRoutine(self, "s", life)); };
+    shakers[i]->frame = [life](test::Probe& self) {
+      self.startRoutine(test::countingRoutine(self, "s", life));
+    };
   }
   h.load();
   h.frames(20);

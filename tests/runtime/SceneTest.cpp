@@ -75,12 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReparentCase{"OntoATranslatedParent", std::nullopt, {{1, 2, 3}, 0, {1, 1, 1}}, Placement{{10, 0, 0}}},
         ReparentCase{"OntoATurnedParent", std::nullopt, {{1, 0, 0}, 30, {1, 1, 1}}, Placement{{0, 0, 5}, 90}},
-        ReparentCase{"OntoAScaledParent", std::nullopt, {{2, 2, 2}, 0, {1, 3, 1}},
-                     Placement{{1, 1, 1}, 0, {2, 2, 2}}},
-        ReparentCase{"FromOneTrainToAnother", Placement{{0, -1, -10}, 30}, {{2, 0, 0}, 45, {1, 2, 1}},
+        ReparentCase{
+            "OntoAScaledParent", std::nullopt, {{2, 2, 2}, 0, {1, 3, 1}}, Placement{{1, 1, 1}, 0, {2, 2, 2}}},
+        ReparentCase{"FromOneTrainToAnother",
+                     Placement{{0, -1, -10}, 30},
+                     {{2, 0, 0}, 45, {1, 2, 1}},
                      Placement{{5, 5, 5}, -60, {0.5f, 0.5f, 0.5f}}},
-        ReparentCase{"ToTheTopLevel", Placement{{3, 0, 0}, 90, {2, 2, 2}}, {{1, 0, 0}, 10, {1, 1, 1}},
-                     std::nullopt}),
+        ReparentCase{
+            "ToTheTopLevel", Placement{{3, 0, 0}, 90, {2, 2, 2}}, {{1, 0, 0}, 10, {1, 1, 1}}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Scene, ReparentingOntoADescendantIsRefused) {
@@ -201,8 +203,8 @@ std::unique_ptr<Scene> freshScene(const std::string& name) {
 
 struct LoadCase {
   const char* name;
-  bool fromAFrame;    // asked inside a frame hook, or between frames (a test's click)
-  int framesToLoad;   // frames that run before the new scene is in place
+  bool fromAFrame;   // asked inside a frame hook, or between frames (a test's click)
+  int framesToLoad;  // frames that run before the new scene is in place
 };
 
 class AsyncLoad : public ::testing::TestWithParam<LoadCase> {};

@@ -18,23 +18,32 @@ struct TraceCase {
 
 class TraceLine : public ::testing::TestWithParam<TraceCase> {};
 
-TEST_P(TraceLine, IsOneJsonObjectInTheDesignedForm) { EXPECT_EQ(traceJson(GetParam().line), GetParam().json); }
+TEST_P(TraceLine, IsOneJsonObjectInTheDesignedForm) {
+  EXPECT_EQ(traceJson(GetParam().line), GetParam().json);
+}
 
 const float kSixtieth = 1.0f / 60;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TraceLine,
     ::testing::Values(
-        TraceCase{"DesignExample", {123, 123 * static_cast<double>(kSixtieth), LogLevel::Info, "station num:1"},
+        TraceCase{"DesignExample",
+                  {123, 123 * static_cast<double>(kSixtieth), LogLevel::Info, "station num:1"},
                   R"({"frame":123,"time":2.05,"level":"info","text":"station num:1"})"},
-        TraceCase{"AtLoad", {0, 0, LogLevel::Warning, "No texture at \"Image/x\"; showing a placeholder"},
-                  R"({"frame":0,"time":0,"level":"warning","text":"No texture at \"Image/x\"; showing a placeholder"})"},
-        TraceCase{"FirstFrame", {1, kSixtieth, LogLevel::Error, "a\\b\nc\td\x01"},
+        TraceCase{
+            "AtLoad",
+            {0, 0, LogLevel::Warning, "No texture at \"Image/x\"; showing a placeholder"},
+            R"({"frame":0,"time":0,"level":"warning","text":"No texture at \"Image/x\"; showing a placeholder"})"},
+        TraceCase{"FirstFrame",
+                  {1, kSixtieth, LogLevel::Error, "a\\b\nc\td\x01"},
                   R"({"frame":1,"time":0.0167,"level":"error","text":"a\\b\nc\td\u0001"})"},
-        TraceCase{"WholeSecond", {60, 60 * static_cast<double>(kSixtieth), LogLevel::Info,
-                                  "Base1 오브젝트가 Player 와 collision enter."},
-                  R"({"frame":60,"time":1,"level":"info","text":"Base1 오브젝트가 Player 와 collision enter."})"},
-        TraceCase{"AnHourIn", {216000, 216000 * static_cast<double>(kSixtieth), LogLevel::Info, "x"},
+        TraceCase{
+            "WholeSecond",
+            {60, 60 * static_cast<double>(kSixtieth), LogLevel::Info,
+             "Base1 오브젝트가 Player 와 collision enter."},
+            R"({"frame":60,"time":1,"level":"info","text":"Base1 오브젝트가 Player 와 collision enter."})"},
+        TraceCase{"AnHourIn",
+                  {216000, 216000 * static_cast<double>(kSixtieth), LogLevel::Info, "x"},
                   R"({"frame":216000,"time":3600.0002,"level":"info","text":"x"})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -70,8 +79,10 @@ TEST(Trace, FrameAndTimeOfALineAreThoseOfTheFrameThatWroteIt) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], R"({"frame":0,"time":0,"level":"info","text":"start-up"})"
                       "\n");
-  EXPECT_TRUE(test::contains(lines[1], R"({"frame":41,"time":0.6833,"level":"info","text":"station num:)")) << lines[1];
-  EXPECT_TRUE(test::contains(lines[3], R"({"frame":123,"time":2.05,"level":"info","text":"station num:)")) << lines[3];
+  EXPECT_TRUE(test::contains(lines[1], R"({"frame":41,"time":0.6833,"level":"info","text":"station num:)"))
+      << lines[1];
+  EXPECT_TRUE(test::contains(lines[3], R"({"frame":123,"time":2.05,"level":"info","text":"station num:)"))
+      << lines[3];
 }
 
 TEST(Trace, TheSameRunGivesTheSameTrace) {

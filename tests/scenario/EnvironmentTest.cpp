@@ -14,8 +14,9 @@ using Lines = std::vector<std::string>;
 
 bool same(const Quat& a, Vec3 euler) { return sameRotation(a, Quat::fromEulerDegrees(euler), 1e-4f); }
 
-const char* const kNormalPosters[5] = {"Image/T_Advertisement_Metro_01", "Image/Guide", "Image/T_Advertisement_Metro_03",
-                                       "Image/T_Advertisement_Metro_04", "Image/T_AdsLarge_01"};
+const char* const kNormalPosters[5] = {"Image/T_Advertisement_Metro_01", "Image/Guide",
+                                       "Image/T_Advertisement_Metro_03", "Image/T_Advertisement_Metro_04",
+                                       "Image/T_AdsLarge_01"};
 const char* const kHorrorPosters[5] = {"Image/ab_ad01", "Image/ab_ad02", "Image/ab_ad05", "Image/ab_ad06",
                                        "Image/ab_ad08"};
 
@@ -86,34 +87,47 @@ TEST_P(ResetUndoes, TheAnomalyAtTheNextPreparation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ResetUndoes,
-    ::testing::Values(
-        ResetCase{"Kind0LightsOut", [](Loaded& l) { l.m.LightOff(); },
-                  [](const test::ScenarioScene& s) {
-                    return !s.platformLight->activeSelf() && !s.exitLight->activeSelf() && !s.underwayLight->activeSelf();
-                  }},
-        ResetCase{"Kind2DirtyTrain", [](Loaded& l) { l.m.DirtyTexture(); },
-                  [](const test::ScenarioScene& s) { return test::texturePath(*s.trainMat, "_MainTex") == "Image/train_dirty"; }},
-        ResetCase{"Kind4RedLight",
-                  [](Loaded& l) {
-                    for (Light* x : l.s.lights) x->colour = Rgba{0.5f, 0, 0, 1};
-                  },
-                  [](const test::ScenarioScene& s) { return s.lights[1]->colour == Rgba{0.5f, 0, 0, 1}; }},
-        ResetCase{"Kind5HorrorPosters", [](Loaded& l) { l.m.HorrorTexture(); },
-                  [](const test::ScenarioScene& s) { return test::texturePath(*s.posterMats[4], "_MainTex") == "Image/ab_ad08"; }},
-        ResetCase{"Kind6BigPoorMan", [](Loaded& l) { l.prepare(1, 6); },
-                  [](const test::ScenarioScene& s) { return s.poorMan->localScale().x == 1.32f; }},
-        ResetCase{"Kind9DoorAjar", [](Loaded& l) { l.m.DoorOpen(); },
-                  [](const test::ScenarioScene& s) { return s.ghost->activeSelf() && same(s.door->rotation(), {0, 188, 0}); }},
-        ResetCase{"Kind10NoMarker", [](Loaded& l) { l.prepare(1, 10); },
-                  [](const test::ScenarioScene& s) { return !s.marker->activeSelf(); }},
-        ResetCase{"Kind11TurnedSigns", [](Loaded& l) { l.prepare(1, 11); },
-                  [](const test::ScenarioScene& s) { return same(s.timeSigns[2]->rotation(), {0, 0, 0}); }},
-        ResetCase{"Kind7And8Figures",
-                  [](Loaded& l) {
-                    l.m.Zombie();
-                    l.s.baby->setActive(true);
-                  },
-                  [](const test::ScenarioScene& s) { return s.zombie->activeSelf() && s.baby->activeSelf(); }}),
+    ::testing::Values(ResetCase{"Kind0LightsOut", [](Loaded& l) { l.m.LightOff(); },
+                                [](const test::ScenarioScene& s) {
+                                  return !s.platformLight->activeSelf() && !s.exitLight->activeSelf() &&
+                                         !s.underwayLight->activeSelf();
+                                }},
+                      ResetCase{"Kind2DirtyTrain", [](Loaded& l) { l.m.DirtyTexture(); },
+                                [](const test::ScenarioScene& s) {
+                                  return test::texturePath(*s.trainMat, "_MainTex") == "Image/train_dirty";
+                                }},
+                      ResetCase{"Kind4RedLight",
+                                [](Loaded& l) {
+                                  for (Light* x : l.s.lights) x->colour = Rgba{0.5f, 0, 0, 1};
+                                },
+                                [](const test::ScenarioScene& s) {
+                                  return s.lights[1]->colour == Rgba{0.5f, 0, 0, 1};
+                                }},
+                      ResetCase{"Kind5HorrorPosters", [](Loaded& l) { l.m.HorrorTexture(); },
+                                [](const test::ScenarioScene& s) {
+                                  return test::texturePath(*s.posterMats[4], "_MainTex") == "Image/ab_ad08";
+                                }},
+                      ResetCase{
+                          "Kind6BigPoorMan", [](Loaded& l) { l.prepare(1, 6); },
+                          [](const test::ScenarioScene& s) { return s.poorMan->localScale().x == 1.32f; }},
+                      ResetCase{"Kind9DoorAjar", [](Loaded& l) { l.m.DoorOpen(); },
+                                [](const test::ScenarioScene& s) {
+                                  return s.ghost->activeSelf() && same(s.door->rotation(), {0, 188, 0});
+                                }},
+                      ResetCase{"Kind10NoMarker", [](Loaded& l) { l.prepare(1, 10); },
+                                [](const test::ScenarioScene& s) { return !s.marker->activeSelf(); }},
+                      ResetCase{"Kind11TurnedSigns", [](Loaded& l) { l.prepare(1, 11); },
+                                [](const test::ScenarioScene& s) {
+                                  return same(s.timeSigns[2]->rotation(), {0, 0, 0});
+                                }},
+                      ResetCase{"Kind7And8Figures",
+                                [](Loaded& l) {
+                                  l.m.Zombie();
+                                  l.s.baby->setActive(true);
+                                },
+                                [](const test::ScenarioScene& s) {
+                                  return s.zombie->activeSelf() && s.baby->activeSelf();
+                                }}),
     [](const ::testing::TestParamInfo<ResetCase>& i) { return std::string(i.param.name); });
 
 TEST(Reset, PaintsOnlyTheOwnLightOfActiveTaggedObjectsAndLeavesTheRestAlone) {
@@ -178,7 +192,8 @@ TEST(Setters, DoorAndZombieSoundOnEveryCallAndRotationsAreSetNotAdded) {
   l.m.LightOff();
   EXPECT_FALSE(l.s.exitLight->activeSelf());
   l.m.LightOn();
-  EXPECT_TRUE(l.s.platformLight->activeSelf() && l.s.exitLight->activeSelf() && l.s.underwayLight->activeSelf());
+  EXPECT_TRUE(l.s.platformLight->activeSelf() && l.s.exitLight->activeSelf() &&
+              l.s.underwayLight->activeSelf());
 }
 
 TEST(Setters, TrainTexturesGoToTheirOwnMaterialUnderMainTexOnly) {

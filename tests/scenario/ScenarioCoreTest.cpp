@@ -17,16 +17,36 @@ TEST(ScenarioFields, TableNamesEveryPublicFieldInDeclarationOrderWithItsType) {
   ASSERT_NE(kind, nullptr);
   using T = FieldType;
   const std::vector<std::pair<std::string, FieldType>> expected = {
-      {"platformLight", T::ObjectRef},   {"exitLight", T::ObjectRef},       {"underwayLight", T::ObjectRef},
-      {"zombie", T::ObjectRef},          {"baby", T::ObjectRef},            {"ghost", T::ObjectRef},
-      {"door", T::ObjectRef},            {"QueueMarker", T::ObjectRef},     {"timeSign1", T::ObjectRef},
-      {"timeSign2", T::ObjectRef},       {"timeSign3", T::ObjectRef},       {"timeSign4", T::ObjectRef},
-      {"departure_metro1", T::Bool},     {"departure_metro2", T::Bool},     {"close_door", T::Bool},
-      {"station_num", T::Int},           {"abnormalStation", T::Bool},      {"station", T::ObjectRef},
-      {"abnormalNum", T::Int},           {"abnomal3", T::ObjectRef},        {"exit", T::ObjectRef},
-      {"arrAudio", T::ClipList},         {"poorMan", T::ObjectRef},         {"dirtyMetroTex", T::TextureRef},
-      {"dirtyMetroMat", T::MaterialRef}, {"cleanMetroTex", T::TextureRef},  {"cleanMetroMat", T::MaterialRef},
-      {"horrorMat", T::MaterialList},    {"station01Mat", T::MaterialRef},  {"station02Mat", T::MaterialRef},
+      {"platformLight", T::ObjectRef},
+      {"exitLight", T::ObjectRef},
+      {"underwayLight", T::ObjectRef},
+      {"zombie", T::ObjectRef},
+      {"baby", T::ObjectRef},
+      {"ghost", T::ObjectRef},
+      {"door", T::ObjectRef},
+      {"QueueMarker", T::ObjectRef},
+      {"timeSign1", T::ObjectRef},
+      {"timeSign2", T::ObjectRef},
+      {"timeSign3", T::ObjectRef},
+      {"timeSign4", T::ObjectRef},
+      {"departure_metro1", T::Bool},
+      {"departure_metro2", T::Bool},
+      {"close_door", T::Bool},
+      {"station_num", T::Int},
+      {"abnormalStation", T::Bool},
+      {"station", T::ObjectRef},
+      {"abnormalNum", T::Int},
+      {"abnomal3", T::ObjectRef},
+      {"exit", T::ObjectRef},
+      {"arrAudio", T::ClipList},
+      {"poorMan", T::ObjectRef},
+      {"dirtyMetroTex", T::TextureRef},
+      {"dirtyMetroMat", T::MaterialRef},
+      {"cleanMetroTex", T::TextureRef},
+      {"cleanMetroMat", T::MaterialRef},
+      {"horrorMat", T::MaterialList},
+      {"station01Mat", T::MaterialRef},
+      {"station02Mat", T::MaterialRef},
   };
   ASSERT_EQ(kind->fields.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -89,7 +109,8 @@ TEST(ScenarioStartup, PreparesANormalStationZeroShowsItsSignsThenSeedsFromTheClo
                                        "##1111SCENARIO ABNORMAL:False", "##2222SCENARIO ABNORMAL:False"}));
   EXPECT_EQ(s.audioActions(), (Lines{"oneshot Audio/preparation"}));
   for (Material* sign : {s.sign1Mat, s.sign2Mat})
-    for (const char* prop : {"_MainTex", "_EmissionMap"}) EXPECT_EQ(test::texturePath(*sign, prop), "Image/station0_01");
+    for (const char* prop : {"_MainTex", "_EmissionMap"})
+      EXPECT_EQ(test::texturePath(*sign, prop), "Image/station0_01");
 
   // The kind was never drawn, and the generator now runs from the clock's millisecond.
   ASSERT_EQ(h.rt->random().queued(), 1u);
@@ -130,8 +151,9 @@ struct Prepared {
 TEST(ScenarioPreparation, LogsInOrderWithTheOldFlagFirstAndTheRollSplitsAtFifty) {
   Prepared p;
   p.prepare(49, 7);
-  EXPECT_EQ(test::infoLines(p.h), (Lines{"result:49", "##0000SCENARIO ABNORMAL:False", "abnormal station target:7",
-                                         "##1111SCENARIO ABNORMAL:True", "##2222SCENARIO ABNORMAL:True"}));
+  EXPECT_EQ(test::infoLines(p.h),
+            (Lines{"result:49", "##0000SCENARIO ABNORMAL:False", "abnormal station target:7",
+                   "##1111SCENARIO ABNORMAL:True", "##2222SCENARIO ABNORMAL:True"}));
   EXPECT_TRUE(p.m.abnormalStation);
   EXPECT_EQ(p.m.abnormalNum, 7);
 
@@ -182,10 +204,12 @@ TEST_P(KindAtPreparation, PutsOnlyItsOwnChangeInPlaceAndTheExtraObjectOnlyForKin
   EXPECT_EQ(p.s.baby->activeSelf(), kind == 8);
   EXPECT_EQ(p.s.marker->activeSelf(), kind != 10);
   for (int i = 0; i < 4; ++i)
-    EXPECT_TRUE(same(p.s.timeSigns[i]->rotation(), kind == 11 ? Vec3(0, 0, 0) : Vec3(0, i < 2 ? -90.f : 90.f, 0)))
+    EXPECT_TRUE(
+        same(p.s.timeSigns[i]->rotation(), kind == 11 ? Vec3(0, 0, 0) : Vec3(0, i < 2 ? -90.f : 90.f, 0)))
         << "time sign " << i + 1;
   // The contact kinds show nothing yet.
-  EXPECT_TRUE(p.s.platformLight->activeSelf() && p.s.exitLight->activeSelf() && p.s.underwayLight->activeSelf());
+  EXPECT_TRUE(p.s.platformLight->activeSelf() && p.s.exitLight->activeSelf() &&
+              p.s.underwayLight->activeSelf());
   EXPECT_FALSE(p.s.zombie->activeSelf());
   EXPECT_FALSE(p.s.ghost->activeSelf());
   EXPECT_TRUE(same(p.s.door->rotation(), {0, 180, 0}));
@@ -205,7 +229,8 @@ TEST(ScenarioPreparation, StationEightOpensTheExitKeepsTheRollAndResetsTheLookAg
     int kind;
     bool abnomal3Stands;
   };
-  for (Case c : {Case{3, true}, Case{6, false}, Case{8, false}, Case{10, false}, Case{11, false}, Case{9, false}}) {
+  for (Case c :
+       {Case{3, true}, Case{6, false}, Case{8, false}, Case{10, false}, Case{11, false}, Case{9, false}}) {
     Prepared p(8);
     p.m.departure_metro1 = true;
     p.m.departure_metro2 = true;
@@ -231,8 +256,8 @@ struct JudgementCase {
   bool abnormal;
   bool metro1, metro2;
   std::int32_t from;
-  std::int32_t to;    // station_num afterwards
-  bool counted;       // the counter, the signs and "station num:" were updated
+  std::int32_t to;  // station_num afterwards
+  bool counted;     // the counter, the signs and "station num:" were updated
 };
 
 class Judgement : public ::testing::TestWithParam<JudgementCase> {};
@@ -253,7 +278,8 @@ TEST_P(Judgement, RightTrainAdvancesWrongTrainRestartsAtOneNeitherChangesNothing
   EXPECT_EQ(test::infoLines(p.h), expected);
   const std::string n = std::to_string(c.counted ? c.to : 0);  // start-up showed station 0
   EXPECT_EQ(test::texturePath(*p.s.sign1Mat, "_MainTex"), "Image/station" + n + "_01");
-  EXPECT_EQ(test::texturePath(*p.s.sign2Mat, "_EmissionMap"), "Image/station" + n + (n == "0" ? "_01" : "_02"));
+  EXPECT_EQ(test::texturePath(*p.s.sign2Mat, "_EmissionMap"),
+            "Image/station" + n + (n == "0" ? "_01" : "_02"));
   EXPECT_EQ(p.s.sign1Mat->writes, writes + (c.counted ? 2 : 0));
   // Nothing else moves: the flags are the travel's to clear, the roll the next preparation's.
   EXPECT_EQ(p.m.departure_metro1, c.metro1);
@@ -262,21 +288,22 @@ TEST_P(Judgement, RightTrainAdvancesWrongTrainRestartsAtOneNeitherChangesNothing
   EXPECT_EQ(p.m.abnormalNum, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Judgement,
-    ::testing::Values(JudgementCase{"NormalOnTrain1", false, true, false, 3, 4, true},
-                      JudgementCase{"NormalOnTrain2", false, false, true, 3, 1, true},
-                      JudgementCase{"AbnormalOnTrain2", true, false, true, 5, 6, true},
-                      JudgementCase{"AbnormalOnTrain1", true, true, false, 5, 1, true},
-                      JudgementCase{"NormalNoTrain", false, false, false, 3, 3, false},
-                      JudgementCase{"AbnormalNoTrain", true, false, false, 3, 3, false},
-                      JudgementCase{"NormalBothTrains", false, true, true, 2, 3, true},
-                      JudgementCase{"AbnormalBothTrains", true, true, true, 2, 3, true},
-                      JudgementCase{"StationZeroTrain1", false, true, false, 0, 1, true},
-                      JudgementCase{"StationZeroTrain2", false, false, true, 0, 1, true},
-                      JudgementCase{"WrongFromOne", true, true, false, 1, 1, true},
-                      JudgementCase{"SevenToEight", false, true, false, 7, 8, true}),
-    [](const ::testing::TestParamInfo<JudgementCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Judgement,
+                         ::testing::Values(JudgementCase{"NormalOnTrain1", false, true, false, 3, 4, true},
+                                           JudgementCase{"NormalOnTrain2", false, false, true, 3, 1, true},
+                                           JudgementCase{"AbnormalOnTrain2", true, false, true, 5, 6, true},
+                                           JudgementCase{"AbnormalOnTrain1", true, true, false, 5, 1, true},
+                                           JudgementCase{"NormalNoTrain", false, false, false, 3, 3, false},
+                                           JudgementCase{"AbnormalNoTrain", true, false, false, 3, 3, false},
+                                           JudgementCase{"NormalBothTrains", false, true, true, 2, 3, true},
+                                           JudgementCase{"AbnormalBothTrains", true, true, true, 2, 3, true},
+                                           JudgementCase{"StationZeroTrain1", false, true, false, 0, 1, true},
+                                           JudgementCase{"StationZeroTrain2", false, false, true, 0, 1, true},
+                                           JudgementCase{"WrongFromOne", true, true, false, 1, 1, true},
+                                           JudgementCase{"SevenToEight", false, true, false, 7, 8, true}),
+                         [](const ::testing::TestParamInfo<JudgementCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 }  // namespace
 }  // namespace ow

@@ -55,7 +55,7 @@ TEST(ScenarioFailure, AShortPosterListEndsTheResetInsideThePosters) {
   EXPECT_EQ(test::texturePath(*s.posterMats[3], "_EmissionMap"), "Image/T_Advertisement_Metro_04");
   EXPECT_EQ(test::texturePath(*s.posterMats[4], "_MainTex"), "");
   EXPECT_EQ(s.scenario->posterTexture(4)->path(), "Image/T_AdsLarge_01");
-  EXPECT_TRUE(s.zombie->activeSelf());  // step 6 of the reset never came
+  EXPECT_TRUE(s.zombie->activeSelf());       // step 6 of the reset never came
   EXPECT_EQ(test::infoLines(h).size(), 1u);  // "result:" only
   ASSERT_EQ(h.errors().size(), 1u);
   EXPECT_TRUE(mentions(h.errors()[0], "out of range"));

@@ -31,7 +31,8 @@ struct ScenarioScene {
                                                 "Audio/ride",        "Audio/zombie", "Audio/door_creak"};
 
   // `withAudioSource` false leaves the scenario's object without its AudioSource (`audio` null).
-  explicit ScenarioScene(Harness& h, bool withAudioSource = true) : ScenarioScene(*h.scene, withAudioSource) {}
+  explicit ScenarioScene(Harness& h, bool withAudioSource = true)
+      : ScenarioScene(*h.scene, withAudioSource) {}
 
   // Builds into any scene that has not been loaded yet (or into a live one, where the new
   // scenario is created at once and started before the next frame).
@@ -128,9 +129,15 @@ struct ScenarioScene {
       AudioClip* c = e.clip.get();
       std::string path = c ? c->path() : "-";
       switch (e.action) {
-        case AudioSource::Action::OneShot: out.push_back("oneshot " + path); break;
-        case AudioSource::Action::Play: out.push_back("play " + path); break;
-        case AudioSource::Action::Stop: out.push_back("stop"); break;
+        case AudioSource::Action::OneShot:
+          out.push_back("oneshot " + path);
+          break;
+        case AudioSource::Action::Play:
+          out.push_back("play " + path);
+          break;
+        case AudioSource::Action::Stop:
+          out.push_back("stop");
+          break;
       }
     }
     return out;

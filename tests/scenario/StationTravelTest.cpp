@@ -35,8 +35,8 @@ struct Travel {
 
   // Departs on `train` (1 or 2) as the train's delayed call would, then runs frames whose
   // lengths `frameTime(k)` gives for frame k (from 1).
-  Ride ride(int train, const std::function<float(int)>& frameTime = [](int) { return kFrame; },
-            int budget = 5000) {
+  Ride ride(
+      int train, const std::function<float(int)>& frameTime = [](int) { return kFrame; }, int budget = 5000) {
     Ride r;
     r.audioFrom = s.audio->history.size();
     m.close_door = true;
@@ -152,7 +152,7 @@ TEST(Travel, RidesFollowOneAnotherAndTheSeventhRightAnswerOpensTheExit) {
   ASSERT_GT(first.arrived, 0);
   EXPECT_EQ(t.m.station_num, 1);
   t.m.station_num = 7;
-  Ride second = t.ride(1);     // right train from 7
+  Ride second = t.ride(1);  // right train from 7
   ASSERT_GT(second.arrived, 0);
   EXPECT_EQ(second.judged.size(), 1u);
   EXPECT_EQ(t.m.station_num, 8);
@@ -213,16 +213,17 @@ TEST_P(RideStart, IsJudgedOnceBeforeItArrives) {
   EXPECT_TRUE(t.h.errors().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RideStart,
-    ::testing::Values(StartCase{"Train1FirstFrameZeroLength", 1, -10, 1, true},
-                      StartCase{"Train1PausedForAWhile", 1, -10, 90, false},
-                      StartCase{"Train2PausedForAWhile", 2, -10, 90, false},
-                      StartCase{"Train1StationInItsWindow", 1, -5, 0, false},
-                      StartCase{"Train1StationOnTheApproach", 1, 40, 0, false},
-                      StartCase{"Train2StationInItsWindow", 2, -12, 0, false},
-                      StartCase{"Train2StationOnTheApproach", 2, -60, 0, false}),
-    [](const ::testing::TestParamInfo<StartCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RideStart,
+                         ::testing::Values(StartCase{"Train1FirstFrameZeroLength", 1, -10, 1, true},
+                                           StartCase{"Train1PausedForAWhile", 1, -10, 90, false},
+                                           StartCase{"Train2PausedForAWhile", 2, -10, 90, false},
+                                           StartCase{"Train1StationInItsWindow", 1, -5, 0, false},
+                                           StartCase{"Train1StationOnTheApproach", 1, 40, 0, false},
+                                           StartCase{"Train2StationInItsWindow", 2, -12, 0, false},
+                                           StartCase{"Train2StationOnTheApproach", 2, -60, 0, false}),
+                         [](const ::testing::TestParamInfo<StartCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 TEST(Travel, APauseOnTheWayBackHoldsTheStationAndTheRideGoesOnAfterwards) {
   Travel t;
@@ -240,8 +241,8 @@ TEST(Travel, APauseOnTheWayBackHoldsTheStationAndTheRideGoesOnAfterwards) {
 // frame time lifted for the test) still end the ride there, without a second judgement.
 struct LongFrameCase {
   int train;
-  float outward;   // frame time until the judgement
-  float back;      // frame time afterwards
+  float outward;  // frame time until the judgement
+  float back;     // frame time afterwards
 };
 
 class LongFrames : public ::testing::TestWithParam<LongFrameCase> {};
@@ -251,10 +252,13 @@ TEST_P(LongFrames, ArriveOnTheWayBackWithoutASecondJudgement) {
   Travel t;
   t.h.rt->time().maxFrameTime = 1000;
   bool judged = false;
-  Ride r = t.ride(c.train, [&](int) {
-    judged = judged || t.m.station_num == 1;
-    return judged ? c.back : c.outward;
-  }, 3000);
+  Ride r = t.ride(
+      c.train,
+      [&](int) {
+        judged = judged || t.m.station_num == 1;
+        return judged ? c.back : c.outward;
+      },
+      3000);
   ASSERT_GT(r.arrived, 0);
   EXPECT_EQ(r.judged.size(), 1u);
   EXPECT_EQ(t.m.station_num, 1);
@@ -268,16 +272,20 @@ TEST_P(LongFrames, ArriveOnTheWayBackWithoutASecondJudgement) {
   EXPECT_TRUE(t.h.errors().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LongFrames,
-    ::testing::Values(LongFrameCase{1, 0.5f, 0.5f}, LongFrameCase{1, 1.0f, 1.0f}, LongFrameCase{1, kFrame, 1.0f},
-                      LongFrameCase{1, 3.0f, 3.0f}, LongFrameCase{1, 20.0f, 20.0f}, LongFrameCase{1, 100.0f, 100.0f},
-                      LongFrameCase{2, 0.3f, 0.3f}, LongFrameCase{2, 0.5f, 0.5f}, LongFrameCase{2, kFrame, 0.5f},
-                      LongFrameCase{2, 1.0f, 1.0f}, LongFrameCase{2, 20.0f, 20.0f}, LongFrameCase{2, 100.0f, 100.0f}),
-    [](const ::testing::TestParamInfo<LongFrameCase>& i) {
-      auto ms = [](float s) { return std::to_string(static_cast<int>(std::lround(s * 1000))); };
-      return "Train" + std::to_string(i.param.train) + "Out" + ms(i.param.outward) + "msBack" + ms(i.param.back) + "ms";
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, LongFrames,
+                         ::testing::Values(LongFrameCase{1, 0.5f, 0.5f}, LongFrameCase{1, 1.0f, 1.0f},
+                                           LongFrameCase{1, kFrame, 1.0f}, LongFrameCase{1, 3.0f, 3.0f},
+                                           LongFrameCase{1, 20.0f, 20.0f}, LongFrameCase{1, 100.0f, 100.0f},
+                                           LongFrameCase{2, 0.3f, 0.3f}, LongFrameCase{2, 0.5f, 0.5f},
+                                           LongFrameCase{2, kFrame, 0.5f}, LongFrameCase{2, 1.0f, 1.0f},
+                                           LongFrameCase{2, 20.0f, 20.0f}, LongFrameCase{2, 100.0f, 100.0f}),
+                         [](const ::testing::TestParamInfo<LongFrameCase>& i) {
+                           auto ms = [](float s) {
+                             return std::to_string(static_cast<int>(std::lround(s * 1000)));
+                           };
+                           return "Train" + std::to_string(i.param.train) + "Out" + ms(i.param.outward) +
+                                  "msBack" + ms(i.param.back) + "ms";
+                         });
 
 // The move toward a target, in single precision: a step that reaches the target lands on it
 // exactly; a shorter one moves by exactly the step along the way.
@@ -285,7 +293,7 @@ TEST(Travel, EachMoveLandsOnTheTargetOrMovesByExactlyTheStep) {
   Travel t;
   t.s.station->setPosition({0, -1, -149.9f});
   t.m.departure_metro1 = true;
-  t.h.frame(0.1f / 10.0f + 1e-6f);  // a step a little longer than what is left
+  t.h.frame(0.1f / 10.0f + 1e-6f);               // a step a little longer than what is left
   EXPECT_EQ(t.s.station->position().z, 150.0f);  // landed on -150, judged, put at the re-entry point
   EXPECT_EQ(test::countOf(test::infoLines(t.h), "Determine"), 1);
 

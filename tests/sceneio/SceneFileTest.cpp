@@ -84,8 +84,8 @@ TEST_F(SceneFile, SetsEveryKindOfFieldAndBuildsTheHierarchy) {
 
   // Loaded, it is created in scene order; the inactive hub waits to start.
   h.rt->loadScene(std::move(scene));
-  EXPECT_EQ(js.journal.events, (std::vector<std::string>{"Sign.create", "Hub.create", "Plain.create", "Sign.startup",
-                                                         "Plain.startup"}));
+  EXPECT_EQ(js.journal.events, (std::vector<std::string>{"Sign.create", "Hub.create", "Plain.create",
+                                                         "Sign.startup", "Plain.startup"}));
 }
 
 struct BadCase {
@@ -102,14 +102,16 @@ TEST_P(BadSceneFile, GivesOneErrorNamingTheFilePlaceAndReasonAndNoScene) {
   std::string error;
   auto scene = loadSceneText(tc.json, "tests/data/bad.json", h.rt->resources(), error);
   EXPECT_FALSE(scene);
-  std::string head = std::string("tests/data/bad.json: ") + (*tc.pointer ? std::string(tc.pointer) + ": " : "");
+  std::string head =
+      std::string("tests/data/bad.json: ") + (*tc.pointer ? std::string(tc.pointer) + ": " : "");
   EXPECT_EQ(error.rfind(head, 0), 0u) << error;
   EXPECT_TRUE(test::contains(error, tc.what)) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
   EXPECT_TRUE(js.journal.events.empty()) << "nothing of a bad scene runs";
 }
 
-#define OBJ(fields) R"({"objects": [{"id": "a", "name": "A", "components": [{"kind": "TestProbe", "fields": )" fields "}]}]}"
+#define OBJ(fields) \
+  R"({"objects": [{"id": "a", "name": "A", "components": [{"kind": "TestProbe", "fields": )" fields "}]}]}"
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSceneFile,
@@ -142,28 +144,31 @@ INSTANTIATE_TEST_SUITE_P(
                 "expected a number"},
         BadCase{"NumberForAReference", OBJ(R"({"target": 5})"), "/objects/0/components/0/fields/target",
                 "expected an object id"},
-        BadCase{"ReferenceToNothing", OBJ(R"({"target": "nowhere"})"), "/objects/0/components/0/fields/target",
-                "no object has the id \"nowhere\""},
+        BadCase{"ReferenceToNothing", OBJ(R"({"target": "nowhere"})"),
+                "/objects/0/components/0/fields/target", "no object has the id \"nowhere\""},
         BadCase{"ListEntryToNothing", OBJ(R"({"targets": ["a", "b"]})"),
                 "/objects/0/components/0/fields/targets/1", "no object has the id \"b\""},
         BadCase{"TextForAList", OBJ(R"({"targets": "a"})"), "/objects/0/components/0/fields/targets",
                 "expected a list"},
-        BadCase{"MaterialToNothing", OBJ(R"({"material": "paint"})"), "/objects/0/components/0/fields/material",
-                "no material has the id \"paint\""},
-        BadCase{"ComponentOfTheWrongKind",
-                R"({"objects": [{"id": "a", "name": "A", "components": [{"kind": "TestProbe", "fields": {"partner": "b"}}]},
+        BadCase{"MaterialToNothing", OBJ(R"({"material": "paint"})"),
+                "/objects/0/components/0/fields/material", "no material has the id \"paint\""},
+        BadCase{
+            "ComponentOfTheWrongKind",
+            R"({"objects": [{"id": "a", "name": "A", "components": [{"kind": "TestProbe", "fields": {"partner": "b"}}]},
                                 {"id": "b", "name": "B"}]})",
-                "/objects/0/components/0/fields/partner", "carries no TestProbe"},
+            "/objects/0/components/0/fields/partner", "carries no TestProbe"},
         BadCase{"PathLeavingTheResources", OBJ(R"({"picture": "../../etc/passwd"})"),
                 "/objects/0/components/0/fields/picture", "would leave the resource folder"},
-        BadCase{"ParentToNothing", R"({"objects": [{"id": "a", "name": "A"}, {"name": "B", "parent": "ghost"}]})",
+        BadCase{"ParentToNothing",
+                R"({"objects": [{"id": "a", "name": "A"}, {"name": "B", "parent": "ghost"}]})",
                 "/objects/1/parent", "no object has the id \"ghost\""},
         BadCase{"OwnParent", R"({"objects": [{"id": "a", "name": "A", "parent": "a"}]})", "/objects/0/parent",
                 "cycle in the hierarchy"},
-        BadCase{"CycleOfThree",
-                R"({"objects": [{"id": "a", "name": "A", "parent": "c"}, {"id": "b", "name": "B", "parent": "a"},
+        BadCase{
+            "CycleOfThree",
+            R"({"objects": [{"id": "a", "name": "A", "parent": "c"}, {"id": "b", "name": "B", "parent": "a"},
                                 {"id": "c", "name": "C", "parent": "b"}]})",
-                "/objects/0/parent", "cycle in the hierarchy at \"A\""},
+            "/objects/0/parent", "cycle in the hierarchy at \"A\""},
         BadCase{"TemplateUnderASceneObject",
                 R"({"objects": [{"id": "a", "name": "A"}], "templates": [{"name": "T", "parent": "a"}]})",
                 "/templates/0/parent", "cannot be parent and child"},
@@ -229,8 +234,9 @@ TEST_F(SceneFile, ABadFileNeverLeavesHalfASceneRunning) {
   EXPECT_EQ(h.rt->scene()->name(), "Test");
   EXPECT_EQ(js.journal.events, (std::vector<std::string>{"Menu.frame", "Menu.frame", "Menu.frame"}));
   ASSERT_EQ(h.errors().size(), 1u);
-  EXPECT_TRUE(test::contains(h.errors()[0], "half_bad.json: /objects/1/components/0/fields/target: no object has "
-                                            "the id \"nowhere\""))
+  EXPECT_TRUE(test::contains(h.errors()[0],
+                             "half_bad.json: /objects/1/components/0/fields/target: no object has "
+                             "the id \"nowhere\""))
       << h.errors()[0];
 }
 

@@ -40,14 +40,16 @@ const char* kPosters = "7.2,1.3,86.5,90,0";
 // Runs the game and reads its picture; `kind` < 0 is the first station.
 Picture shoot(int kind, const std::string& camera, const std::string& extra = "") {
   static int n = 0;
-  std::filesystem::path file = std::filesystem::temp_directory_path() /
-                               ("ostwick_shot_" + std::to_string(::getpid()) + "_" + std::to_string(n++) + ".png");
-  std::string args = kind < 0 ? "--seconds 2"
-                              : "--autoplay perfect --rolls 0,0," + std::to_string(kind) + " --seed 9 --seconds 104";
+  std::filesystem::path file =
+      std::filesystem::temp_directory_path() /
+      ("ostwick_shot_" + std::to_string(::getpid()) + "_" + std::to_string(n++) + ".png");
+  std::string args =
+      kind < 0 ? "--seconds 2"
+               : "--autoplay perfect --rolls 0,0," + std::to_string(kind) + " --seed 9 --seconds 104";
   if (!extra.empty()) args = extra;
   std::string cmd = std::string(OSTWICK_BINARY) + " --headless --quiet " + args +
-                    (camera.empty() ? "" : " --camera " + camera) + " --width 320 --height 180 --screenshot " +
-                    file.string();
+                    (camera.empty() ? "" : " --camera " + camera) +
+                    " --width 320 --height 180 --screenshot " + file.string();
   Picture p;
   if (std::system(cmd.c_str()) != 0) {
     ADD_FAILURE() << "the game failed: " << cmd;

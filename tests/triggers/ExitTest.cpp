@@ -52,7 +52,9 @@ struct Exit {
     h.frame(0.25f);
   }
   float alpha() const { return image.colour.a; }
-  std::string line(const std::string& who) const { return "ExitTrigger 오브젝트가 " + who + " 와 충돌했습니다."; }
+  std::string line(const std::string& who) const {
+    return "ExitTrigger 오브젝트가 " + who + " 와 충돌했습니다.";
+  }
 };
 
 SceneObject& hidden(Exit& e, const std::string& name, SceneObject* parent) {
@@ -116,8 +118,7 @@ TEST(ExitReveal, TheSearchActivatesTheFirstMatchInDepthFirstPreOrderInactiveObje
          hidden(e, "ExitCanvas", &e.ui);
          return &first;
        }},
-      {"already active",
-       [](Exit& e) { return &e.h.object("ExitCanvas", &e.ui); }},
+      {"already active", [](Exit& e) { return &e.h.object("ExitCanvas", &e.ui); }},
       {"only another case of the name",
        [](Exit& e) {
          hidden(e, "exitCanvas", &e.ui);
@@ -258,7 +259,12 @@ TEST(Fade, TheImageAlphaFrameByFrame) {
       {"out, negative", Which::Out, -2, {q, q}, {0, 0}, 1},
       {"in, a frame longer than the fade", Which::In, 0.1f, {q, q, q}, {0, 1, 1}, 2},
       {"out, a frame longer than the fade", Which::Out, 0.1f, {q, q, q}, {1, 0, 0}, 2},
-      {"in, uneven frames", Which::In, 1, {0.1f, 0.3f, 0.2f, 0.3f, 0.2f, 0.1f}, {0.9f, 0.6f, 0.4f, 0.1f, 0, 1}, 6},
+      {"in, uneven frames",
+       Which::In,
+       1,
+       {0.1f, 0.3f, 0.2f, 0.3f, 0.2f, 0.1f},
+       {0.9f, 0.6f, 0.4f, 0.1f, 0, 1},
+       6},
   };
   for (const FadeCase& c : cases) {
     SCOPED_TRACE(c.name);

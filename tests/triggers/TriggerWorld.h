@@ -3,8 +3,8 @@
 // its station set by hand, every reference the contact anomalies use), the player, and a
 // listener on the audio output that lets a test look at the scene at the moment a sound starts.
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,7 +20,9 @@ namespace ow {
 inline void PrintTo(const Rgba& c, std::ostream* os) {
   *os << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
 }
-inline void PrintTo(const Vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+inline void PrintTo(const Vec3& v, std::ostream* os) {
+  *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
 }  // namespace ow
 
 namespace ow::test {
@@ -32,8 +34,12 @@ constexpr float kStep = 0.02f;
 struct Assets {
   std::vector<std::unique_ptr<AudioClip>> clips;
   std::vector<std::unique_ptr<Texture>> textures;
-  Ref<AudioClip> clip(const std::string& name) { return *clips.emplace_back(std::make_unique<AudioClip>(name)); }
-  Ref<Texture> texture(const std::string& name) { return *textures.emplace_back(std::make_unique<Texture>(name)); }
+  Ref<AudioClip> clip(const std::string& name) {
+    return *clips.emplace_back(std::make_unique<AudioClip>(name));
+  }
+  Ref<Texture> texture(const std::string& name) {
+    return *textures.emplace_back(std::make_unique<Texture>(name));
+  }
 };
 
 // The scenario component with its start-up and frame hooks off, and what its look operations
@@ -69,8 +75,11 @@ struct Scenario {
     bool operator==(const Look&) const = default;
   };
   Look look() const {
-    Look l{platformLight->activeSelf(), exitLight->activeSelf(), underwayLight->activeSelf(), zombie->activeSelf(),
-           ghost->activeSelf(), door->rotation(), trainMat->texture("_MainTex"), {}, audio->history.size()};
+    Look l{platformLight->activeSelf(),   exitLight->activeSelf(),
+           underwayLight->activeSelf(),   zombie->activeSelf(),
+           ghost->activeSelf(),           door->rotation(),
+           trainMat->texture("_MainTex"), {},
+           audio->history.size()};
     for (Material* m : posters) l.posters.push_back(m->texture("_MainTex"));
     return l;
   }

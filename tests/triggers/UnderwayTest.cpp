@@ -46,7 +46,8 @@ struct Underway {
 };
 
 // A lamp tagged "Light" with its own light, as the scene's light groups hold them.
-Light& lamp(test::Harness& h, const std::string& name, SceneObject* parent = nullptr, const char* tag = "Light") {
+Light& lamp(test::Harness& h, const std::string& name, SceneObject* parent = nullptr,
+            const char* tag = "Light") {
   SceneObject& o = h.object(name, parent);
   o.setTag(tag);
   Light& l = o.add<Light>();
@@ -55,7 +56,8 @@ Light& lamp(test::Harness& h, const std::string& name, SceneObject* parent = nul
 }
 
 TEST(Underway, OnlyAnObjectNamedExactlyPlayerCountsAndOthersWriteNothing) {
-  for (const char* name : {"player", "PLAYER", "Player ", " Player", "Player1", "Player(Clone)", "Crate", ""}) {
+  for (const char* name :
+       {"player", "PLAYER", "Player ", " Player", "Player1", "Player(Clone)", "Crate", ""}) {
     for (std::int32_t kind : {0, 2, 4, 5}) {
       SCOPED_TRACE(testing::Message() << "other \"" << name << "\", kind " << kind);
       Underway u;
@@ -246,8 +248,10 @@ TEST(Underway, EachOverlapEventWritesOneLineForAnyoneAndShowsNothing) {
     u.h.physics->leave(player, u.volume);
     u.h.physics->leave(crate, u.volume);
     u.h.frames(3, test::kStep);
-    EXPECT_EQ(u.h.lines(), (Lines{"Underway 오브젝트가 Player 와 충돌했습니다.", "Underway 오브젝트가 Crate 와 충돌했습니다.",
-                                  "Underway 오브젝트가 Player 와 떨어졌습니다.", "Underway 오브젝트가 Crate 와 떨어졌습니다."}));
+    EXPECT_EQ(
+        u.h.lines(),
+        (Lines{"Underway 오브젝트가 Player 와 충돌했습니다.", "Underway 오브젝트가 Crate 와 충돌했습니다.",
+               "Underway 오브젝트가 Player 와 떨어졌습니다.", "Underway 오브젝트가 Crate 와 떨어졌습니다."}));
     EXPECT_EQ(u.scenario.look(), before);
     EXPECT_TRUE(u.audio->history.empty());
   }

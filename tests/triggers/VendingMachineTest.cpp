@@ -87,8 +87,9 @@ TEST(VendingMachine, AnyoneButThePlayerGetsTheNameAndEnterLinesOnly) {
       m.scenario.station(true, kind);
       auto before = m.scenario.look();
       m.touch(other);
-      EXPECT_EQ(m.h.lines(), (Lines{std::string("collision.sceneBody.name:") + name,
-                                    std::string("VendingMachine 오브젝트가 ") + name + " 와 collision enter."}));
+      EXPECT_EQ(m.h.lines(),
+                (Lines{std::string("collision.sceneBody.name:") + name,
+                       std::string("VendingMachine 오브젝트가 ") + name + " 와 collision enter."}));
       EXPECT_EQ(m.scenario.look(), before);
       EXPECT_TRUE(m.cans().empty());
       EXPECT_EQ(m.canSounds(), 0u);
@@ -156,7 +157,8 @@ TEST(VendingMachine, ThePlayerOnAnAbnormalStationGetsTheTraceWithTheEffectBefore
       EXPECT_FALSE(m.manager.shown);
     }
     EXPECT_EQ(after, expected);
-    EXPECT_EQ(linesWhenSounding, std::vector<std::size_t>(sounds, 3u)) << "between the third line and the last";
+    EXPECT_EQ(linesWhenSounding, std::vector<std::size_t>(sounds, 3u))
+        << "between the third line and the last";
   }
 }
 
@@ -267,13 +269,13 @@ TEST(VendingMachine, ALastingContactWritesOneStayLinePerPhysicsStepAndAnExitLine
   m.h.physics->separate(crate, m.casing);
   m.h.frame(test::kStep);
   m.h.frames(3, test::kStep);
-  EXPECT_EQ(m.h.lines(), (Lines{"collision.sceneBody.name:Crate",
-                                "VendingMachine 오브젝트가 Crate 와 collision enter.",
-                                "VendingMachine 오브젝트가 Player 와 collision stay.",
-                                "VendingMachine 오브젝트가 Player 와 collision stay.",
-                                "VendingMachine 오브젝트가 Crate 와 collision stay.",
-                                "VendingMachine 오브젝트가 Player 와 collision exit.",
-                                "VendingMachine 오브젝트가 Crate 와 collision exit."}));
+  EXPECT_EQ(m.h.lines(),
+            (Lines{"collision.sceneBody.name:Crate", "VendingMachine 오브젝트가 Crate 와 collision enter.",
+                   "VendingMachine 오브젝트가 Player 와 collision stay.",
+                   "VendingMachine 오브젝트가 Player 와 collision stay.",
+                   "VendingMachine 오브젝트가 Crate 와 collision stay.",
+                   "VendingMachine 오브젝트가 Player 와 collision exit.",
+                   "VendingMachine 오브젝트가 Crate 와 collision exit."}));
 }
 
 TEST(VendingMachine, EachOverlapEventWritesOneLineAndShowsNothing) {
@@ -326,7 +328,8 @@ TEST(VendingMachine, MissingCanTemplatesAreSkippedWithOneWarningAndTheHeapIsStil
       EXPECT_TRUE(m.h.warnings().empty());
     } else {
       EXPECT_EQ(m.h.warnings(),
-                (Lines{fmt::format("{} of the 100 can templates are missing; the heap is made without them.", missing)}));
+                (Lines{fmt::format("{} of the 100 can templates are missing; the heap is made without them.",
+                                   missing)}));
     }
     EXPECT_TRUE(m.h.errors().empty());
     m.contact(player);

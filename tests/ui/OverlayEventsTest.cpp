@@ -29,7 +29,8 @@ TEST(OverlayEvents, PressesOverAMenuStayThereAndReleasesAlwaysReachTheGame) {
       {"pad button", SDL_CONTROLLERBUTTONDOWN, true, true, false},
       {"quit", SDL_QUIT, true, true, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(OverlayUi::takes(c.type, c.wantsMouse, c.wantsKeyboard), c.taken) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(OverlayUi::takes(c.type, c.wantsMouse, c.wantsKeyboard), c.taken) << c.what;
 }
 
 TEST(OverlayEvents, WithoutAWindowNothingIsTaken) {

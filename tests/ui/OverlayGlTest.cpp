@@ -49,7 +49,8 @@ class OverlayPixels : public ::testing::Test {
   // The pixel at (x, y) from the top left, as the overlay lays things out.
   std::array<int, 3> at(float x, float y) {
     unsigned char p[4] = {};
-    glReadPixels(static_cast<GLint>(x), kHeight - 1 - static_cast<GLint>(y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    glReadPixels(static_cast<GLint>(x), kHeight - 1 - static_cast<GLint>(y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                 p);
     return {p[0], p[1], p[2]};
   }
   const Box& box(const std::string& text) {

@@ -29,7 +29,9 @@ std::vector<std::string> names(const OverlayContent& c) {
 
 class OverlayModel : public ::testing::Test {
  protected:
-  OverlayContent collect() { return collectOverlay(*h.rt->scene(), summary, settings, h.rt->time().realTime); }
+  OverlayContent collect() {
+    return collectOverlay(*h.rt->scene(), summary, settings, h.rt->time().realTime);
+  }
   const OverlayLayer* layer(const OverlayContent& c, const std::string& name) {
     for (auto& l : c.layers)
       if (l.object->name() == name) return &l;
@@ -56,7 +58,8 @@ TEST_F(OverlayModel, ThePauseScreenIsAMenuOfItsActiveChildrensButtonsInChildOrde
   u.settingsButton->object().setActive(false);
   u.exitGameButton->enabled = false;
   u.mainMenuButton->label.clear();
-  EXPECT_EQ(labels(*layer(c = collect(), "PauseScreen")), (std::vector<std::string>{"Continue", "MainMenuButton"}));
+  EXPECT_EQ(labels(*layer(c = collect(), "PauseScreen")),
+            (std::vector<std::string>{"Continue", "MainMenuButton"}));
 
   u.pauseScreen->setActive(false);
   c = collect();
@@ -89,14 +92,16 @@ TEST_F(OverlayModel, TheExitPanelShowsTheSummaryFiguresThatAreThere) {
   h.load();
   EXPECT_EQ(layer(collect(), "ExitCanvas"), nullptr);  // inactive until the exit
   u.exitCanvas->setActive(true);
-  EXPECT_EQ(texts(*layer(collect(), "ExitCanvas")), (std::vector<std::string>{"You made it out of Ostwick."}));
+  EXPECT_EQ(texts(*layer(collect(), "ExitCanvas")),
+            (std::vector<std::string>{"You made it out of Ostwick."}));
   summary.seconds = 247.2;
   summary.wrongAnswers = 2;
   EXPECT_EQ(texts(*layer(collect(), "ExitCanvas")),
             (std::vector<std::string>{"You made it out of Ostwick.", "Time 4:07", "Wrong answers 2"}));
   // Only the panel of that exact name tells the summary.
   u.exitCanvas->setName("exitCanvas");
-  EXPECT_EQ(texts(*layer(collect(), "exitCanvas")), (std::vector<std::string>{"You made it out of Ostwick."}));
+  EXPECT_EQ(texts(*layer(collect(), "exitCanvas")),
+            (std::vector<std::string>{"You made it out of Ostwick."}));
 }
 
 TEST(SummaryLines, FormatEachFigure) {
@@ -206,7 +211,8 @@ TEST(PanelLayout, ACentredColumnThatFitsAndScalesWithTheScreen) {
   struct Screen {
     float w, h;
   };
-  for (Screen s : {Screen{1280, 720}, Screen{2400, 1080}, Screen{800, 600}, Screen{360, 800}, Screen{320, 240}}) {
+  for (Screen s :
+       {Screen{1280, 720}, Screen{2400, 1080}, Screen{800, 600}, Screen{360, 800}, Screen{320, 240}}) {
     SCOPED_TRACE(std::to_string(int(s.w)) + "x" + std::to_string(int(s.h)));
     const PanelLayout l = layoutPanel(s.w, s.h, {48}, 4);
     ASSERT_EQ(l.buttons.size(), 4u);
@@ -230,7 +236,8 @@ TEST(PanelLayout, ACentredColumnThatFitsAndScalesWithTheScreen) {
     EXPECT_NEAR(l.textPixels[0], 48 * s.h / 720, 1e-3f);
   }
   // Twice the height, twice the size.
-  EXPECT_NEAR(layoutPanel(1000, 1440, {}, 1).buttons[0].h, 2 * layoutPanel(1000, 720, {}, 1).buttons[0].h, 1e-3f);
+  EXPECT_NEAR(layoutPanel(1000, 1440, {}, 1).buttons[0].h, 2 * layoutPanel(1000, 720, {}, 1).buttons[0].h,
+              1e-3f);
 }
 
 }  // namespace

@@ -86,7 +86,8 @@ TEST(WindowPlay, WalkPauseWithEscapeAndContinue) {
     EXPECT_TRUE(run("import -display " + display + " -window root " + file.string()));
     return file;
   };
-  ASSERT_TRUE(run("xdotool search --sync --onlyvisible --name Ostwick windowactivate --sync >/dev/null 2>&1 || true"));
+  ASSERT_TRUE(run(
+      "xdotool search --sync --onlyvisible --name Ostwick windowactivate --sync >/dev/null 2>&1 || true"));
   pause(4.0);  // the first frames, shaders and textures
   fs::path start = shot("1-start.png");
 

@@ -23,10 +23,13 @@ float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback
 
 }  // namespace
 
-std::shared_ptr<OpenAlAudio> OpenAlAudio::install(Runtime& rt, const Settings& settings, const DeviceOpener& open) {
+std::shared_ptr<OpenAlAudio> OpenAlAudio::install(Runtime& rt, const Settings& settings,
+                                                  const DeviceOpener& open) {
   std::string why;
   std::unique_ptr<AlDevice> device = open ? open(why) : nullptr;
-  if (!device) rt.log().warning("No sound: " + (why.empty() ? std::string("no audio device") : why) + "; the game goes on silently");
+  if (!device)
+    rt.log().warning("No sound: " + (why.empty() ? std::string("no audio device") : why) +
+                     "; the game goes on silently");
   auto audio = std::make_shared<OpenAlAudio>(std::move(device), settings);
   rt.addStage(audio);
   setAudioOutput(audio.get());
@@ -255,8 +258,8 @@ std::size_t OpenAlAudio::voiceCount() const {
 std::size_t OpenAlAudio::busyOneShots() const {
   if (!device_) return 0;
   device_->makeCurrent();
-  return static_cast<std::size_t>(
-      std::count_if(oneShots_.begin(), oneShots_.end(), [this](const OneShotVoice& v) { return sounding(v.source); }));
+  return static_cast<std::size_t>(std::count_if(
+      oneShots_.begin(), oneShots_.end(), [this](const OneShotVoice& v) { return sounding(v.source); }));
 }
 
 }  // namespace ow

@@ -45,8 +45,8 @@ class OpenAlAudio : public FrameStage, public AudioOutput {
   void afterFrame(Runtime& rt) override;
 
   // What is held, for tests and the curious.
-  std::size_t voiceCount() const;      // sources with a voice of their own
-  std::size_t busyOneShots() const;    // pool voices still sounding
+  std::size_t voiceCount() const;    // sources with a voice of their own
+  std::size_t busyOneShots() const;  // pool voices still sounding
   std::size_t decodedClips() const { return buffers_.size(); }
 
  private:

@@ -47,12 +47,27 @@ void SdlInput::handle(const SDL_Event& e, int screenW, int screenH) {
     case SDL_KEYDOWN: {
       if (e.key.repeat) break;
       switch (e.key.keysym.sym) {
-        case SDLK_ESCAPE: once_.pausePressed = true; break;
-        case SDLK_UP: case SDLK_w: once_.menuUp = true; break;
-        case SDLK_DOWN: case SDLK_s: once_.menuDown = true; break;
-        case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE: once_.menuAccept = true; break;
-        case SDLK_BACKSPACE: once_.menuBack = true; break;
-        default: break;
+        case SDLK_ESCAPE:
+          once_.pausePressed = true;
+          break;
+        case SDLK_UP:
+        case SDLK_w:
+          once_.menuUp = true;
+          break;
+        case SDLK_DOWN:
+        case SDLK_s:
+          once_.menuDown = true;
+          break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+          once_.menuAccept = true;
+          break;
+        case SDLK_BACKSPACE:
+          once_.menuBack = true;
+          break;
+        default:
+          break;
       }
       break;
     }
@@ -62,7 +77,9 @@ void SdlInput::handle(const SDL_Event& e, int screenW, int screenH) {
         once_.lookY -= static_cast<float>(e.motion.yrel) * tuning.mouseDegreesPerPixel;
       }
       break;
-    case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEADDED:
+      openController(e.cdevice.which);
+      break;
     case SDL_CONTROLLERDEVICEREMOVED:
       if (controller_ && e.cdevice.which == controllerId_) {
         SDL_GameControllerClose(controller_);
@@ -74,18 +91,36 @@ void SdlInput::handle(const SDL_Event& e, int screenW, int screenH) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
       switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_START: once_.pausePressed = true; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: once_.menuUp = true; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: once_.menuDown = true; break;
-        case SDL_CONTROLLER_BUTTON_A: once_.menuAccept = true; break;
-        case SDL_CONTROLLER_BUTTON_B: once_.menuBack = true; break;
-        default: break;
+        case SDL_CONTROLLER_BUTTON_START:
+          once_.pausePressed = true;
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+          once_.menuUp = true;
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+          once_.menuDown = true;
+          break;
+        case SDL_CONTROLLER_BUTTON_A:
+          once_.menuAccept = true;
+          break;
+        case SDL_CONTROLLER_BUTTON_B:
+          once_.menuBack = true;
+          break;
+        default:
+          break;
       }
       break;
-    case SDL_FINGERDOWN: touch_.down(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y); break;
-    case SDL_FINGERMOTION: touch_.move(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y); break;
-    case SDL_FINGERUP: touch_.up(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y); break;
-    default: break;
+    case SDL_FINGERDOWN:
+      touch_.down(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+      break;
+    case SDL_FINGERMOTION:
+      touch_.move(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+      break;
+    case SDL_FINGERUP:
+      touch_.up(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+      break;
+    default:
+      break;
   }
 }
 
@@ -95,8 +130,10 @@ void SdlInput::collect(InputActions& into) {
   once_ = {};
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
   if (keys) {
-    a.moveX = keyAxis(keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT], keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]);
-    a.moveY = keyAxis(keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN], keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]);
+    a.moveX = keyAxis(keys[SDL_SCANCODE_A] || keys[SDL_SCANCODE_LEFT],
+                      keys[SDL_SCANCODE_D] || keys[SDL_SCANCODE_RIGHT]);
+    a.moveY = keyAxis(keys[SDL_SCANCODE_S] || keys[SDL_SCANCODE_DOWN],
+                      keys[SDL_SCANCODE_W] || keys[SDL_SCANCODE_UP]);
     a.run = keys[SDL_SCANCODE_LSHIFT] || keys[SDL_SCANCODE_RSHIFT];
   }
   if (controller_) {
@@ -104,8 +141,10 @@ void SdlInput::collect(InputActions& into) {
     if (Runtime* rt = Runtime::currentOrNull()) dt = rt->time().realFrameTime;
     a.moveX += stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX));
     a.moveY -= stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY));
-    a.lookX += stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_RIGHTX)) * tuning.stickDegreesPerSecond * dt;
-    a.lookY -= stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_RIGHTY)) * tuning.stickDegreesPerSecond * dt;
+    a.lookX += stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_RIGHTX)) *
+               tuning.stickDegreesPerSecond * dt;
+    a.lookY -= stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_RIGHTY)) *
+               tuning.stickDegreesPerSecond * dt;
     a.run = a.run || SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_LEFTSTICK) ||
             SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 16000;
   }

@@ -22,7 +22,7 @@ struct SdlInputTuning {
   float mouseDegreesPerPixel = 0.12f;
   float stickDegreesPerSecond = 160.0f;
   float stickDeadZone = 0.18f;
-  float touchDegreesPerScreen = 180.0f;   // turn for a drag across the whole screen height
+  float touchDegreesPerScreen = 180.0f;  // turn for a drag across the whole screen height
 };
 
 class SdlInput : public InputSource {
@@ -50,9 +50,11 @@ class SdlInput : public InputSource {
  private:
   void openController(int deviceIndex);
   float stick(std::int16_t raw) const;
-  float keyAxis(bool negative, bool positive) const { return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f); }
+  float keyAxis(bool negative, bool positive) const {
+    return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
+  }
 
-  InputActions once_;      // look and presses since the last collect
+  InputActions once_;  // look and presses since the last collect
   bool mouseLook_ = false;
   bool closed_ = false;
   _SDL_GameController* controller_ = nullptr;

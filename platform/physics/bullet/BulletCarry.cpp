@@ -161,8 +161,8 @@ void World::moveRiders(float seconds) {
     if (!c.carrier) continue;
     const btTransform& at = c.carrier->object->getWorldTransform();
     const btVector3 move = at.getOrigin() - c.carrierAt.getOrigin();
-    bool steady = c.carrier->inWorld &&
-                  at.getRotation().angleShortestPath(c.carrierAt.getRotation()) < btScalar(1e-5);
+    bool steady =
+        c.carrier->inWorld && at.getRotation().angleShortestPath(c.carrierAt.getRotation()) < btScalar(1e-5);
     if (steady && elapsed > 0)
       steady = sameSpeed(move / static_cast<btScalar>(elapsed), c.velocity);
     else if (steady)
@@ -195,7 +195,8 @@ void World::findResting(float seconds) {
   candidates_.clear();
   for (Piece* p : dynamic_) {
     p->scratch = -1;
-    if (!p->inWorld || p->carry || !p->rigid->isActive() || p->rigid->getActivationState() == DISABLE_DEACTIVATION) {
+    if (!p->inWorld || p->carry || !p->rigid->isActive() ||
+        p->rigid->getActivationState() == DISABLE_DEACTIVATION) {
       if (!p->carry) p->restTime = 0;
       continue;
     }
@@ -218,8 +219,10 @@ void World::findResting(float seconds) {
     const int i = c->scratch;
     if (movingCarrier(o)) {
       Piece*& k = on[static_cast<std::size_t>(i)];
-      if (!k) k = o;
-      else if (k != o) held[static_cast<std::size_t>(i)] = 1;
+      if (!k)
+        k = o;
+      else if (k != o)
+        held[static_cast<std::size_t>(i)] = 1;
     } else {
       held[static_cast<std::size_t>(i)] = 1;  // the ground, a still piece, a sleeper, a carried one
     }
@@ -259,8 +262,10 @@ void World::findResting(float seconds) {
     if (r == i) continue;
     if (held[i]) held[r] = 1;
     if (on[i]) {
-      if (!on[r]) on[r] = on[i];
-      else if (on[r] != on[i]) held[r] = 1;
+      if (!on[r])
+        on[r] = on[i];
+      else if (on[r] != on[i])
+        held[r] = 1;
     }
   }
   // Rest relative to the carrier, body by body; an island is ready when all of it is.
@@ -276,8 +281,9 @@ void World::findResting(float seconds) {
       continue;
     }
     const btRigidBody& rb = *p->rigid;
-    const bool still = (rb.getLinearVelocity() - k->rigid->getLinearVelocity()).length() < rb.getLinearSleepingThreshold() &&
-                       rb.getAngularVelocity().length() < rb.getAngularSleepingThreshold();
+    const bool still =
+        (rb.getLinearVelocity() - k->rigid->getLinearVelocity()).length() < rb.getLinearSleepingThreshold() &&
+        rb.getAngularVelocity().length() < rb.getAngularSleepingThreshold();
     p->restTime = still ? p->restTime + seconds : 0;
     if (p->restTime < gDeactivationTime) ready[r] = 0;
   }

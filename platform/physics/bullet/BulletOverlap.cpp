@@ -18,8 +18,8 @@ class OverlapOnly : public btActivatingCollisionAlgorithm {
         manifold_(m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject())) {}
   ~OverlapOnly() override { m_dispatcher->releaseManifold(manifold_); }
 
-  void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btDispatcherInfo&,
-                        btManifoldResult* out) override {
+  void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                        const btDispatcherInfo&, btManifoldResult* out) override {
     out->setPersistentManifold(manifold_);
     manifold_->clearManifold();
     const auto* sa = static_cast<const btConvexShape*>(a->getCollisionShape());
@@ -31,7 +31,8 @@ class OverlapOnly : public btActivatingCollisionAlgorithm {
     btGjkEpaSolver2::sResults r;
     const bool apart = btGjkEpaSolver2::Distance(sa, ta, sb, tb, tb.getOrigin() - ta.getOrigin(), r) &&
                        r.distance >= sa->getMargin() + sb->getMargin();
-    if (!apart) out->addContactPoint(btVector3(0, 1, 0), tb.getOrigin(), -std::max(r.distance, btScalar(0.001)));
+    if (!apart)
+      out->addContactPoint(btVector3(0, 1, 0), tb.getOrigin(), -std::max(r.distance, btScalar(0.001)));
   }
   btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
                                  btManifoldResult*) override {
@@ -50,7 +51,8 @@ bool single(const btCollisionObjectWrapper* w) {
 }  // namespace
 
 btCollisionAlgorithm* World::Dispatcher::findAlgorithm(const btCollisionObjectWrapper* a,
-                                                       const btCollisionObjectWrapper* b, btPersistentManifold* shared,
+                                                       const btCollisionObjectWrapper* b,
+                                                       btPersistentManifold* shared,
                                                        ebtDispatcherQueryType query) {
   const Piece* pa = pieceOf(a->getCollisionObject());
   const Piece* pb = pieceOf(b->getCollisionObject());

@@ -44,7 +44,9 @@ bool BulletPhysics::awake(const SceneObject& o) const {
 }
 
 std::size_t BulletPhysics::piecesInWorld() const { return world_ ? world_->piecesInWorld() : 0; }
-std::size_t BulletPhysics::dynamicBodiesInWorld() const { return world_ ? world_->dynamicBodiesInWorld() : 0; }
+std::size_t BulletPhysics::dynamicBodiesInWorld() const {
+  return world_ ? world_->dynamicBodiesInWorld() : 0;
+}
 std::size_t BulletPhysics::awakeDynamicBodies() const { return world_ ? world_->activeDynamicBodies() : 0; }
 std::size_t BulletPhysics::carriedBodies() const { return world_ ? world_->carriedBodies() : 0; }
 

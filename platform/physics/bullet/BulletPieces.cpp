@@ -61,7 +61,8 @@ void makeObject(Piece& p, const btTransform& world) {
     co->setCollisionShape(p.shape.get());
     co->setWorldTransform(world);
     co->setInterpolationWorldTransform(world);
-    int moving = p.carrierDynamic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    int moving =
+        p.carrierDynamic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     co->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | moving);
     co->forceActivationState(p.carrierDynamic ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     p.rigid = nullptr;
@@ -74,7 +75,8 @@ void makeObject(Piece& p, const btTransform& world) {
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, p.shape.get(), inertia);
     info.m_startWorldTransform = world;
     info.m_friction = std::isfinite(b.friction) ? std::max(b.friction, 0.0f) : defaults.friction;
-    info.m_restitution = std::isfinite(b.restitution) ? std::clamp(b.restitution, 0.0f, 1.0f) : defaults.restitution;
+    info.m_restitution =
+        std::isfinite(b.restitution) ? std::clamp(b.restitution, 0.0f, 1.0f) : defaults.restitution;
     auto rb = std::make_unique<btRigidBody>(info);
     if (p.kind == PieceKind::Kinematic) {
       rb->setCollisionFlags((rb->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
@@ -96,7 +98,8 @@ void makeObject(Piece& p, const btTransform& world) {
   p.object->setUserPointer(&p);
   const bool moves = p.kind == PieceKind::Dynamic || (p.kind == PieceKind::Trigger && p.carrierDynamic);
   p.group = moves ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
-  p.mask = moves ? btBroadphaseProxy::AllFilter : (btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  p.mask =
+      moves ? btBroadphaseProxy::AllFilter : (btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
 }
 
 void shapeAndObject(Piece& p) {
@@ -118,7 +121,8 @@ RigidAndScale placementInPiece(const Affine& toAnchor, const Member& m) {
 Collider* Piece::memberAt(int index) const {
   if (members.empty()) return nullptr;
   if (!compound) return members[0].collider;
-  if (index >= 0 && index < static_cast<int>(members.size())) return members[static_cast<std::size_t>(index)].collider;
+  if (index >= 0 && index < static_cast<int>(members.size()))
+    return members[static_cast<std::size_t>(index)].collider;
   return nullptr;
 }
 

@@ -30,9 +30,9 @@ struct Member {
 
 struct Piece {
   PieceKind kind = PieceKind::Static;
-  Ref<SceneObject> anchorRef;    // the object that places the piece: the body's, or the collider's
+  Ref<SceneObject> anchorRef;  // the object that places the piece: the body's, or the collider's
   SceneObject* anchor = nullptr;
-  Ref<Body> bodyRef;             // the body the colliders belong to, if any
+  Ref<Body> bodyRef;  // the body the colliders belong to, if any
   Body* body = nullptr;
   const void* identity = nullptr;  // the body, or for an unowned or trigger collider, the collider
   std::vector<Member> members;
@@ -47,18 +47,18 @@ struct Piece {
   std::uint64_t anchorStamp = 0;  // placement stamps along the anchor's ancestry at the last sync
   std::uint64_t belowSeen = ~std::uint64_t{0};  // the anchor's below-stamp at the last sync
   btVector3 anchorScale{1, 1, 1};
-  Vec3 lastVelocity{};            // what the world last wrote to the body's velocity
+  Vec3 lastVelocity{};  // what the world last wrote to the body's velocity
   btTransform beforeStep = btTransform::getIdentity();
   bool inWorld = false;
-  bool fallen = false;            // left the world below the floor of the world, or went non-finite
-  bool follower = false;          // placed under a dynamic body: follows it after every step
-  bool carrierDynamic = false;    // belongs to a dynamic body (its own, or a trigger's carrier)
-  int group = 0, mask = 0;        // broadphase filter
-  bool due = false;               // something that places it moved since the last step
-  bool heardAny = true;           // some member is heard of (see Member::heard)
-  Carry* carry = nullptr;         // resting on a moving kinematic piece, carried along with it
-  btScalar restTime = 0;          // how long it has been still relative to what it stands on
-  int scratch = -1;               // working index while the world looks for resting heaps
+  bool fallen = false;          // left the world below the floor of the world, or went non-finite
+  bool follower = false;        // placed under a dynamic body: follows it after every step
+  bool carrierDynamic = false;  // belongs to a dynamic body (its own, or a trigger's carrier)
+  int group = 0, mask = 0;      // broadphase filter
+  bool due = false;             // something that places it moved since the last step
+  bool heardAny = true;         // some member is heard of (see Member::heard)
+  Carry* carry = nullptr;       // resting on a moving kinematic piece, carried along with it
+  btScalar restTime = 0;        // how long it has been still relative to what it stands on
+  int scratch = -1;             // working index while the world looks for resting heaps
   btVector3 sweptLo{0, 0, 0}, sweptHi{0, 0, 0};  // moving steadily: the bounds the broadphase has for it
 
   bool dynamic() const { return kind == PieceKind::Dynamic; }
@@ -68,7 +68,8 @@ struct Piece {
   bool heardAt(int index) const {
     if (members.empty()) return false;
     if (!compound) return members[0].heard;
-    return index >= 0 && index < static_cast<int>(members.size()) && members[static_cast<std::size_t>(index)].heard;
+    return index >= 0 && index < static_cast<int>(members.size()) &&
+           members[static_cast<std::size_t>(index)].heard;
   }
 };
 

@@ -51,7 +51,9 @@ std::unique_ptr<btCollisionShape> box(btVector3 half) {
   return s;
 }
 
-std::unique_ptr<btCollisionShape> sphere(btScalar radius) { return std::make_unique<btSphereShape>(atLeast(radius)); }
+std::unique_ptr<btCollisionShape> sphere(btScalar radius) {
+  return std::make_unique<btSphereShape>(atLeast(radius));
+}
 
 std::unique_ptr<btCollisionShape> capsule(btScalar radius, btScalar height) {
   radius = atLeast(radius);

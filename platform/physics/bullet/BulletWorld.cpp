@@ -38,7 +38,6 @@ bool sameIdentity(const Piece& p, const Group& g) {
   return !p.members.empty() && p.members[0].ref.get() == g.identity;
 }
 
-
 struct Waker : btBroadphaseAabbCallback {
   bool process(const btBroadphaseProxy* proxy) override {
     auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -52,7 +51,8 @@ struct Waker : btBroadphaseAabbCallback {
 }  // namespace
 
 bool World::SameBodyFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+      !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
     return false;
   // A body's trigger volumes never report the body's own colliders.
   const Piece* pa = pieceOf(static_cast<btCollisionObject*>(a->m_clientObject));
@@ -61,9 +61,7 @@ bool World::SameBodyFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroa
 }
 
 World::World(Scene& scene)
-    : scene_(&scene),
-      dispatcher_(&config_),
-      world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    : scene_(&scene), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
   world_.setGravity(btVector3(0, btScalar(-9.81), 0));
   // A second below the sleeping speeds puts a body to sleep (Bullet's own global; two by
   // default): a settled heap of cans stops costing time sooner.
@@ -119,7 +117,8 @@ void World::rescan() {
       Piece& p = *pieces_[it->second];
       bool same = p.kind == g.kind && p.anchorRef.get() == g.anchor && p.bodyRef.get() == g.body &&
                   p.carrierDynamic == g.carrierDynamic && p.members.size() == g.colliders.size();
-      for (std::size_t i = 0; same && i < g.colliders.size(); ++i) same = p.members[i].ref.get() == g.colliders[i];
+      for (std::size_t i = 0; same && i < g.colliders.size(); ++i)
+        same = p.members[i].ref.get() == g.colliders[i];
       if (same) {
         kept[it->second] = true;
         next.push_back(std::move(pieces_[it->second]));
@@ -165,7 +164,8 @@ void World::rescan() {
     }
   for (auto& p : pieces_) {
     p->follower = false;
-    for (const SceneObject* o = p->dynamic() ? p->anchor->parent() : p->anchor; o && !p->follower; o = o->parent())
+    for (const SceneObject* o = p->dynamic() ? p->anchor->parent() : p->anchor; o && !p->follower;
+         o = o->parent())
       p->follower = dynamicAnchors.count(o) > 0;
     if (p->follower) followers_.push_back(p.get());
   }
@@ -271,7 +271,10 @@ void World::place(Piece& p, bool force, bool shapeMoved) {
   const btTransform target = rigid(p.anchor->position(), p.anchor->rotation()) * p.offset;
   btCollisionObject& co = *p.object;
   if (!finite(target)) {
-    if (p.dynamic()) fall(p); else remove(p);
+    if (p.dynamic())
+      fall(p);
+    else
+      remove(p);
     return;
   }
   // After a scan everything is checked; what has not moved stays as it is (and asleep).
@@ -307,7 +310,8 @@ void World::place(Piece& p, bool force, bool shapeMoved) {
                           from.getRotation().angleShortestPath(target.getRotation()) > kJumpTurn;
       const double elapsed = lastStep_ < 0 ? 0 : now_ - lastStep_;
       const btVector3 velocity =
-          jumped || elapsed <= 0 ? btVector3(0, 0, 0) : (target.getOrigin() - from.getOrigin()) / static_cast<btScalar>(elapsed);
+          jumped || elapsed <= 0 ? btVector3(0, 0, 0)
+                                 : (target.getOrigin() - from.getOrigin()) / static_cast<btScalar>(elapsed);
       if (jumped) {
         p.rigid->setInterpolationWorldTransform(target);
       } else if (elapsed > 0 && stepLength_ > 0) {
@@ -404,7 +408,8 @@ void World::writeBack() {
   }
 }
 
-void World::step(float seconds, double now, std::vector<ColliderPair>& contacts, std::vector<ColliderPair>& overlaps) {
+void World::step(float seconds, double now, std::vector<ColliderPair>& contacts,
+                 std::vector<ColliderPair>& overlaps) {
   now_ = now;
   stepLength_ = seconds;
   if (scene_->structureEpoch() != seenStructure_ || scene_->components().size() != seenComponents_) {
@@ -412,8 +417,10 @@ void World::step(float seconds, double now, std::vector<ColliderPair>& contacts,
     rescan();
   }
   scene_->takeMoved(moved_);
-  if (forceSync_) syncAll(true);
-  else syncMoved();
+  if (forceSync_)
+    syncAll(true);
+  else
+    syncMoved();
   forceSync_ = false;
   applyVelocities();
   moveRiders(seconds);

@@ -14,7 +14,8 @@
 namespace ow::bullet {
 
 // Below this a body has left the world: it is taken out of the simulation.
-constexpr float kWorldFloor = -40.0f;  // nothing in the station lies below a few metres; the player is put back at -30
+constexpr float kWorldFloor =
+    -40.0f;  // nothing in the station lies below a few metres; the player is put back at -30
 // A manifold point at most this far apart counts as a contact; overlaps need real penetration.
 constexpr btScalar kTouchDistance = btScalar(0.01);
 
@@ -57,7 +58,8 @@ class World {
   // Brings the world up to the scene, steps it once and fills the touching pairs of that step.
   // `now` is the scene's game time: a kinematic piece's speed is how far it was moved over the
   // game time that passed since the last step, whatever the length of the step.
-  void step(float seconds, double now, std::vector<ColliderPair>& contacts, std::vector<ColliderPair>& overlaps);
+  void step(float seconds, double now, std::vector<ColliderPair>& contacts,
+            std::vector<ColliderPair>& overlaps);
 
   const Piece* pieceAnchoredAt(const SceneObject& o) const;
   std::size_t piecesInWorld() const;
@@ -74,7 +76,8 @@ class World {
     explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
       setNearCallback(&Dispatcher::nearCallback);
     }
-    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
     // A trigger volume against a single convex shape only asks whether they overlap
     // (BulletOverlap.cpp): no contact points, and no costly penetration depth for a player

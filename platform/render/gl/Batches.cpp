@@ -64,7 +64,8 @@ void append(Builder& b, const MeshData& mesh, const Affine& at, const MeshRender
   for (const MeshChunk& chunk : mesh.chunks) {
     Vec3 centre = at.point(chunk.bounds.centre());
     for (std::uint32_t i = chunk.firstIndex; i + 2 < chunk.firstIndex + chunk.indexCount; i += 3) {
-      std::uint32_t a = base + mesh.indices[i], c1 = base + mesh.indices[i + 1], c2 = base + mesh.indices[i + 2];
+      std::uint32_t a = base + mesh.indices[i], c1 = base + mesh.indices[i + 1],
+                    c2 = base + mesh.indices[i + 2];
       if (mirrored) std::swap(c1, c2);  // a mirror turns the winding inside out
       b.indices.insert(b.indices.end(), {a, c1, c2});
       b.centres.push_back(centre);
@@ -177,7 +178,8 @@ void Batches::rebuild(Scene& scene, MeshCache& meshes, const Eligible& eligible)
   std::map<Key, std::pair<Ref<SceneObject>, Ref<Material>>> owners;
   for (Component* c : scene.components()) {
     auto* mr = dynamic_cast<MeshRenderer*>(c);
-    if (!mr || !mr->alive() || !mr->activeAndEnabled() || moving_.count(keyOf(*mr)) || !eligible(*mr)) continue;
+    if (!mr || !mr->alive() || !mr->activeAndEnabled() || moving_.count(keyOf(*mr)) || !eligible(*mr))
+      continue;
     const SceneObject& root = rootOf(mr->object());
     Affine objectWorld = mr->object().worldMatrix();
     Vec3 scale;

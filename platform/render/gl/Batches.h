@@ -17,17 +17,17 @@
 namespace ow {
 class Light;
 class MeshRenderer;
-}
+}  // namespace ow
 
 namespace ow::gl {
 
 class Batches {
  public:
   struct Batch {
-    Ref<SceneObject> root;  // its world placement places the merged mesh
-    Ref<Material> material; // absent: the default white material
+    Ref<SceneObject> root;   // its world placement places the merged mesh
+    Ref<Material> material;  // absent: the default white material
     float emissive = 0;
-    GpuMesh mesh;           // in the root's own space, one chunk per cell
+    GpuMesh mesh;  // in the root's own space, one chunk per cell
   };
   using Eligible = std::function<bool(const MeshRenderer&)>;
 

@@ -13,7 +13,8 @@ bool extensionListed(const char* list, const char* name) {
 }
 
 bool bgraTexturesKnown() {
-  return extensionListed(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), "GL_EXT_texture_format_BGRA8888");
+  return extensionListed(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)),
+                         "GL_EXT_texture_format_BGRA8888");
 }
 
 bool attachColourTexture(GLuint& texture, int width, int height, bool bgra) {
@@ -37,8 +38,7 @@ bool attachColourTexture(GLuint& texture, int width, int height, bool bgra) {
   }
   // A format the driver refused leaves an error behind; a lost context repeats one, so the
   // draining is bounded.
-  for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
-  }
+  for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {}
   return blueFirst;
 }
 

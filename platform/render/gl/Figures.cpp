@@ -77,7 +77,7 @@ MeshData poorMan() {
     f.limb(elbow, hand, 0.1f, coat);
     f.ball(hand + Vec3{0, 0, 0.02f}, {0.08f, 0.07f, 0.09f}, skin);
   });
-  f.drum({0, 0.52, 0.37}, {0.08, 0.1, 0.08}, paint(0.86, 0.84, 0.78), 0.8f, 1.0f);  // the cup
+  f.drum({0, 0.52, 0.37}, {0.08, 0.1, 0.08}, paint(0.86, 0.84, 0.78), 0.8f, 1.0f);     // the cup
   f.box({0.32, 0.17, 0.5}, {0.36, 0.3, 0.02}, paint(0.62, 0.5, 0.34), {-20, -25, 0});  // cardboard sign
   f.box({0.32, 0.19, 0.493}, {0.26, 0.04, 0.01}, paint(0.12, 0.1, 0.08), {-20, -25, 0});
   return f.finish();
@@ -86,7 +86,8 @@ MeshData poorMan() {
 // Standing, stooped, arms reaching out, head lolling; grey-green skin under a torn shirt.
 MeshData zombie() {
   Figure f;
-  Rgba skin = cloth(0.5f, 0.68f, 0.52f, 0.4f), shirt = paint(0.36f, 0.33f, 0.27f), trousers = paint(0.2f, 0.22f, 0.27f);
+  Rgba skin = cloth(0.5f, 0.68f, 0.52f, 0.4f), shirt = paint(0.36f, 0.33f, 0.27f),
+       trousers = paint(0.2f, 0.22f, 0.27f);
   Rgba wound = paint(0.35, 0.05, 0.04), dark = paint(0.04, 0.03, 0.03), shoes = paint(0.12, 0.1, 0.09);
   f.pair([&](float s) {
     Vec3 hip{0.11f * s, 0.92f, 0}, knee{0.13f * s, 0.5f, 0.05f}, ankle{0.13f * s, 0.09f, -0.02f};
@@ -106,7 +107,8 @@ MeshData zombie() {
   f.box({0.05, 1.58, 0.245}, {0.09, 0.05, 0.03}, dark, {10, 0, 18});  // the gaping mouth
   f.pair([&](float s) {
     float drop = s > 0 ? 0.0f : 0.08f;  // one arm hangs a little lower
-    Vec3 shoulder{0.25f * s, 1.42f, 0.04f}, elbow{0.24f * s, 1.37f - drop, 0.34f}, hand{0.2f * s, 1.32f - drop, 0.62f};
+    Vec3 shoulder{0.25f * s, 1.42f, 0.04f}, elbow{0.24f * s, 1.37f - drop, 0.34f},
+        hand{0.2f * s, 1.32f - drop, 0.62f};
     f.limb(shoulder, elbow, 0.12f, shirt);
     f.limb(elbow, hand, 0.1f, skin);
     f.box(hand + Vec3{0, -0.01f, 0.07f}, {0.09f, 0.04f, 0.14f}, skin, {10, 0, 0});
@@ -142,8 +144,8 @@ MeshData ghost() {
   f.limb({0, 1.58, 0}, {0, 1.66, 0.01}, 0.08f, skin);
   f.ball({0, 1.75, 0.02}, {0.2, 0.25, 0.21}, skin);
   f.ball({0, 1.79, -0.005}, {0.22, 0.24, 0.22}, hair);
-  f.box({0, 1.5, 0.115}, {0.2, 0.58, 0.03}, hair, {-4, 0, 0});   // over the face, down to the chest
-  f.box({0, 1.38, -0.1}, {0.26, 0.84, 0.05}, hair, {6, 0, 0});   // down the back
+  f.box({0, 1.5, 0.115}, {0.2, 0.58, 0.03}, hair, {-4, 0, 0});  // over the face, down to the chest
+  f.box({0, 1.38, -0.1}, {0.26, 0.84, 0.05}, hair, {6, 0, 0});  // down the back
   f.pair([&](float s) {
     f.box({0.105f * s, 1.48f, 0.02f}, {0.05f, 0.5f, 0.16f}, hair, {0, 0, -3 * s});
     Vec3 shoulder{0.2f * s, 1.5f, 0}, elbow{0.23f * s, 1.2f, 0.02f}, hand{0.25f * s, 0.92f, 0.06f};

@@ -18,8 +18,8 @@ GpuMesh uploadMesh(const MeshData& data) {
   glBindVertexArray(m.vao);
   glGenBuffers(1, &m.vbo);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
   glGenBuffers(1, &m.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
@@ -71,7 +71,8 @@ const MeshCache::Entry& MeshCache::meshFor(const MeshRenderer& mr, const Affine&
   if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
   if (!knownShape(mr.shape) && !warned_[mr.shape]) {
     warned_[mr.shape] = true;
-    if (auto* rt = Runtime::currentOrNull()) rt->log().warning("Unknown mesh shape \"" + mr.shape + "\"; drawing a box");
+    if (auto* rt = Runtime::currentOrNull())
+      rt->log().warning("Unknown mesh shape \"" + mr.shape + "\"; drawing a box");
   }
   Entry e;
   e.data = cells[0] * cells[1] * cells[2] > 1 ? dividedBoxMesh(cells[0], cells[1], cells[2])

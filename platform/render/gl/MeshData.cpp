@@ -9,7 +9,9 @@ namespace ow::gl {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-std::uint8_t unit(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t unit(float v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 Vec3 transformNormal(const Mat3& nm, Vec3 n) {
   const auto& m = nm.m;
@@ -18,7 +20,8 @@ Vec3 transformNormal(const Mat3& nm, Vec3 n) {
 }
 }  // namespace
 
-std::uint16_t MeshBuilder::vertex(const Affine& at, const Mat3& nm, Vec3 p, Vec3 n, float u, float v, Rgba c) {
+std::uint16_t MeshBuilder::vertex(const Affine& at, const Mat3& nm, Vec3 p, Vec3 n, float u, float v,
+                                  Rgba c) {
   Vec3 wp = at.point(p);
   Vec3 wn = transformNormal(nm, n);
   Vertex out{{wp.x, wp.y, wp.z}, {wn.x, wn.y, wn.z}, {u, v}, {unit(c.r), unit(c.g), unit(c.b), unit(c.a)}};
@@ -49,9 +52,9 @@ void MeshBuilder::box(const Affine& at, Rgba colour) {
   };
   // right = n x up, so each face reads left to right from outside: the sides upright, the top
   // as seen looking down while facing +z, the bottom as seen looking up while facing +z.
-  const Face faces[] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
-                        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-                        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
+  const Face faces[] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+                        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
   for (const Face& f : faces) {
     Vec3 c = f.n * 0.5f;
     auto v00 = vertex(at, nm, c - f.right * 0.5f - f.up * 0.5f, f.n, 0, 0, colour);
@@ -123,7 +126,8 @@ void MeshBuilder::sphere(const Affine& at, int slices, int stacks, Rgba colour) 
   int row = slices + 1;
   for (int j = 0; j < stacks; ++j)
     for (int i = 0; i < slices; ++i) {
-      auto a = grid[j * row + i], b = grid[j * row + i + 1], c = grid[(j + 1) * row + i + 1], d = grid[(j + 1) * row + i];
+      auto a = grid[j * row + i], b = grid[j * row + i + 1], c = grid[(j + 1) * row + i + 1],
+           d = grid[(j + 1) * row + i];
       triangle(a, b, c);
       triangle(a, c, d);
     }
@@ -132,7 +136,7 @@ void MeshBuilder::sphere(const Affine& at, int slices, int stacks, Rgba colour) 
 void MeshBuilder::capsule(const Affine& at, float height, int slices, Rgba colour) {
   Mat3 nm = normalMatrix(at);
   float half = std::max(0.0f, height - 1.0f) * 0.5f;  // half the straight middle
-  int stacks = std::max(4, slices / 2) & ~1;           // even, so the equator is a ring
+  int stacks = std::max(4, slices / 2) & ~1;          // even, so the equator is a ring
   std::vector<std::uint16_t> grid;
   int rows = 0;
   for (int j = 0; j <= stacks; ++j) {
@@ -153,7 +157,8 @@ void MeshBuilder::capsule(const Affine& at, float height, int slices, Rgba colou
   int row = slices + 1;
   for (int j = 0; j + 1 < rows; ++j)
     for (int i = 0; i < slices; ++i) {
-      auto a = grid[j * row + i], b = grid[j * row + i + 1], c = grid[(j + 1) * row + i + 1], d = grid[(j + 1) * row + i];
+      auto a = grid[j * row + i], b = grid[j * row + i + 1], c = grid[(j + 1) * row + i + 1],
+           d = grid[(j + 1) * row + i];
       triangle(a, b, c);
       triangle(a, c, d);
     }
@@ -168,9 +173,9 @@ void MeshBuilder::dividedBox(int cx, int cy, int cz) {
   struct Face {
     Vec3 n, right, up;
   };
-  const Face faces[] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
-                        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-                        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
+  const Face faces[] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+                        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
   // Every piece of every face, filed under the cell it lies in.
   struct Piece {
     int cell;
@@ -182,17 +187,21 @@ void MeshBuilder::dividedBox(int cx, int cy, int cz) {
     int nu = cells[axisOf(f.right)], nv = cells[axisOf(f.up)];
     for (int j = 0; j < nv; ++j)
       for (int i = 0; i < nu; ++i) {
-        float u0 = static_cast<float>(i) / static_cast<float>(nu), u1 = static_cast<float>(i + 1) / static_cast<float>(nu);
-        float v0 = static_cast<float>(j) / static_cast<float>(nv), v1 = static_cast<float>(j + 1) / static_cast<float>(nv);
+        float u0 = static_cast<float>(i) / static_cast<float>(nu),
+              u1 = static_cast<float>(i + 1) / static_cast<float>(nu);
+        float v0 = static_cast<float>(j) / static_cast<float>(nv),
+              v1 = static_cast<float>(j + 1) / static_cast<float>(nv);
         Vec3 centre = f.n * 0.5f + f.right * ((u0 + u1) * 0.5f - 0.5f) + f.up * ((v0 + v1) * 0.5f - 0.5f);
         int idx[3];
         for (int a = 0; a < 3; ++a)
-          idx[a] = std::clamp(static_cast<int>(std::floor((comp(centre, a) + 0.5f) * static_cast<float>(cells[a]))), 0,
-                              cells[a] - 1);
+          idx[a] = std::clamp(
+              static_cast<int>(std::floor((comp(centre, a) + 0.5f) * static_cast<float>(cells[a]))), 0,
+              cells[a] - 1);
         pieces.push_back({(idx[2] * cells[1] + idx[1]) * cells[0] + idx[0], &f, u0, u1, v0, v1});
       }
   }
-  std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.cell < b.cell; });
+  std::stable_sort(pieces.begin(), pieces.end(),
+                   [](const Piece& a, const Piece& b) { return a.cell < b.cell; });
   closeChunk();
   for (std::size_t k = 0; k < pieces.size(); ++k) {
     const Piece& p = pieces[k];
@@ -229,12 +238,15 @@ void MeshBuilder::closeChunk() {
 
 MeshData MeshBuilder::finish() {
   closeChunk();
-  Bounds b{{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
+  Bounds b{{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+            std::numeric_limits<float>::max()},
            {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest(),
             std::numeric_limits<float>::lowest()}};
   for (const Vertex& v : mesh_.vertices) {
-    b.lo = {std::min(b.lo.x, v.position[0]), std::min(b.lo.y, v.position[1]), std::min(b.lo.z, v.position[2])};
-    b.hi = {std::max(b.hi.x, v.position[0]), std::max(b.hi.y, v.position[1]), std::max(b.hi.z, v.position[2])};
+    b.lo = {std::min(b.lo.x, v.position[0]), std::min(b.lo.y, v.position[1]),
+            std::min(b.lo.z, v.position[2])};
+    b.hi = {std::max(b.hi.x, v.position[0]), std::max(b.hi.y, v.position[1]),
+            std::max(b.hi.z, v.position[2])};
   }
   if (mesh_.vertices.empty()) b = {};
   mesh_.bounds = b;
@@ -251,8 +263,9 @@ MeshData dividedBoxMesh(int cellsX, int cellsY, int cellsZ) {
 }
 
 bool knownShape(std::string_view shape) {
-  return shape == "box" || shape == "plane" || shape == "cylinder" || shape == "capsule" || shape == "sphere" ||
-         shape == "figure:poor_man" || shape == "figure:zombie" || shape == "figure:baby" || shape == "figure:ghost";
+  return shape == "box" || shape == "plane" || shape == "cylinder" || shape == "capsule" ||
+         shape == "sphere" || shape == "figure:poor_man" || shape == "figure:zombie" ||
+         shape == "figure:baby" || shape == "figure:ghost";
 }
 
 MeshData shapeMesh(std::string_view shape, float capsuleHeight) {

@@ -46,7 +46,8 @@ class MeshBuilder {
   void plane(const Affine& at, Rgba colour = {});
   // Height 1 along y around the origin, radius 0.5 at the bottom times `bottom`, at the top
   // times `top` (a cone or a frustum when they differ).
-  void cylinder(const Affine& at, int segments, Rgba colour = {}, float bottom = 1, float top = 1, bool caps = true);
+  void cylinder(const Affine& at, int segments, Rgba colour = {}, float bottom = 1, float top = 1,
+                bool caps = true);
   // Diameter 1 around the origin.
   void sphere(const Affine& at, int slices, int stacks, Rgba colour = {});
   // Diameter 1, total height `height` (at least 1) along y around the origin.

@@ -29,7 +29,9 @@ DebugLog* logOf(const Scene& scene) { return scene.runtime() ? &scene.runtime()-
 Rgba times(Rgba a, Rgba b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 // The camera's view: its world placement without scale, turned into "eye space".
-Affine viewOf(const SceneObject& camera) { return Affine::trs(camera.position(), camera.rotation(), {1, 1, 1}).inverse(); }
+Affine viewOf(const SceneObject& camera) {
+  return Affine::trs(camera.position(), camera.rotation(), {1, 1, 1}).inverse();
+}
 
 // How much of a light reaches a point x = distance / range away (as the shader has it).
 float reach(float x2) { return std::clamp(5 - 5 * x2, 0.0f, 1.0f) / (1 + 25 * x2); }
@@ -68,7 +70,8 @@ Renderer::Program& Renderer::program(const SceneVariant& v) {
   if (auto it = programs_.find(key); it != programs_.end()) return it->second;
   Program p;
   p.key = key;
-  p.id = buildProgram(sceneVertexSource(v), sceneFragmentSource(v), v.emissionMap ? "glowing scene" : "scene");
+  p.id =
+      buildProgram(sceneVertexSource(v), sceneFragmentSource(v), v.emissionMap ? "glowing scene" : "scene");
   auto at = [&](const char* n) { return glGetUniformLocation(p.id, n); };
   p.draw = at("uDraw");
   p.viewProjection = at("uViewProjection");
@@ -94,7 +97,8 @@ void Renderer::setFrameUniforms(Program& p) {
   glUniform3f(p.ambient, look.ambient.x, look.ambient.y, look.ambient.z);
   glUniform3f(p.fogColour, look.fogColour.x * look.fogColour.x, look.fogColour.y * look.fogColour.y,
               look.fogColour.z * look.fogColour.z);
-  glUniform4f(p.screen, 1.0f / static_cast<float>(v.width), 1.0f / static_cast<float>(v.height), look.vignette, 0);
+  glUniform4f(p.screen, 1.0f / static_cast<float>(v.width), 1.0f / static_cast<float>(v.height),
+              look.vignette, 0);
 }
 
 void Renderer::ensureSceneTarget(int width, int height, int targets) {
@@ -128,7 +132,8 @@ bool Renderer::opaque(const MeshRenderer& mr, DebugLog* log) {
   return !textures_.get(mat.texture("_MainTex"), log).translucent;
 }
 
-void Renderer::addParts(Item item, const GpuMesh& mesh, const Affine& world, const Frustum& frustum, Vec3 eye) {
+void Renderer::addParts(Item item, const GpuMesh& mesh, const Affine& world, const Frustum& frustum,
+                        Vec3 eye) {
   item.mesh = &mesh;
   item.model = Mat4::fromAffine(world);
   item.normal = normalMatrix(world);
@@ -295,8 +300,9 @@ void Renderer::chooseLights(const Bounds& where) {
   std::vector<int>& rank = rank_;
   rank.resize(order_.size());
   for (std::size_t k = 0; k < rank.size(); ++k) rank[k] = static_cast<int>(k);
-  std::sort(rank.begin(), rank.end(),
-            [&](int a, int b) { return scores_[static_cast<std::size_t>(a)] > scores_[static_cast<std::size_t>(b)]; });
+  std::sort(rank.begin(), rank.end(), [&](int a, int b) {
+    return scores_[static_cast<std::size_t>(a)] > scores_[static_cast<std::size_t>(b)];
+  });
   const std::size_t limit = static_cast<std::size_t>(std::clamp(maxLightsPerDraw, 0, kPixelLights));
   for (int r : rank) {
     int light = order_[static_cast<std::size_t>(r)];
@@ -318,13 +324,15 @@ void Renderer::prepare(Item& item, DebugLog* log) {
     item.pixelLights[k] = static_cast<std::int16_t>(chosen_[k]);
     variant.anyLight = variant.anyLight || !lights_[static_cast<std::size_t>(chosen_[k])].point;
   }
-  for (std::size_t k = 0; k < vertexLights_.size(); ++k) item.vertexLights[k] = static_cast<std::int16_t>(vertexLights_[k]);
+  for (std::size_t k = 0; k < vertexLights_.size(); ++k)
+    item.vertexLights[k] = static_cast<std::int16_t>(vertexLights_[k]);
   const Material& mat = *item.material;
   Ref<Texture> main = mat.texture("_MainTex");
   Ref<Texture> emission = mat.texture("_EmissionMap");
   // A material that glows with its own picture (posters, signs) needs no second texture read:
   // the plain program makes the picture glow. That also spares compiling the other program.
-  const bool ownGlow = emission.get() == main.get() && mat.emission.r <= 0 && mat.emission.g <= 0 && mat.emission.b <= 0;
+  const bool ownGlow =
+      emission.get() == main.get() && mat.emission.r <= 0 && mat.emission.g <= 0 && mat.emission.b <= 0;
   variant.emissionMap = emission.present() && !ownGlow;
   item.program = &program(variant);
   item.mainTexture = textures_.get(main, log).id;
@@ -345,8 +353,10 @@ void Renderer::order() {
   groupRank_.clear();
   for (auto it = rest; it != opaqueEnd; ++it) {
     const auto key = std::make_tuple(it->program->key, it->mainTexture, it->emissionTexture);
-    auto found = std::find_if(groupRank_.begin(), groupRank_.end(), [&](const auto& g) { return g.first == key; });
-    if (found == groupRank_.end()) found = groupRank_.insert(groupRank_.end(), {key, static_cast<int>(groupRank_.size())});
+    auto found =
+        std::find_if(groupRank_.begin(), groupRank_.end(), [&](const auto& g) { return g.first == key; });
+    if (found == groupRank_.end())
+      found = groupRank_.insert(groupRank_.end(), {key, static_cast<int>(groupRank_.size())});
     it->group = found->second;
   }
   std::stable_sort(rest, opaqueEnd, [](const Item& a, const Item& b) { return a.group < b.group; });
@@ -374,7 +384,8 @@ void Renderer::drawItem(const Item& item, const Program*& bound, GLuint (&textur
   float d[DrawSlots::kCount * 4] = {};
   auto slot = [&](int at) { return d + at * 4; };
   std::copy(item.model.m.begin(), item.model.m.end(), slot(DrawSlots::kModel));
-  for (int c = 0; c < 3; ++c) std::copy(item.normal.m.begin() + c * 3, item.normal.m.begin() + c * 3 + 3, slot(DrawSlots::kNormal + c));
+  for (int c = 0; c < 3; ++c)
+    std::copy(item.normal.m.begin() + c * 3, item.normal.m.begin() + c * 3 + 3, slot(DrawSlots::kNormal + c));
   slot(DrawSlots::kTiling)[0] = item.tilingU;
   slot(DrawSlots::kTiling)[1] = item.tilingV;
   const Rgba t = item.tint, g = item.glowTint;
@@ -384,7 +395,7 @@ void Renderer::drawItem(const Item& item, const Program*& bound, GLuint (&textur
   put(DrawSlots::kEmission, {mat.emission.r * g.r, mat.emission.g * g.g, mat.emission.b * g.b, 0});
   put(DrawSlots::kGlow, {k * g.r, k * g.g, k * g.b, 0});
   // Slots past the chosen lights hold dark lights: the loops in the shaders have a fixed length.
-  auto light = [&](std::int16_t i, int at, float (SceneLight::*part)[4]) {
+  auto light = [&](std::int16_t i, int at, float(SceneLight::*part)[4]) {
     const float* v = i >= 0 ? lights_[static_cast<std::size_t>(i)].*part : kDark;
     std::copy(v, v + 4, slot(at));
   };
@@ -400,8 +411,9 @@ void Renderer::drawItem(const Item& item, const Program*& bound, GLuint (&textur
   glUniform4fv(p.draw, DrawSlots::kCount, d);
   glFrontFace(item.mirrored ? GL_CCW : GL_CW);
   glBindVertexArray(item.mesh->vao);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_SHORT,
-                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(item.firstIndex) * sizeof(std::uint16_t)));
+  glDrawElements(
+      GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_SHORT,
+      reinterpret_cast<const void*>(static_cast<std::uintptr_t>(item.firstIndex) * sizeof(std::uint16_t)));
   ++stats_.drawCalls;
   ++stats_.drawn;
   stats_.triangles += static_cast<int>(item.indexCount / 3);
@@ -503,7 +515,8 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
   // Last frame's view goes up first when it was drawn for this very picture; this frame's is
   // drawn into the other target then.
   const bool late = viewOneFrameLate && waiting_.target >= 0 && waiting_.scene == scene.serial() &&
-                    waiting_.framebuffer == framebuffer && waiting_.width == width && waiting_.height == height;
+                    waiting_.framebuffer == framebuffer && waiting_.width == width &&
+                    waiting_.height == height;
   int target = 0;
   if (late) {
     scaleUp(views_[waiting_.target], framebuffer, width, height, filter);
@@ -531,7 +544,8 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
     float nearPlane = std::max(cam->nearPlane, 1e-3f);
     float farPlane = std::max(cam->farPlane, nearPlane * 2);
     float fov = std::clamp(cam->fieldOfView, 1.0f, 179.0f);
-    Mat4 projection = Mat4::perspective(fov, static_cast<float>(sw) / static_cast<float>(sh), nearPlane, farPlane);
+    Mat4 projection =
+        Mat4::perspective(fov, static_cast<float>(sw) / static_cast<float>(sh), nearPlane, farPlane);
     viewProjection = projection * Mat4::fromAffine(viewOf(*cameraObject));
     eye = cameraObject->position();
   }

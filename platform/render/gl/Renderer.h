@@ -27,15 +27,15 @@ class MeshRenderer;
 namespace ow::gl {
 
 struct RenderStats {
-  int drawn = 0;        // parts of meshes drawn (a batch cell or a renderer's part)
-  int culled = 0;       // renderers and batches outside the view
-  int batched = 0;      // renderers drawn within batches
+  int drawn = 0;                    // parts of meshes drawn (a batch cell or a renderer's part)
+  int culled = 0;                   // renderers and batches outside the view
+  int batched = 0;                  // renderers drawn within batches
   std::uint64_t batchRebuilds = 0;  // times the batches were made, since the renderer began
   int drawCalls = 0;
   int triangles = 0;
-  int lights = 0;       // active lights in the scene
-  int overlays = 0;     // overlay images drawn
-  int firstLook = 0;    // parts drawn once, out of view too, as a new scene's first frame began
+  int lights = 0;     // active lights in the scene
+  int overlays = 0;   // overlay images drawn
+  int firstLook = 0;  // parts drawn once, out of view too, as a new scene's first frame began
   int sceneWidth = 0, sceneHeight = 0;  // the 3D view's framebuffer after the render scale
   bool cameraFound = false;
 };
@@ -43,7 +43,7 @@ struct RenderStats {
 // How the station looks: near-black fog, a little ambient light.
 struct Look {
   Vec3 fogColour{0.010f, 0.014f, 0.016f};
-  float fogDensity = 0.045f;   // per metre
+  float fogDensity = 0.045f;             // per metre
   Vec3 ambient{0.018f, 0.022f, 0.026f};  // squared (linear-ish) light
   float vignette = 0.9f;
 };

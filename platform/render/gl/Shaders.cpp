@@ -28,7 +28,8 @@ GLuint compile(GLenum type, const std::string& source, const char* label) {
   if (!ok) {
     const std::string log = infoLog(s, glGetShaderiv, glGetShaderInfoLog);
     glDeleteShader(s);
-    throw std::runtime_error(std::string("the ") + label + (type == GL_VERTEX_SHADER ? " vertex" : " fragment") +
+    throw std::runtime_error(std::string("the ") + label +
+                             (type == GL_VERTEX_SHADER ? " vertex" : " fragment") +
                              " shader does not compile: " + log);
   }
   return s;
@@ -86,19 +87,21 @@ std::string variantDefines(const SceneVariant& v) {
       {"VERTEX_LIGHT_COLOUR", DrawSlots::kVertexLightColour},
       {"DRAW_VECTORS", DrawSlots::kCount},
   };
-  for (const auto& [name, slot] : slots) s += std::string("#define ") + name + " " + std::to_string(slot) + "\n";
+  for (const auto& [name, slot] : slots)
+    s += std::string("#define ") + name + " " + std::to_string(slot) + "\n";
   return s;
 }
 
 // What the vertex stage hands the fragment stage, declared alike on both sides.
 std::string stageInterface(const std::string& io) {
   const std::string flat = "flat " + io;
-  return io + " vec4 vWorld;  // xyz the place, w the share of the surface's own colour left after the fog\n" +
-         io + " vec3 vNormal;\n" + io + " vec2 vUv;\n" +
-         io + " vec3 vLight;  // light from the per-vertex lamps\n" +
-         flat + " vec4 vColour;  // one colour per part, so the same at a triangle's corners\n" +
-         flat + " vec4 vTint;\n" + flat + " vec3 vEmission;\n" + flat + " vec3 vGlow;\n" +
-         flat + " vec4 vLightPosition[PIXEL_LIGHTS];\n" + flat + " vec4 vLightColour[PIXEL_LIGHTS];\n" +
+  return io +
+         " vec4 vWorld;  // xyz the place, w the share of the surface's own colour left after the fog\n" +
+         io + " vec3 vNormal;\n" + io + " vec2 vUv;\n" + io +
+         " vec3 vLight;  // light from the per-vertex lamps\n" + flat +
+         " vec4 vColour;  // one colour per part, so the same at a triangle's corners\n" + flat +
+         " vec4 vTint;\n" + flat + " vec3 vEmission;\n" + flat + " vec3 vGlow;\n" + flat +
+         " vec4 vLightPosition[PIXEL_LIGHTS];\n" + flat + " vec4 vLightColour[PIXEL_LIGHTS];\n" +
          "#ifdef ANY_LIGHT\n" + flat + " vec4 vLightSpot[PIXEL_LIGHTS];\n#endif\n";
 }
 
@@ -119,7 +122,8 @@ uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform float uFogDensity;  // per metre
 uniform vec4 uDraw[DRAW_VECTORS];
-)" + stageInterface("out") + R"(void main() {
+)" + stageInterface("out") +
+         R"(void main() {
   mat4 model = mat4(uDraw[MODEL], uDraw[MODEL + 1], uDraw[MODEL + 2], uDraw[MODEL + 3]);
   mat3 normalMatrix = mat3(uDraw[NORMAL].xyz, uDraw[NORMAL + 1].xyz, uDraw[NORMAL + 2].xyz);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -159,7 +163,8 @@ uniform vec4 uDraw[DRAW_VECTORS];
 // uniforms change only once a frame.
 std::string sceneFragmentSource(const SceneVariant& v) {
   return "#version 300 es\nprecision highp float;\nprecision highp int;\n" + variantDefines(v) + R"(
-)" + stageInterface("in") + R"(uniform sampler2D uMainTex;
+)" + stageInterface("in") +
+         R"(uniform sampler2D uMainTex;
 #ifdef EMISSION_MAP
 uniform sampler2D uEmissionMap;
 #endif
@@ -238,8 +243,8 @@ precision highp float;
 in highp vec2 vUv;
 uniform highp sampler2D uTexture;
 )") + (tinted ? "uniform vec4 uColour;\n" : "") +
-         "out vec4 fragColour;\nvoid main() { fragColour = texture(uTexture, vUv)" + (tinted ? " * uColour" : "") +
-         "; }\n";
+         "out vec4 fragColour;\nvoid main() { fragColour = texture(uTexture, vUv)" +
+         (tinted ? " * uColour" : "") + "; }\n";
 }
 
 }  // namespace

@@ -17,15 +17,18 @@ inline constexpr int kVertexLights = 4;
 // What a draw hands the vertex stage, in one array of four-vectors ("uDraw"), sent in one go:
 // the slot where each part begins.
 struct DrawSlots {
-  static constexpr int kModel = 0;           // four columns
-  static constexpr int kNormal = 4;          // three columns, xyz
-  static constexpr int kTiling = 7;          // xy
-  static constexpr int kTint = 8;            // material colour times the renderer's colour
-  static constexpr int kEmission = 9;        // rgb: the material's emission colour (times the lamp's colour)
-  static constexpr int kGlow = 10;           // rgb: the renderer's glow (times the lamp's colour)
-  static constexpr int kLightPosition = 11;  // per pixel light: xyz, w 1 (point, spot) or 0 (directional: xyz toward it)
-  static constexpr int kLightColour = kLightPosition + kPixelLights;  // rgb colour times intensity, w 1 / range^2
-  static constexpr int kLightSpot = kLightColour + kPixelLights;  // xyz the way it shines, w the cosine of the cone's edge
+  static constexpr int kModel = 0;     // four columns
+  static constexpr int kNormal = 4;    // three columns, xyz
+  static constexpr int kTiling = 7;    // xy
+  static constexpr int kTint = 8;      // material colour times the renderer's colour
+  static constexpr int kEmission = 9;  // rgb: the material's emission colour (times the lamp's colour)
+  static constexpr int kGlow = 10;     // rgb: the renderer's glow (times the lamp's colour)
+  static constexpr int kLightPosition =
+      11;  // per pixel light: xyz, w 1 (point, spot) or 0 (directional: xyz toward it)
+  static constexpr int kLightColour =
+      kLightPosition + kPixelLights;  // rgb colour times intensity, w 1 / range^2
+  static constexpr int kLightSpot =
+      kLightColour + kPixelLights;  // xyz the way it shines, w the cosine of the cone's edge
   static constexpr int kVertexLightPosition = kLightSpot + kPixelLights;           // xyz
   static constexpr int kVertexLightColour = kVertexLightPosition + kVertexLights;  // as the per pixel ones
   static constexpr int kCount = kVertexLightColour + kVertexLights;

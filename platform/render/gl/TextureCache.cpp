@@ -30,22 +30,28 @@ int powerOfTwoFor(int n) {
 std::vector<std::uint8_t> resample(int w, int h, const std::vector<std::uint8_t>& src, int nw, int nh) {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * 4);
   for (int y = 0; y < nh; ++y) {
-    float fy = std::clamp((static_cast<float>(y) + 0.5f) * static_cast<float>(h) / static_cast<float>(nh) - 0.5f, 0.0f,
-                          static_cast<float>(h - 1));
+    float fy =
+        std::clamp((static_cast<float>(y) + 0.5f) * static_cast<float>(h) / static_cast<float>(nh) - 0.5f,
+                   0.0f, static_cast<float>(h - 1));
     int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, h - 1);
     float ty = fy - static_cast<float>(y0);
     for (int x = 0; x < nw; ++x) {
-      float fx = std::clamp((static_cast<float>(x) + 0.5f) * static_cast<float>(w) / static_cast<float>(nw) - 0.5f,
-                            0.0f, static_cast<float>(w - 1));
+      float fx =
+          std::clamp((static_cast<float>(x) + 0.5f) * static_cast<float>(w) / static_cast<float>(nw) - 0.5f,
+                     0.0f, static_cast<float>(w - 1));
       int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, w - 1);
       float tx = fx - static_cast<float>(x0);
       for (int c = 0; c < 4; ++c) {
         auto at = [&](int xx, int yy) {
-          return static_cast<float>(src[(static_cast<std::size_t>(yy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(xx)) * 4 + static_cast<std::size_t>(c)]);
+          return static_cast<float>(src[(static_cast<std::size_t>(yy) * static_cast<std::size_t>(w) +
+                                         static_cast<std::size_t>(xx)) *
+                                            4 +
+                                        static_cast<std::size_t>(c)]);
         };
-        float v = (at(x0, y0) * (1 - tx) + at(x1, y0) * tx) * (1 - ty) + (at(x0, y1) * (1 - tx) + at(x1, y1) * tx) * ty;
-        out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) + static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(c)] =
-            static_cast<std::uint8_t>(v + 0.5f);
+        float v = (at(x0, y0) * (1 - tx) + at(x1, y0) * tx) * (1 - ty) +
+                  (at(x0, y1) * (1 - tx) + at(x1, y1) * tx) * ty;
+        out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) + static_cast<std::size_t>(x)) * 4 +
+            static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(v + 0.5f);
       }
     }
   }
@@ -66,8 +72,8 @@ bool decodeImage(const std::string& file, int& width, int& height, std::vector<s
   rgba.resize(row * static_cast<std::size_t>(height));
   // Texture coordinates put v = 0 at the bottom of the picture.
   for (int y = 0; y < height; ++y)
-    std::memcpy(rgba.data() + row * static_cast<std::size_t>(height - 1 - y), pixels + row * static_cast<std::size_t>(y),
-                row);
+    std::memcpy(rgba.data() + row * static_cast<std::size_t>(height - 1 - y),
+                pixels + row * static_cast<std::size_t>(y), row);
   stbi_image_free(pixels);
   return true;
 }
@@ -98,10 +104,15 @@ MipChain mipChain(int width, int height, const std::vector<std::uint8_t>& rgba) 
           for (int dy = 0; dy < 2; ++dy)
             for (int dx = 0; dx < 2; ++dx) {
               int sx = std::min(x * 2 + dx, up.width - 1), sy = std::min(y * 2 + dy, up.height - 1);
-              sum += up.rgba[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(up.width) + static_cast<std::size_t>(sx)) * 4 + static_cast<std::size_t>(c)];
+              sum += up.rgba[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(up.width) +
+                              static_cast<std::size_t>(sx)) *
+                                 4 +
+                             static_cast<std::size_t>(c)];
             }
-          next.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(next.width) + static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(c)] =
-              static_cast<std::uint8_t>((sum + 2) / 4);
+          next.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(next.width) +
+                     static_cast<std::size_t>(x)) *
+                        4 +
+                    static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum + 2) / 4);
         }
     chain.levels.push_back(std::move(next));
   }
@@ -142,8 +153,8 @@ GpuTexture TextureCache::upload(const MipChain& chain) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   for (std::size_t i = 0; i < chain.levels.size(); ++i) {
     const MipChain::Level& l = chain.levels[i];
-    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, l.width, l.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 l.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, l.width, l.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, l.rgba.data());
     bytes_ += l.rgba.size();
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -210,7 +221,8 @@ void TextureCache::prefetch(const std::vector<Ref<Texture>>& textures, DebugLog*
   std::vector<Job> jobs;
   for (const Ref<Texture>& ref : textures) {
     Texture* t = ref.get();
-    if (!t || (!t->pixelsLoaded && (t->placeholder || t->file.empty())) || entries_.count(keyOf(*t))) continue;
+    if (!t || (!t->pixelsLoaded && (t->placeholder || t->file.empty())) || entries_.count(keyOf(*t)))
+      continue;
     if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.ref.get() == t; })) continue;
     jobs.push_back({ref, {}, {}, false});
   }

@@ -33,7 +33,8 @@ struct MipChain {
 };
 
 // Decodes a PNG (or any file stb_image reads) to RGBA rows, bottom row first.
-bool decodeImage(const std::string& file, int& width, int& height, std::vector<std::uint8_t>& rgba, std::string& error);
+bool decodeImage(const std::string& file, int& width, int& height, std::vector<std::uint8_t>& rgba,
+                 std::string& error);
 // Resamples to power-of-two sides of at most 512 (the nearest below, for pictures at most half
 // again as large) and adds the mip levels. Every texture then has the same sampling
 // state, and a software rasteriser builds one shader variant instead of one per kind of texture.

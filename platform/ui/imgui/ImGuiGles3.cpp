@@ -139,7 +139,8 @@ bool ImGuiGles3::init() {
   const auto stride = static_cast<GLsizei>(sizeof(ImDrawVert));
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
 
   ImGuiIO& io = ImGui::GetIO();
   unsigned char* pixels = nullptr;
@@ -184,10 +185,22 @@ void ImGuiGles3::setUpState(const ImDrawData* data, int fbWidth, int fbHeight) {
   const float l = data->DisplayPos.x, r = data->DisplayPos.x + data->DisplaySize.x;
   const float t = data->DisplayPos.y, b = data->DisplayPos.y + data->DisplaySize.y;
   const float projection[16] = {
-      2.0f / (r - l),    0,                 0,  0,  //
-      0,                 2.0f / (t - b),    0,  0,  //
-      0,                 0,                 -1, 0,  //
-      (r + l) / (l - r), (t + b) / (b - t), 0,  1,
+      2.0f / (r - l),
+      0,
+      0,
+      0,  //
+      0,
+      2.0f / (t - b),
+      0,
+      0,  //
+      0,
+      0,
+      -1,
+      0,  //
+      (r + l) / (l - r),
+      (t + b) / (b - t),
+      0,
+      1,
   };
   glUseProgram(program_);
   glUniform1i(texture_, 0);

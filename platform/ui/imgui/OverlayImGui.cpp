@@ -77,7 +77,8 @@ void OverlayImGui::frame(Runtime& rt) {
   if (!io.Fonts->IsBuilt()) loadOverlayFont(rt.resources().root());
   const float width = io.DisplaySize.x, height = io.DisplaySize.y;
   applyOverlayStyle(height);
-  content_ = rt.scene() ? collectOverlay(*rt.scene(), summary_, settings_, rt.time().realTime) : OverlayContent{};
+  content_ =
+      rt.scene() ? collectOverlay(*rt.scene(), summary_, settings_, rt.time().realTime) : OverlayContent{};
   shownButtons_.clear();
   shownNow_.clear();
 
@@ -103,12 +104,14 @@ void OverlayImGui::frame(Runtime& rt) {
 }
 
 void OverlayImGui::drawLayer(const OverlayLayer& layer, ImDrawList* list, float width, float height) {
-  for (const Rgba& fill : layer.fills) list->AddRectFilled(ImVec2(0, 0), ImVec2(width, height), colourOf(fill));
+  for (const Rgba& fill : layer.fills)
+    list->AddRectFilled(ImVec2(0, 0), ImVec2(width, height), colourOf(fill));
   std::vector<float> sizes;
   for (const OverlayText& t : layer.texts) sizes.push_back(t.size);
   const PanelLayout layout = layoutPanel(width, height, sizes, layer.buttons.size());
   for (std::size_t i = 0; i < layer.texts.size(); ++i)
-    centredText(list, layer.texts[i].text, layout.texts[i], layout.textPixels[i], colourOf(layer.texts[i].colour));
+    centredText(list, layer.texts[i].text, layout.texts[i], layout.textPixels[i],
+                colourOf(layer.texts[i].colour));
   if (layer.isMenu()) drawMenu(layer, layout);
 }
 
@@ -145,7 +148,8 @@ void OverlayImGui::drawSettings(float width, float height) {
   ImGui::SetNextWindowSizeConstraints(ImVec2(w, 0), ImVec2(w, height * 0.94f));
   focusIfNew("##settings");
   if (ImGui::Begin("##settings", nullptr, kSettingsFlags)) {
-    const Box title{ImGui::GetCursorScreenPos().x, ImGui::GetCursorScreenPos().y, ImGui::GetContentRegionAvail().x, 52 * s};
+    const Box title{ImGui::GetCursorScreenPos().x, ImGui::GetCursorScreenPos().y,
+                    ImGui::GetContentRegionAvail().x, 52 * s};
     centredText(ImGui::GetWindowDrawList(), "Settings", title, 40 * s, ImGui::GetColorU32(ImGuiCol_Text));
     ImGui::Dummy(ImVec2(title.w, title.h));
     ImGui::Separator();
@@ -171,11 +175,12 @@ void OverlayImGui::drawSettings(float width, float height) {
       row("Invert look");
       ImGui::Checkbox("##invert", &settings_.invertLook);
       row("Field of view");
-      ImGui::SliderFloat("##fov", &settings_.fieldOfView, Settings::kMinFieldOfView, Settings::kMaxFieldOfView,
-                         "%.0f\xC2\xB0", clamp);
+      ImGui::SliderFloat("##fov", &settings_.fieldOfView, Settings::kMinFieldOfView,
+                         Settings::kMaxFieldOfView, "%.0f\xC2\xB0", clamp);
       row("Master volume");
       int volume = static_cast<int>(std::lround(settings_.masterVolume * 100));
-      if (ImGui::SliderInt("##volume", &volume, 0, 100, "%d%%", clamp)) settings_.masterVolume = volume / 100.0f;
+      if (ImGui::SliderInt("##volume", &volume, 0, 100, "%d%%", clamp))
+        settings_.masterVolume = volume / 100.0f;
       row("Captions");
       ImGui::Checkbox("##captions", &settings_.captions);
       row("Touch controls size");
@@ -202,7 +207,8 @@ void OverlayImGui::drawCaptions(ImDrawList* list, float width, float height) {
   if (content_.captions.empty()) return;
   const float s = uiScale(height);
   const Box box = captionBox(width, height, content_.captions.size());
-  list->AddRectFilled(ImVec2(box.x, box.y), ImVec2(box.x + box.w, box.y + box.h), colourOf({0, 0, 0, 0.62f}), 6 * s);
+  list->AddRectFilled(ImVec2(box.x, box.y), ImVec2(box.x + box.w, box.y + box.h), colourOf({0, 0, 0, 0.62f}),
+                      6 * s);
   const float line = (box.h - 16 * s) / static_cast<float>(content_.captions.size());
   for (std::size_t i = 0; i < content_.captions.size(); ++i) {
     const Box at{box.x, box.y + 8 * s + line * static_cast<float>(i), box.w, line};
@@ -231,8 +237,8 @@ void OverlayImGui::drawTouchControls(ImDrawList* list, float width, float height
     const ImVec2 tip(look.x + d.x * lr * 1.35f, look.y + d.y * lr * 1.35f);
     const ImVec2 side(-d.y * lr * 0.18f, d.x * lr * 0.18f);
     const ImVec2 base(look.x + d.x * lr * 1.12f, look.y + d.y * lr * 1.12f);
-    list->AddTriangleFilled(tip, ImVec2(base.x + side.x, base.y + side.y), ImVec2(base.x - side.x, base.y - side.y),
-                            colourOf({1, 1, 1, 0.16f}));
+    list->AddTriangleFilled(tip, ImVec2(base.x + side.x, base.y + side.y),
+                            ImVec2(base.x - side.x, base.y - side.y), colourOf({1, 1, 1, 0.16f}));
   }
   // The pause button: two bars in a rounded square.
   const ImVec2 p0(t.pauseButton.x * width, t.pauseButton.y * height);

@@ -39,7 +39,8 @@ std::int32_t OverlayContent::menuOrder() const {
 
 std::string buttonText(const Button& b) { return b.label.empty() ? b.object().name() : b.label; }
 
-OverlayContent collectOverlay(const Scene& scene, const RunSummary& summary, const Settings& settings, double now) {
+OverlayContent collectOverlay(const Scene& scene, const RunSummary& summary, const Settings& settings,
+                              double now) {
   OverlayContent out;
   std::map<const SceneObject*, std::size_t> index;
   std::vector<const SceneObject*> panels;  // objects whose buttons make a menu, in scene order
@@ -70,7 +71,8 @@ OverlayContent collectOverlay(const Scene& scene, const RunSummary& summary, con
       if (std::find(panels.begin(), panels.end(), panel) == panels.end()) panels.push_back(panel);
     }
     if (o.name() == kExitPanelName)
-      for (auto& line : summaryLines(summary)) texts.push_back({line, {0.78f, 0.77f, 0.74f, 1}, kSummaryTextSize});
+      for (auto& line : summaryLines(summary))
+        texts.push_back({line, {0.78f, 0.77f, 0.74f, 1}, kSummaryTextSize});
     if (!hasImage && texts.empty()) continue;
     OverlayLayer& l = layerOf(out.layers, index, o);
     l.order = hasImage ? order : 0;
@@ -91,7 +93,9 @@ OverlayContent collectOverlay(const Scene& scene, const RunSummary& summary, con
   }
 
   out.layers.erase(std::remove_if(out.layers.begin(), out.layers.end(),
-                                  [](const OverlayLayer& l) { return l.fills.empty() && l.texts.empty() && l.buttons.empty(); }),
+                                  [](const OverlayLayer& l) {
+                                    return l.fills.empty() && l.texts.empty() && l.buttons.empty();
+                                  }),
                    out.layers.end());
   std::stable_sort(out.layers.begin(), out.layers.end(),
                    [](const OverlayLayer& a, const OverlayLayer& b) { return a.order < b.order; });

@@ -30,23 +30,24 @@ struct OverlayText {
 // One scene object's widgets, drawn together at its order.
 struct OverlayLayer {
   Ref<SceneObject> object;
-  std::int32_t order = 0;             // the highest order of its images; 0 without images
-  std::vector<Rgba> fills;            // its full-screen images that show (alpha above 0)
-  std::vector<OverlayText> texts;     // its texts, then for the exit panel the summary lines
-  std::vector<Ref<Button>> buttons;   // a menu: its own button and those of its active children
+  std::int32_t order = 0;            // the highest order of its images; 0 without images
+  std::vector<Rgba> fills;           // its full-screen images that show (alpha above 0)
+  std::vector<OverlayText> texts;    // its texts, then for the exit panel the summary lines
+  std::vector<Ref<Button>> buttons;  // a menu: its own button and those of its active children
   bool isMenu() const { return !buttons.empty(); }
 };
 
 struct OverlayContent {
-  std::vector<OverlayLayer> layers;   // by order; equal orders in scene order
-  Ref<SettingsScreen> settingsScreen; // the settings screen, while it is open
-  std::vector<std::string> captions;  // when captions are on
+  std::vector<OverlayLayer> layers;    // by order; equal orders in scene order
+  Ref<SettingsScreen> settingsScreen;  // the settings screen, while it is open
+  std::vector<std::string> captions;   // when captions are on
   bool menuShown() const;
   // The order the menus sit at: layers above it are drawn over the menus' buttons.
   std::int32_t menuOrder() const;
 };
 
-OverlayContent collectOverlay(const Scene& scene, const RunSummary& summary, const Settings& settings, double now);
+OverlayContent collectOverlay(const Scene& scene, const RunSummary& summary, const Settings& settings,
+                              double now);
 
 // "Time 4:07", "Rides 9", "Wrong answers 2", "Anomalies met 5": the figures that are there.
 std::vector<std::string> summaryLines(const RunSummary& summary);
@@ -66,7 +67,7 @@ struct Box {
 };
 
 struct PanelLayout {
-  std::vector<Box> texts;    // one line each, as wide as the screen: text is centred in it
+  std::vector<Box> texts;  // one line each, as wide as the screen: text is centred in it
   std::vector<float> textPixels;
   std::vector<Box> buttons;  // a centred column under the texts
 };

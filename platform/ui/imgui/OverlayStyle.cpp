@@ -71,7 +71,8 @@ void applyOverlayStyle(float height) {
   style.ScaleAllSizes(s);
   ImGui::GetStyle() = style;
   ImGuiIO& io = ImGui::GetIO();
-  const ImFont* font = io.FontDefault ? io.FontDefault : (io.Fonts->Fonts.Size ? io.Fonts->Fonts[0] : nullptr);
+  const ImFont* font =
+      io.FontDefault ? io.FontDefault : (io.Fonts->Fonts.Size ? io.Fonts->Fonts[0] : nullptr);
   io.FontGlobalScale = kWidgetTextSize * s / (font ? font->FontSize : kFontPixels);
 }
 

@@ -89,7 +89,8 @@ void OverlayUi::draw(Runtime& rt, int width, int height) {
     // the window's size, as the window system said.
     const ImVec2 perPoint = io.DisplayFramebufferScale;
     if (perPoint.x > 0 && perPoint.y > 0 && width > 0 && height > 0)
-      io.DisplaySize = ImVec2(static_cast<float>(width) / perPoint.x, static_cast<float>(height) / perPoint.y);
+      io.DisplaySize =
+          ImVec2(static_cast<float>(width) / perPoint.x, static_cast<float>(height) / perPoint.y);
     // A finger points and presses where it is; a tap quicker than a frame is still held down
     // for one, and the frame after it lets go there, so the button under it is pressed.
     if (touch_.down || touch_.pressed || touch_.lifted) {
@@ -104,8 +105,9 @@ void OverlayUi::draw(Runtime& rt, int width, int height) {
     io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
     io.DisplayFramebufferScale = ImVec2(1, 1);
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    io.DeltaTime = lastCounter_ ? static_cast<float>(double(now - lastCounter_) / double(SDL_GetPerformanceFrequency()))
-                                : 1.0f / 60.0f;
+    io.DeltaTime =
+        lastCounter_ ? static_cast<float>(double(now - lastCounter_) / double(SDL_GetPerformanceFrequency()))
+                     : 1.0f / 60.0f;
     if (io.DeltaTime <= 0) io.DeltaTime = 1.0f / 60.0f;
     lastCounter_ = now;
   }

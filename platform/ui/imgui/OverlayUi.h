@@ -52,8 +52,8 @@ class OverlayUi {
     std::int64_t finger = -1;  // the finger that points, -1 for none
     float x = 0, y = 0;        // a share of the window, as touch events give it
     bool down = false;
-    bool pressed = false;      // put down since the last frame (it may be lifted already)
-    bool lifted = false;       // lifted since the last frame
+    bool pressed = false;  // put down since the last frame (it may be lifted already)
+    bool lifted = false;   // lifted since the last frame
   };
   Pointer touch_;
 };

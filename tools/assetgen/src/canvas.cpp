@@ -71,16 +71,15 @@ struct Bounds {
 
 }  // namespace
 
-void Canvas::rect(double x0, double y0, double x1, double y1, Color c) {
-  roundRect(x0, y0, x1, y1, 0.0, c);
-}
+void Canvas::rect(double x0, double y0, double x1, double y1, Color c) { roundRect(x0, y0, x1, y1, 0.0, c); }
 
 void Canvas::roundRect(double x0, double y0, double x1, double y1, double radius, Color c) {
   const double cx = (x0 + x1) / 2;
   const double cy = (y0 + y1) / 2;
   const double hx = (x1 - x0) / 2 - radius;
   const double hy = (y1 - y0) / 2 - radius;
-  fillSdf(x0, y0, x1, y1, [=](double x, double y) { return sdBox(x, y, cx, cy, hx, hy) - radius; }, c);
+  fillSdf(
+      x0, y0, x1, y1, [=](double x, double y) { return sdBox(x, y, cx, cy, hx, hy) - radius; }, c);
 }
 
 void Canvas::frame(double x0, double y0, double x1, double y1, double t, Color c) {
@@ -88,32 +87,36 @@ void Canvas::frame(double x0, double y0, double x1, double y1, double t, Color c
   const double cy = (y0 + y1) / 2;
   const double hx = (x1 - x0) / 2 - t / 2;
   const double hy = (y1 - y0) / 2 - t / 2;
-  fillSdf(x0, y0, x1, y1, [=](double x, double y) { return std::fabs(sdBox(x, y, cx, cy, hx, hy)) - t / 2; }, c);
+  fillSdf(
+      x0, y0, x1, y1, [=](double x, double y) { return std::fabs(sdBox(x, y, cx, cy, hx, hy)) - t / 2; }, c);
 }
 
 void Canvas::circle(double cx, double cy, double r, Color c) {
-  fillSdf(cx - r, cy - r, cx + r, cy + r,
-          [=](double x, double y) { return std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - r; }, c);
+  fillSdf(
+      cx - r, cy - r, cx + r, cy + r,
+      [=](double x, double y) { return std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - r; }, c);
 }
 
 void Canvas::ring(double cx, double cy, double r, double t, Color c) {
   const double o = r + t / 2;
-  fillSdf(cx - o, cy - o, cx + o, cy + o,
-          [=](double x, double y) {
-            return std::fabs(std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - r) - t / 2;
-          },
-          c);
+  fillSdf(
+      cx - o, cy - o, cx + o, cy + o,
+      [=](double x, double y) {
+        return std::fabs(std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) - r) - t / 2;
+      },
+      c);
 }
 
 void Canvas::ellipse(double cx, double cy, double rx, double ry, Color c) {
   const double m = std::min(rx, ry);
-  fillSdf(cx - rx, cy - ry, cx + rx, cy + ry,
-          [=](double x, double y) {
-            const double nx = (x - cx) / rx;
-            const double ny = (y - cy) / ry;
-            return (std::sqrt(nx * nx + ny * ny) - 1.0) * m;
-          },
-          c);
+  fillSdf(
+      cx - rx, cy - ry, cx + rx, cy + ry,
+      [=](double x, double y) {
+        const double nx = (x - cx) / rx;
+        const double ny = (y - cy) / ry;
+        return (std::sqrt(nx * nx + ny * ny) - 1.0) * m;
+      },
+      c);
 }
 
 void Canvas::line(double x0, double y0, double x1, double y1, double width, Color c) {
@@ -125,14 +128,15 @@ void Canvas::polyline(const std::vector<Point>& pts, double width, Color c) {
   Bounds b;
   for (const Point& p : pts) b.add(p);
   const double r = width / 2;
-  fillSdf(b.x0 - r, b.y0 - r, b.x1 + r, b.y1 + r,
-          [&](double x, double y) {
-            double d = 1e18;
-            for (std::size_t i = 0; i + 1 < pts.size(); ++i) d = std::min(d, sdSegment(x, y, pts[i], pts[i + 1]));
-            if (pts.size() == 1) d = sdSegment(x, y, pts[0], pts[0]);
-            return d - r;
-          },
-          c);
+  fillSdf(
+      b.x0 - r, b.y0 - r, b.x1 + r, b.y1 + r,
+      [&](double x, double y) {
+        double d = 1e18;
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) d = std::min(d, sdSegment(x, y, pts[i], pts[i + 1]));
+        if (pts.size() == 1) d = sdSegment(x, y, pts[0], pts[0]);
+        return d - r;
+      },
+      c);
 }
 
 void Canvas::polygon(const std::vector<Point>& v, Color c) {
@@ -140,22 +144,23 @@ void Canvas::polygon(const std::vector<Point>& v, Color c) {
   Bounds b;
   for (const Point& p : v) b.add(p);
   // Exact distance to a simple polygon with a winding-parity sign.
-  fillSdf(b.x0, b.y0, b.x1, b.y1,
-          [&](double x, double y) {
-            double d = 1e18;
-            bool inside = false;
-            for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-              d = std::min(d, sdSegment(x, y, v[j], v[i]));
-              const bool c1 = v[i].y > y;
-              const bool c2 = v[j].y > y;
-              if (c1 != c2) {
-                const double xi = v[i].x + (y - v[i].y) * (v[j].x - v[i].x) / (v[j].y - v[i].y);
-                if (x < xi) inside = !inside;
-              }
-            }
-            return inside ? -d : d;
-          },
-          c);
+  fillSdf(
+      b.x0, b.y0, b.x1, b.y1,
+      [&](double x, double y) {
+        double d = 1e18;
+        bool inside = false;
+        for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+          d = std::min(d, sdSegment(x, y, v[j], v[i]));
+          const bool c1 = v[i].y > y;
+          const bool c2 = v[j].y > y;
+          if (c1 != c2) {
+            const double xi = v[i].x + (y - v[i].y) * (v[j].x - v[i].x) / (v[j].y - v[i].y);
+            if (x < xi) inside = !inside;
+          }
+        }
+        return inside ? -d : d;
+      },
+      c);
 }
 
 std::vector<Point> Canvas::arc(double cx, double cy, double r, double a0, double a1, int steps) {
@@ -221,7 +226,9 @@ void Canvas::paint(const Mask& m, Color c, int dx, int dy) {
 std::vector<std::uint8_t> Canvas::toBytes(int channels) const {
   std::vector<std::uint8_t> out;
   out.reserve(px_.size() * channels);
-  auto q = [](double v) { return static_cast<std::uint8_t>(std::floor(dm::clamp(v, 0.0, 1.0) * 255.0 + 0.5)); };
+  auto q = [](double v) {
+    return static_cast<std::uint8_t>(std::floor(dm::clamp(v, 0.0, 1.0) * 255.0 + 0.5));
+  };
   for (const Color& p : px_) {
     out.push_back(q(p.r));
     out.push_back(q(p.g));

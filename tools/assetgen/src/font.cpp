@@ -52,7 +52,8 @@ double Font::width(std::string_view text, double size, double tracking) const {
   return w;
 }
 
-void Font::render(Mask& m, std::string_view text, double x, double baseline, double size, double tracking) const {
+void Font::render(Mask& m, std::string_view text, double x, double baseline, double size,
+                  double tracking) const {
   const float scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(size));
   const int base = static_cast<int>(std::floor(baseline + 0.5));
   double pen = x;
@@ -67,7 +68,8 @@ void Font::render(Mask& m, std::string_view text, double x, double baseline, dou
     const int gh = y1 - y0;
     if (gw > 0 && gh > 0) {
       glyph.assign(static_cast<std::size_t>(gw) * gh, 0);
-      stbtt_MakeCodepointBitmapSubpixel(&impl_->info, glyph.data(), gw, gh, gw, scale, scale, shift, 0.0f, cp);
+      stbtt_MakeCodepointBitmapSubpixel(&impl_->info, glyph.data(), gw, gh, gw, scale, scale, shift, 0.0f,
+                                        cp);
       const int ox = static_cast<int>(fx) + x0;
       const int oy = base + y0;
       for (int gy = 0; gy < gh; ++gy) {

@@ -22,7 +22,8 @@ class Font {
   double capHeight(double size) const;
   double width(std::string_view text, double size, double tracking = 0.0) const;
   // Renders with the baseline at `baseline` and the pen starting at `x`.
-  void render(Mask& m, std::string_view text, double x, double baseline, double size, double tracking = 0.0) const;
+  void render(Mask& m, std::string_view text, double x, double baseline, double size,
+              double tracking = 0.0) const;
 
  private:
   struct Impl;

@@ -6,7 +6,8 @@
 
 namespace assetgen {
 
-Mask::Mask(int width, int height) : w_(width), h_(height), v_(static_cast<std::size_t>(width) * height, 0.0f) {}
+Mask::Mask(int width, int height)
+    : w_(width), h_(height), v_(static_cast<std::size_t>(width) * height, 0.0f) {}
 
 void Mask::put(int x, int y, float value) {
   if (x < 0 || y < 0 || x >= w_ || y >= h_) return;

@@ -21,8 +21,14 @@ void sunRays(Canvas& c, double cx, double cy, int count, double length, Color co
 
 void sparkle(Canvas& c, double cx, double cy, double r, Color col) {
   const double k = r * 0.22;
-  c.polygon({{cx, cy - r}, {cx + k, cy - k}, {cx + r, cy}, {cx + k, cy + k}, {cx, cy + r}, {cx - k, cy + k},
-             {cx - r, cy}, {cx - k, cy - k}},
+  c.polygon({{cx, cy - r},
+             {cx + k, cy - k},
+             {cx + r, cy},
+             {cx + k, cy + k},
+             {cx, cy + r},
+             {cx - k, cy + k},
+             {cx - r, cy},
+             {cx - k, cy - k}},
             col);
 }
 
@@ -33,7 +39,8 @@ void shadowText(Canvas& c, const TextStyle& s, std::string_view text, double x, 
   c.paint(m, s.color);
 }
 
-void drawEye(Canvas& c, double cx, double cy, double w, double h, Color iris, bool bloodshot, std::uint32_t seed) {
+void drawEye(Canvas& c, double cx, double cy, double w, double h, Color iris, bool bloodshot,
+             std::uint32_t seed) {
   // The almond is the overlap of two large circles; approximate it with a polygon.
   std::vector<Point> almond;
   const int n = 24;
@@ -89,7 +96,8 @@ void drips(Canvas& c, double x0, double x1, double y, int count, double maxLen, 
   }
 }
 
-void smearedText(Canvas& c, const TextStyle& s, std::string_view text, double x, double midY, std::uint32_t seed) {
+void smearedText(Canvas& c, const TextStyle& s, std::string_view text, double x, double midY,
+                 std::uint32_t seed) {
   const Mask m = textMask(c, s, text, x, midY);
   const int run = static_cast<int>(s.size * 1.6);
   c.paint(m.smearedDown(run, seed), scaled(s.color, 0.55));

@@ -18,12 +18,14 @@ void shadowText(Canvas& c, const TextStyle& s, std::string_view text, double x, 
                 double offset);
 
 // An almond-shaped eye looking slightly off to one side, with veins if `bloodshot`.
-void drawEye(Canvas& c, double cx, double cy, double w, double h, Color iris, bool bloodshot, std::uint32_t seed);
+void drawEye(Canvas& c, double cx, double cy, double w, double h, Color iris, bool bloodshot,
+             std::uint32_t seed);
 // Strands of liquid running down from a horizontal edge at `y` between x0 and x1.
 void drips(Canvas& c, double x0, double x1, double y, int count, double maxLen, double width, Color col,
            std::uint32_t seed);
 // Ink that has run and been wiped: trails below, a doubled jittered copy, then the text.
-void smearedText(Canvas& c, const TextStyle& s, std::string_view text, double x, double midY, std::uint32_t seed);
+void smearedText(Canvas& c, const TextStyle& s, std::string_view text, double x, double midY,
+                 std::uint32_t seed);
 // A burst of droplets around a point.
 void splatter(Canvas& c, double cx, double cy, double radius, Color col, std::uint32_t seed);
 // A palm and five fingers, as if pressed against the poster.

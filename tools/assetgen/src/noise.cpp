@@ -65,7 +65,8 @@ double fbm(double x, double y, int periodX, int periodY, int octaves, std::uint3
   double scale = 1.0;
   for (int o = 0; o < octaves; ++o) {
     const int k = static_cast<int>(scale);
-    sum += amp * valueNoise(x * scale, y * scale, periodX * k, periodY * k, seed + 101U * static_cast<std::uint32_t>(o));
+    sum += amp * valueNoise(x * scale, y * scale, periodX * k, periodY * k,
+                            seed + 101U * static_cast<std::uint32_t>(o));
     norm += amp;
     amp *= 0.5;
     scale *= 2.0;

@@ -31,8 +31,8 @@ class Rng {
  public:
   explicit Rng(std::uint64_t seed) : state_(seed) {}
   std::uint64_t next();
-  double uniform();                     // [0, 1)
-  double range(double lo, double hi);   // [lo, hi)
+  double uniform();                    // [0, 1)
+  double range(double lo, double hi);  // [lo, hi)
   double bipolar() { return range(-1.0, 1.0); }
 
  private:

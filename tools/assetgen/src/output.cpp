@@ -51,7 +51,8 @@ std::vector<Asset> generateAll(const Fonts& fonts) {
   auto worker = [&] {
     for (std::size_t i = nextJob++; i < total; i = nextJob++) {
       try {
-        out[i] = i < textures.size() ? makeTexture(textures[i], fonts) : makeSound(sounds[i - textures.size()]);
+        out[i] =
+            i < textures.size() ? makeTexture(textures[i], fonts) : makeSound(sounds[i - textures.size()]);
       } catch (...) {
         errors[i] = std::current_exception();
       }
@@ -72,7 +73,8 @@ bool writeIfChanged(const fs::path& file, const std::vector<std::uint8_t>& bytes
   std::error_code ec;
   if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == bytes.size() && !ec) {
     std::ifstream in(file, std::ios::binary);
-    const std::vector<std::uint8_t> old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> old((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
     if (in.good() || in.eof()) {
       if (old == bytes) return false;
     }

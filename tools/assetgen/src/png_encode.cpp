@@ -18,7 +18,8 @@ void append(void* ctx, void* data, int size) {
 std::vector<std::uint8_t> encodePng(const Canvas& c, int channels) {
   const std::vector<std::uint8_t> pixels = c.toBytes(channels);
   std::vector<std::uint8_t> out;
-  if (!stbi_write_png_to_func(append, &out, c.width(), c.height(), channels, pixels.data(), c.width() * channels)) {
+  if (!stbi_write_png_to_func(append, &out, c.width(), c.height(), channels, pixels.data(),
+                              c.width() * channels)) {
     throw std::runtime_error("PNG encoding failed");
   }
   return out;

@@ -10,7 +10,8 @@ using synth::Samples;
 namespace {
 
 // A soft electronic chime: mostly fundamental, a little octave and twelfth.
-const std::vector<synth::Partial> kChime = {{1.0, 1.0, 0.55}, {2.0, 0.22, 0.30}, {3.0, 0.08, 0.18}, {4.01, 0.03, 0.1}};
+const std::vector<synth::Partial> kChime = {
+    {1.0, 1.0, 0.55}, {2.0, 0.22, 0.30}, {3.0, 0.08, 0.18}, {4.01, 0.03, 0.1}};
 
 }  // namespace
 
@@ -52,7 +53,8 @@ Samples door(int n) {
     if (t >= hissStart) {
       // Sharp burst of air, held while the leaves slide, then bleeding away.
       const double u = t - hissStart;
-      env = u < 0.02 ? u / 0.02 : (u < 0.35 ? 1.0 - 0.4 * (u - 0.02) / 0.33 : 0.6 * dm::exp(-(u - 0.35) / 0.18));
+      env = u < 0.02 ? u / 0.02
+                     : (u < 0.35 ? 1.0 - 0.4 * (u - 0.02) / 0.33 : 0.6 * dm::exp(-(u - 0.35) / 0.18));
     }
     s[static_cast<std::size_t>(i)] += h * env * 1.8;
   }

@@ -69,11 +69,8 @@ Samples cans(int n) {
   for (int h = 0; h < 7; ++h) {
     const double base = rng.range(1700, 3100);
     const double amp = 1.0 - 0.11 * h;
-    const std::vector<synth::Partial> shell = {{1.0, 1.0, 0.045},
-                                               {1.58, 0.7, 0.035},
-                                               {2.37, 0.5, 0.025},
-                                               {3.11, 0.35, 0.018},
-                                               {0.46, 0.6, 0.05}};
+    const std::vector<synth::Partial> shell = {
+        {1.0, 1.0, 0.045}, {1.58, 0.7, 0.035}, {2.37, 0.5, 0.025}, {3.11, 0.35, 0.018}, {0.46, 0.6, 0.05}};
     synth::addTone(s, hits[h], base, amp * 0.5, 0.0008, shell);
     const int first = synth::frames(hits[h]);
     auto hp = synth::Biquad::highpass(2500, 0.7);

@@ -47,7 +47,8 @@ Samples ride(int n) {
     const double t = synth::timeOf(i);
     const double swell = 1.0 + 0.18 * dm::sin(cyc(2, t)) + 0.08 * dm::sin(cyc(7, t) + 1.0);
     const double motor = 0.05 * dm::sin(cyc(4 * 55, t)) + 0.025 * dm::sin(cyc(4 * 110, t) + 0.4);
-    s[static_cast<std::size_t>(i)] = (3.0 * s[static_cast<std::size_t>(i)] + 0.05 * hiss[static_cast<std::size_t>(i)]) * swell + motor;
+    s[static_cast<std::size_t>(i)] =
+        (3.0 * s[static_cast<std::size_t>(i)] + 0.05 * hiss[static_cast<std::size_t>(i)]) * swell + motor;
   }
   // Two bogies per car pass each joint: clack-clack ... clack-clack.
   const double joints[4] = {0.30, 1.30, 2.30, 3.30};

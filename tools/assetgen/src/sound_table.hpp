@@ -13,8 +13,8 @@ namespace assetgen {
 struct SoundEntry {
   std::string_view name;
   double seconds;
-  bool loops;       // looped clips get no fades: their end runs straight into their start
-  double peakDb;    // level the clip is normalised to
+  bool loops;     // looped clips get no fades: their end runs straight into their start
+  double peakDb;  // level the clip is normalised to
   std::function<synth::Samples(int frames)> make;
 };
 

@@ -108,7 +108,8 @@ void fadeEdges(Samples& s, double inMs, double outMs) {
   const int n = static_cast<int>(s.size());
   const int fin = frames(inMs / 1000.0);
   const int fout = frames(outMs / 1000.0);
-  for (int i = 0; i < fin && i < n; ++i) s[static_cast<std::size_t>(i)] *= 0.5 - 0.5 * dm::cos(dm::kPi * i / fin);
+  for (int i = 0; i < fin && i < n; ++i)
+    s[static_cast<std::size_t>(i)] *= 0.5 - 0.5 * dm::cos(dm::kPi * i / fin);
   for (int i = 0; i < fout && i < n; ++i) {
     s[static_cast<std::size_t>(n - 1 - i)] *= 0.5 - 0.5 * dm::cos(dm::kPi * i / fout);
   }

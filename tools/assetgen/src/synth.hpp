@@ -34,7 +34,8 @@ struct Partial {
   double amp;
   double decay;  // seconds to fall by 1/e
 };
-void addTone(Samples& out, double start, double freq, double amp, double attack, const std::vector<Partial>& partials);
+void addTone(Samples& out, double start, double freq, double amp, double attack,
+             const std::vector<Partial>& partials);
 
 // Exponential decay envelope that starts with a short linear attack.
 double attackDecay(double t, double attack, double decay);

@@ -9,7 +9,9 @@
 namespace assetgen::tex {
 namespace {
 
-TextStyle style(const Font& f, double size, Color col, Align a = Align::Center) { return {&f, size, col, a, 0.0}; }
+TextStyle style(const Font& f, double size, Color col, Align a = Align::Center) {
+  return {&f, size, col, a, 0.0};
+}
 
 void drawCan(Canvas& c, double cx, double cy, double w, double h, bool horror) {
   const Color body = horror ? rgb(58, 22, 20) : rgb(30, 160, 150);
@@ -97,9 +99,9 @@ Canvas sodaPoster(const DrawContext& dc, bool horror) {
 }
 
 std::string_view stationName(int station) {
-  static constexpr std::string_view kNames[9] = {"Ostwick Depot", "Harbour Gate", "Millbrook", "Central",
-                                                 "Fenwick Park", "Old Quarry",   "Lantern Row", "Greyfield",
-                                                 "Northmoor"};
+  static constexpr std::string_view kNames[9] = {"Ostwick Depot", "Harbour Gate", "Millbrook",
+                                                 "Central",       "Fenwick Park", "Old Quarry",
+                                                 "Lantern Row",   "Greyfield",    "Northmoor"};
   return station >= 0 && station <= 8 ? kNames[station] : std::string_view("?");
 }
 
@@ -149,7 +151,7 @@ Canvas lineGuide(const DrawContext& dc, bool horror) {
     drawText(c, style(f.regular, 22, rgb(170, 50, 45), Align::Left), "OSTWICK LINE - 8 stations?", w * 0.25,
              headH * 0.76);
   }
-  static constexpr std::string_view kScrawl[8] = {"Harbour Gate", "turn back", "Millbrook",  "it follows",
+  static constexpr std::string_view kScrawl[8] = {"Harbour Gate", "turn back",   "Millbrook",  "it follows",
                                                   "NO EXIT",      "Lantern Row", "don't look", "?????"};
   for (int i = 0; i < 8; ++i) {
     const int n = i + 1;
@@ -219,7 +221,8 @@ Canvas smilePoster(const DrawContext& dc, bool horror) {
     for (int i = 0; i < 9; ++i) {
       const double t0 = fx - fr * 0.58 + fr * 1.16 * i / 9;
       const double t1 = t0 + fr * 1.16 / 9;
-      c.polygon({{t0, fy + fr * 0.08}, {t1, fy + fr * 0.08}, {(t0 + t1) / 2, fy + fr * 0.30}}, rgb(200, 190, 160));
+      c.polygon({{t0, fy + fr * 0.08}, {t1, fy + fr * 0.08}, {(t0 + t1) / 2, fy + fr * 0.30}},
+                rgb(200, 190, 160));
     }
     for (int i = 0; i < 6; ++i) {
       const double t0 = fx - fr * 0.40 + fr * 0.8 * i / 6;
@@ -244,8 +247,8 @@ Canvas smilePoster(const DrawContext& dc, bool horror) {
   c.roundRect(tx - 14, ty + 58, tx + 14, ty + 80, 4, horror ? rgb(30, 20, 20) : rgb(0, 90, 150));
 
   if (!horror) {
-    shadowText(c, style(f.bold, fitSize(f.bold, "BRIGHTSMILE", w * 0.86, 80), rgb(0, 100, 170)), "BRIGHTSMILE",
-               w / 2.0, h * 0.08, {1, 1, 1, 0.9}, 4);
+    shadowText(c, style(f.bold, fitSize(f.bold, "BRIGHTSMILE", w * 0.86, 80), rgb(0, 100, 170)),
+               "BRIGHTSMILE", w / 2.0, h * 0.08, {1, 1, 1, 0.9}, 4);
     drawText(c, style(f.regular, 30, rgb(20, 90, 90)), "mint fresh, all day long", w / 2.0, h * 0.14);
     c.roundRect(w * 0.06, h * 0.85, w * 0.94, h * 0.95, 18, rgb(0, 100, 170));
     drawText(c, style(f.bold, fitSize(f.bold, "Smile! Your train is on time.", w * 0.8, 32), {1, 1, 1, 1}),
@@ -253,8 +256,8 @@ Canvas smilePoster(const DrawContext& dc, bool horror) {
   } else {
     c.roundRect(w * 0.06, h * 0.85, w * 0.94, h * 0.95, 18, rgb(12, 0, 0));
     horrorFinish(c, 125);
-    smearedText(c, style(f.bold, fitSize(f.bold, "KEEP SMILING", w * 0.86, 80), kInk), "KEEP SMILING", w / 2.0,
-                h * 0.08, 121);
+    smearedText(c, style(f.bold, fitSize(f.bold, "KEEP SMILING", w * 0.86, 80), kInk), "KEEP SMILING",
+                w / 2.0, h * 0.08, 121);
     drawText(c, style(f.regular, 30, rgb(185, 55, 45)), "it sees you smiling", w / 2.0, h * 0.14);
     smearedText(c, style(f.bold, fitSize(f.bold, "LOOK BEHIND YOU", w * 0.8, 32), kInk), "LOOK BEHIND YOU",
                 w / 2.0, h * 0.90, 123);

@@ -6,7 +6,9 @@
 namespace assetgen::tex {
 namespace {
 
-TextStyle style(const Font& f, double size, Color col, Align a = Align::Center) { return {&f, size, col, a, 0.0}; }
+TextStyle style(const Font& f, double size, Color col, Align a = Align::Center) {
+  return {&f, size, col, a, 0.0};
+}
 
 // A ridge line of mountains between x0 and x1 filled down to `base`.
 void mountains(Canvas& c, double base, double height, int peaks, Color col, std::uint32_t seed) {
@@ -86,8 +88,8 @@ Canvas lakePoster(const DrawContext& dc, bool horror) {
     drips(c, 0, w, panelY, 12, h * 0.06, 7, rgb(90, 0, 0), 214);
     horrorFinish(c, 215);
     smearedText(c, style(f.bold, 40, kInk), "NO ONE", w / 2.0, h * 0.07, 211);
-    smearedText(c, style(f.bold, fitSize(f.bold, "LEAVES MERROW", w * 0.88, 80), kInk), "LEAVES MERROW", w / 2.0,
-                h * 0.15, 212);
+    smearedText(c, style(f.bold, fitSize(f.bold, "LEAVES MERROW", w * 0.88, 80), kInk), "LEAVES MERROW",
+                w / 2.0, h * 0.15, 212);
     smearedText(c, style(f.bold, 34, kInk), "It came back with you", w / 2.0, h * 0.86, 213);
     drawText(c, style(f.regular, 24, rgb(170, 50, 40)), "3 stops. Then none.", w / 2.0, h * 0.93);
   }
@@ -157,8 +159,8 @@ Canvas metroBanner(const DrawContext& dc, bool horror) {
     drawText(c, style(f.bold, 28, {1, 1, 1, 1}), "NEW", w * 0.88, h * 0.17);
     drawText(c, style(f.bold, 24, {1, 1, 1, 1}), "TRAINS", w * 0.88, h * 0.24);
     drawText(c, style(f.bold, 36, {1, 1, 1, 1}, Align::Left), "OSTWICK METRO", w * 0.04, h * 0.93);
-    drawText(c, style(f.regular, 26, rgb(190, 210, 240), Align::Right), "Mind the gap, enjoy the ride", w * 0.96,
-             h * 0.93);
+    drawText(c, style(f.regular, 26, rgb(190, 210, 240), Align::Right), "Mind the gap, enjoy the ride",
+             w * 0.96, h * 0.93);
   } else {
     c.circle(w * 0.88, h * 0.20, 70, rgb(90, 0, 0));
     drawEye(c, w * 0.88, h * 0.20, 110, 60, rgb(230, 30, 10), true, 312);

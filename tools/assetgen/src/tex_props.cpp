@@ -19,7 +19,8 @@ void scribble(Canvas& c, double x, double y, double span, Color col, std::uint32
     const double t = i / 90.0;
     const double a = t * loops * dm::kTwoPi;
     const double rr = r * (0.7 + 0.5 * dm::sin(t * 7.0 + static_cast<double>(seed % 97U)));
-    pts.push_back({x + span * t + rr * dm::cos(a), y + rr * 1.4 * dm::sin(a) + span * 0.08 * dm::sin(t * 3.0)});
+    pts.push_back(
+        {x + span * t + rr * dm::cos(a), y + rr * 1.4 * dm::sin(a) + span * 0.08 * dm::sin(t * 3.0)});
   }
   c.polyline(pts, 15, rgb(10, 10, 12));
   c.polyline(pts, 9, col);
@@ -34,10 +35,10 @@ Canvas trainLivery(const DrawContext& dc, bool dirty) {
   Canvas c(w, h, rgb(220, 224, 228));
   c.setWrap(true);
   c.verticalGradient(0, 0, w, h, rgb(232, 235, 238), rgb(196, 200, 206));
-  c.rect(0, 0, w, h * 0.06, rgb(120, 125, 132));            // roof edge
-  c.rect(0, h * 0.58, w, h * 0.72, rgb(0, 115, 190));       // line band
-  c.rect(0, h * 0.745, w, h * 0.775, rgb(245, 140, 40));    // pin stripe
-  c.rect(0, h * 0.86, w, h, rgb(84, 88, 96));               // skirt
+  c.rect(0, 0, w, h * 0.06, rgb(120, 125, 132));          // roof edge
+  c.rect(0, h * 0.58, w, h * 0.72, rgb(0, 115, 190));     // line band
+  c.rect(0, h * 0.745, w, h * 0.775, rgb(245, 140, 40));  // pin stripe
+  c.rect(0, h * 0.86, w, h, rgb(84, 88, 96));             // skirt
   for (int i = 0; i < 4; ++i) {
     const double x = w * i / 4.0;
     c.line(x, h * 0.06, x, h * 0.86, 2, rgb(150, 155, 162));
@@ -63,7 +64,8 @@ Canvas trainLivery(const DrawContext& dc, bool dirty) {
       for (int k = 0; k < 10; ++k) {
         const double wander = rng.range(-1, 1);
         const double width = rng.range(2, 5);
-        c.line(x, y + len * k / 10, x + wander, y + len * (k + 1) / 10, width, rgb(130, 60, 20, 0.5 * (1.0 - k / 10.0)));
+        c.line(x, y + len * k / 10, x + wander, y + len * (k + 1) / 10, width,
+               rgb(130, 60, 20, 0.5 * (1.0 - k / 10.0)));
       }
     }
     scribble(c, w * 0.05, h * 0.40, 200, rgb(230, 40, 160), 403);

@@ -12,7 +12,9 @@ const Color kNavy = rgb(18, 36, 80);
 
 void arrowRight(Canvas& c, double x, double y, double len, double thick, Color col) {
   c.rect(x, y - thick / 2, x + len - thick * 1.2, y + thick / 2, col);
-  c.polygon({{x + len - thick * 2.0, y - thick * 1.4}, {x + len, y}, {x + len - thick * 2.0, y + thick * 1.4}}, col);
+  c.polygon(
+      {{x + len - thick * 2.0, y - thick * 1.4}, {x + len, y}, {x + len - thick * 2.0, y + thick * 1.4}},
+      col);
 }
 
 }  // namespace
@@ -29,8 +31,10 @@ Canvas stationSign(const DrawContext& dc, int station, int variant) {
   c.rect(0, 0, w, strip, kLineBlue);
   c.circle(w * 0.05 + strip * 0.35, strip / 2, strip * 0.36, {1, 1, 1, 1});
   c.ring(w * 0.05 + strip * 0.35, strip / 2, strip * 0.24, strip * 0.1, kLineBlue);
-  drawText(c, {&f.bold, strip * 0.5, {1, 1, 1, 1}, Align::Left, 3.0}, "OSTWICK", w * 0.05 + strip * 0.85, strip / 2);
-  drawText(c, {&f.regular, strip * 0.36, rgb(200, 230, 250), Align::Right, 0.0}, "LINE 1", w * 0.95, strip / 2);
+  drawText(c, {&f.bold, strip * 0.5, {1, 1, 1, 1}, Align::Left, 3.0}, "OSTWICK", w * 0.05 + strip * 0.85,
+           strip / 2);
+  drawText(c, {&f.regular, strip * 0.36, rgb(200, 230, 250), Align::Right, 0.0}, "LINE 1", w * 0.95,
+           strip / 2);
   c.frame(4, 4, w - 4, h - 4, 3, {1, 1, 1, 0.6});
 
   // The number, large and plain.
@@ -44,8 +48,9 @@ Canvas stationSign(const DrawContext& dc, int station, int variant) {
            "STATION " + num, tx, strip + (h - strip) * 0.30);
   const double lowY = strip + (h - strip) * 0.72;
   if (variant == 1) {
-    drawText(c, {&f.regular, fitSize(f.regular, std::string(stationName(station)), w * 0.54, 32), rgb(190, 205, 230),
-                 Align::Left, 0.0},
+    drawText(c,
+             {&f.regular, fitSize(f.regular, std::string(stationName(station)), w * 0.54, 32),
+              rgb(190, 205, 230), Align::Left, 0.0},
              stationName(station), tx, lowY);
   } else if (station >= 8) {
     c.roundRect(tx - 6, lowY - 26, tx + 220, lowY + 26, 8, rgb(0, 150, 70));

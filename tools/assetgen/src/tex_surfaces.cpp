@@ -55,8 +55,10 @@ Canvas floorTiles(const DrawContext& dc) {
       c.at(x, y) = scaled(col, speck * (0.92 + 0.16 * n));
       const int gx = x % tile;
       const int gy = y % tile;
-      if (gx < 2 || gy < 2 || gx >= tile - 1 || gy >= tile - 1) c.at(x, y) = rgb(110, 105, 100);
-      else if (gx < 4 || gy < 4) tint(c, x, y, 1.06);
+      if (gx < 2 || gy < 2 || gx >= tile - 1 || gy >= tile - 1)
+        c.at(x, y) = rgb(110, 105, 100);
+      else if (gx < 4 || gy < 4)
+        tint(c, x, y, 1.06);
     }
   }
   return c;

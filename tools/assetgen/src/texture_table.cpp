@@ -14,15 +14,19 @@ constexpr int kSurface = 256;
 std::vector<TextureEntry> buildTable() {
   using K = TextureKind;
   std::vector<TextureEntry> t = {
-      {"T_Advertisement_Metro_01", kPosterW, kPosterH, 3, K::Poster, [](auto& dc) { return tex::sodaPoster(dc, false); }},
+      {"T_Advertisement_Metro_01", kPosterW, kPosterH, 3, K::Poster,
+       [](auto& dc) { return tex::sodaPoster(dc, false); }},
       {"Guide", kPosterW, kPosterH, 3, K::Poster, [](auto& dc) { return tex::lineGuide(dc, false); }},
-      {"T_Advertisement_Metro_03", kPosterW, kPosterH, 3, K::Poster, [](auto& dc) { return tex::lakePoster(dc, false); }},
-      {"T_Advertisement_Metro_04", kPosterW, kPosterH, 3, K::Poster, [](auto& dc) { return tex::smilePoster(dc, false); }},
+      {"T_Advertisement_Metro_03", kPosterW, kPosterH, 3, K::Poster,
+       [](auto& dc) { return tex::lakePoster(dc, false); }},
+      {"T_Advertisement_Metro_04", kPosterW, kPosterH, 3, K::Poster,
+       [](auto& dc) { return tex::smilePoster(dc, false); }},
       {"T_AdsLarge_01", kLargeW, kLargeH, 3, K::Poster, [](auto& dc) { return tex::metroBanner(dc, false); }},
       {"ab_ad01", kPosterW, kPosterH, 3, K::HorrorPoster, [](auto& dc) { return tex::sodaPoster(dc, true); }},
       {"ab_ad02", kPosterW, kPosterH, 3, K::HorrorPoster, [](auto& dc) { return tex::lineGuide(dc, true); }},
       {"ab_ad05", kPosterW, kPosterH, 3, K::HorrorPoster, [](auto& dc) { return tex::lakePoster(dc, true); }},
-      {"ab_ad06", kPosterW, kPosterH, 3, K::HorrorPoster, [](auto& dc) { return tex::smilePoster(dc, true); }},
+      {"ab_ad06", kPosterW, kPosterH, 3, K::HorrorPoster,
+       [](auto& dc) { return tex::smilePoster(dc, true); }},
       {"ab_ad08", kLargeW, kLargeH, 3, K::HorrorPoster, [](auto& dc) { return tex::metroBanner(dc, true); }},
       {"station0_01", kSignW, kSignH, 3, K::StationSign, [](auto& dc) { return tex::stationSign(dc, 0, 1); }},
   };

@@ -14,7 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::size_t lineCount(const std::string& s) { return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n')); }
+std::size_t lineCount(const std::string& s) {
+  return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
+}
 
 TEST(CommandLine, FirstRunReportsEveryFileThenARerunWritesNothing) {
   const fs::path dir = scratchDir("incremental");
@@ -36,7 +38,8 @@ TEST(CommandLine, DamagedOrMissingFilesAreWrittenAgainAndOnlyThose) {
   ASSERT_EQ(runGenerator(quote(dir.string())).exitCode, 0);
   const std::vector<std::uint8_t> good = readFile(dir / "Audio" / "door.wav");
   {
-    std::ofstream(dir / "Audio" / "door.wav", std::ios::binary | std::ios::app) << "x";  // same start, wrong length
+    std::ofstream(dir / "Audio" / "door.wav", std::ios::binary | std::ios::app)
+        << "x";  // same start, wrong length
     std::fstream f(dir / "Image" / "ab_ad05.png", std::ios::binary | std::ios::in | std::ios::out);
     f.seekp(100);
     f.put('\0');  // same length, wrong byte
@@ -66,8 +69,8 @@ TEST(CommandLine, FailuresExitNonZeroWithAReason) {
       {"two arguments", quote((dir / "a").string()) + " " + quote((dir / "b").string()), "", "usage", 2},
       {"an option instead of a folder", "--help", "", "usage", 2},
       {"output path is a file", quote(blocker.string()), "", "not_a_folder", 1},
-      {"fonts missing", quote((dir / "out").string()), "OSTWICK_ASSETGEN_FONT_DIR=" + quote((dir / "nofonts").string()),
-       "DejaVuSans.ttf", 1},
+      {"fonts missing", quote((dir / "out").string()),
+       "OSTWICK_ASSETGEN_FONT_DIR=" + quote((dir / "nofonts").string()), "DejaVuSans.ttf", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

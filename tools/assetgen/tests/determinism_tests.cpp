@@ -28,7 +28,8 @@ TEST(Determinism, TwoRunsWriteByteIdenticalFiles) {
 }
 
 TEST(Determinism, ElementaryFunctionsMatchTheLibraryOnes) {
-  for (double x : {-1000.5, -20.0, -7.25, -dm::kPi, -1.0, -1e-9, 0.0, 0.3, 1.5707963, 2.0, dm::kPi, 6.2, 100.0, 12345.678}) {
+  for (double x : {-1000.5, -20.0, -7.25, -dm::kPi, -1.0, -1e-9, 0.0, 0.3, 1.5707963, 2.0, dm::kPi, 6.2,
+                   100.0, 12345.678}) {
     SCOPED_TRACE(x);
     EXPECT_NEAR(dm::sin(x), std::sin(x), 1e-12);
     EXPECT_NEAR(dm::cos(x), std::cos(x), 1e-12);

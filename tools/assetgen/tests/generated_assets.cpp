@@ -76,8 +76,8 @@ RunResult runGenerator(const std::string& args, const std::string& env) {
   const fs::path dir = scratchDir("run");
   const fs::path out = dir / "stdout.txt";
   const fs::path err = dir / "stderr.txt";
-  const std::string cmd = (env.empty() ? "" : "env " + env + " ") + quote(OSTWICK_ASSETGEN_EXE) + " " + args + " >" +
-                          quote(out.string()) + " 2>" + quote(err.string()) + " </dev/null";
+  const std::string cmd = (env.empty() ? "" : "env " + env + " ") + quote(OSTWICK_ASSETGEN_EXE) + " " + args +
+                          " >" + quote(out.string()) + " 2>" + quote(err.string()) + " </dev/null";
   const int status = std::system(cmd.c_str());
   RunResult r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -123,7 +123,9 @@ Picture loadPicture(const fs::path& p) {
 }
 
 bool parseWav(const std::vector<std::uint8_t>& b, Wav& out, std::string& error) {
-  auto tagAt = [&](std::size_t at, const char* t) { return at + 4 <= b.size() && std::equal(t, t + 4, b.begin() + at); };
+  auto tagAt = [&](std::size_t at, const char* t) {
+    return at + 4 <= b.size() && std::equal(t, t + 4, b.begin() + at);
+  };
   auto fail = [&](const char* why) {
     error = why;
     return false;

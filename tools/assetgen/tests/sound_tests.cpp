@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 // Lengths the game was designed around, in seconds.
 const std::map<std::string, double>& expectedLengths() {
   static const std::map<std::string, double> m = {
-      {"preparation", 1.2}, {"arrival", 2.0},    {"ride", 4.0},       {"brakes", 2.0},
-      {"door", 2.5},        {"zombie", 2.0},     {"door_creak", 1.8}, {"cans", 0.6},
-      {"lights_out", 1.0},  {"red_light", 3.0},  {"footstep", 0.25}};
+      {"preparation", 1.2}, {"arrival", 2.0},   {"ride", 4.0},       {"brakes", 2.0},
+      {"door", 2.5},        {"zombie", 2.0},    {"door_creak", 1.8}, {"cans", 0.6},
+      {"lights_out", 1.0},  {"red_light", 3.0}, {"footstep", 0.25}};
   return m;
 }
 
@@ -38,7 +38,8 @@ double dbfs(double amplitude) { return 20.0 * std::log10(amplitude / 32768.0); }
 
 double peakOf(const std::vector<std::int16_t>& s, std::size_t from = 0, std::size_t to = SIZE_MAX) {
   double p = 0;
-  for (std::size_t i = from; i < std::min(to, s.size()); ++i) p = std::max(p, std::fabs(static_cast<double>(s[i])));
+  for (std::size_t i = from; i < std::min(to, s.size()); ++i)
+    p = std::max(p, std::fabs(static_cast<double>(s[i])));
   return p;
 }
 

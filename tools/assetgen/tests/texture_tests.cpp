@@ -58,8 +58,8 @@ double changedShare(const Picture& a, const Picture& b, int y0 = 0, int y1 = -1)
 TEST(Textures, TableNamesEveryResourceWithItsSize) {
   // The names the scenario loads by path, and the scene's other textures, by size.
   std::map<std::string, std::pair<int, int>> expected;
-  for (const char* n : {"T_Advertisement_Metro_01", "Guide", "T_Advertisement_Metro_03", "T_Advertisement_Metro_04",
-                        "ab_ad01", "ab_ad02", "ab_ad05", "ab_ad06"}) {
+  for (const char* n : {"T_Advertisement_Metro_01", "Guide", "T_Advertisement_Metro_03",
+                        "T_Advertisement_Metro_04", "ab_ad01", "ab_ad02", "ab_ad05", "ab_ad06"}) {
     expected[n] = {512, 768};
   }
   expected["T_AdsLarge_01"] = {1024, 512};
@@ -71,9 +71,9 @@ TEST(Textures, TableNamesEveryResourceWithItsSize) {
   }
   expected["train_clean"] = {512, 256};
   expected["train_dirty"] = {512, 256};
-  for (const char* n : {"floor_tiles", "wall_tiles", "ceiling", "concrete", "platform_edge", "rail_bed", "metal",
-                        "queue_marker", "time_sign", "exit_sign", "vending_machine", "can", "skin", "cloth_dark",
-                        "cloth_light", "ghost", "placeholder"}) {
+  for (const char* n : {"floor_tiles", "wall_tiles", "ceiling", "concrete", "platform_edge", "rail_bed",
+                        "metal", "queue_marker", "time_sign", "exit_sign", "vending_machine", "can", "skin",
+                        "cloth_dark", "cloth_light", "ghost", "placeholder"}) {
     expected[n] = {256, 256};
   }
   std::map<std::string, std::pair<int, int>> actual;
@@ -101,7 +101,8 @@ TEST(Textures, EveryTableEntryIsWrittenAsAReadablePngOfItsSize) {
   }
   // Nothing else in the folder: no leftovers from an interrupted write.
   std::set<std::string> files;
-  for (const auto& e : fs::directory_iterator(firstRun() / "Image")) files.insert(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(firstRun() / "Image"))
+    files.insert(e.path().filename().string());
   EXPECT_EQ(files, expectedFiles);
 }
 
@@ -142,7 +143,8 @@ TEST(Textures, HorrorPostersAreDarkerAndRedderThanTheirNormalCounterparts) {
 
 TEST(Textures, StationSignsShowDifferentNumbers) {
   std::vector<Picture> firstSigns;
-  for (int n = 0; n <= 8; ++n) firstSigns.push_back(loadPicture(imagePath("station" + std::to_string(n) + "_01")));
+  for (int n = 0; n <= 8; ++n)
+    firstSigns.push_back(loadPicture(imagePath("station" + std::to_string(n) + "_01")));
   for (int a = 0; a <= 8; ++a) {
     for (int b = a + 1; b <= 8; ++b) {
       EXPECT_GT(changedShare(firstSigns[a], firstSigns[b]), 0.01) << "station " << a << " vs " << b;
@@ -164,12 +166,14 @@ TEST(Textures, SecondStationSignDiffersOnlySlightlyFromTheFirst) {
 }
 
 TEST(Textures, SurfacesTileWithoutASeam) {
-  for (const char* name : {"floor_tiles", "wall_tiles", "ceiling", "concrete", "platform_edge", "rail_bed", "metal",
-                           "skin", "cloth_dark", "cloth_light", "ghost"}) {
+  for (const char* name : {"floor_tiles", "wall_tiles", "ceiling", "concrete", "platform_edge", "rail_bed",
+                           "metal", "skin", "cloth_dark", "cloth_light", "ghost"}) {
     SCOPED_TRACE(name);
     const Picture p = loadPicture(imagePath(name));
     ASSERT_FALSE(p.rgb.empty());
-    auto px = [&](int x, int y, int c) { return static_cast<int>(p.rgb[(static_cast<std::size_t>(y) * p.width + x) * 3 + c]); };
+    auto px = [&](int x, int y, int c) {
+      return static_cast<int>(p.rgb[(static_cast<std::size_t>(y) * p.width + x) * 3 + c]);
+    };
     // Mean step between neighbouring columns (rows): across the wrap versus inside.
     auto colStep = [&](int x0, int x1) {
       double s = 0;
