@@ -2,6 +2,6 @@
 // every run.
 #include <iostream>
 
-#include "output.hpp"
+#include "Output.h"
 
 int main(int argc, char** argv) { return assetgen::runCommandLine(argc, argv, std::cout, std::cerr); }

@@ -1,0 +1,125 @@
+#include "Output.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+#include "PngEncode.h"
+#include "SoundTable.h"
+#include "TextureTable.h"
+#include "Wav.h"
+
+namespace assetgen {
+namespace fs = std::filesystem;
+
+namespace {
+
+Asset makeTexture(const TextureEntry& entry, const Fonts& fonts) {
+  const Canvas c = entry.draw(DrawContext{fonts, entry.width, entry.height});
+  if (c.width() != entry.width || c.height() != entry.height) {
+    throw std::runtime_error("texture " + std::string(entry.name) + " drawn at the wrong size");
+  }
+  return {"Image/" + std::string(entry.name) + ".png", encodePng(c, entry.channels)};
+}
+
+Asset makeSound(const SoundEntry& entry) {
+  return {"Audio/" + std::string(entry.name) + ".wav", encodeWav(renderSound(entry), synth::kRate)};
+}
+
+std::string describe(const fs::path& p, const std::string& what) {
+  return "cannot write " + p.string() + ": " + what;
+}
+
+}  // namespace
+
+std::vector<Asset> generateAll(const Fonts& fonts) {
+  // Each asset depends only on its own routine, so a few workers make them side by side
+  // and each result lands in its table slot; the bytes do not depend on the scheduling.
+  const std::vector<TextureEntry>& textures = textureTable();
+  const std::vector<SoundEntry>& sounds = soundTable();
+  const std::size_t total = textures.size() + sounds.size();
+  std::vector<Asset> out(total);
+  std::vector<std::exception_ptr> errors(total);
+  std::atomic<std::size_t> nextJob{0};
+  auto worker = [&] {
+    for (std::size_t i = nextJob++; i < total; i = nextJob++) {
+      try {
+        out[i] =
+            i < textures.size() ? makeTexture(textures[i], fonts) : makeSound(sounds[i - textures.size()]);
+      } catch (...) {
+        errors[i] = std::current_exception();
+      }
+    }
+  };
+  const unsigned hw = std::thread::hardware_concurrency();
+  const unsigned count = std::max(1U, std::min(hw == 0 ? 2U : hw, 8U));
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < count; ++t) pool.emplace_back(worker);
+  for (std::thread& t : pool) t.join();
+  for (const std::exception_ptr& e : errors) {
+    if (e) std::rethrow_exception(e);
+  }
+  return out;
+}
+
+bool writeIfChanged(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::error_code ec;
+  if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == bytes.size() && !ec) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> old((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+    if (in.good() || in.eof()) {
+      if (old == bytes) return false;
+    }
+  }
+  fs::create_directories(file.parent_path(), ec);
+  if (ec) throw std::runtime_error(describe(file.parent_path(), ec.message()));
+  // Write beside the target and rename, so a reader never sees half a file.
+  const fs::path tmp = file.string() + ".tmp";
+  {
+    std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
+    if (!o) throw std::runtime_error(describe(tmp, std::strerror(errno)));
+    o.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    o.close();
+    if (!o) {
+      fs::remove(tmp, ec);
+      throw std::runtime_error(describe(tmp, "write failed"));
+    }
+  }
+  fs::rename(tmp, file, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(tmp, ignored);
+    throw std::runtime_error(describe(file, ec.message()));
+  }
+  return true;
+}
+
+int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) {
+  if (argc != 2 || std::string(argv[1]).empty() || argv[1][0] == '-') {
+    err << "usage: ostwick_assetgen OUTDIR\n"
+           "  writes OUTDIR/Image/<name>.png and OUTDIR/Audio/<name>.wav; files already\n"
+           "  holding the right bytes are left alone\n";
+    return 2;
+  }
+  try {
+    const fs::path root(argv[1]);
+    const Fonts fonts = Fonts::load(defaultFontDir());
+    for (const Asset& a : generateAll(fonts)) {
+      if (writeIfChanged(root / a.relPath, a.bytes)) out << "wrote " << (root / a.relPath).string() << '\n';
+    }
+  } catch (const std::exception& e) {
+    err << "ostwick_assetgen: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace assetgen

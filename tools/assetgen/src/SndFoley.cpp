@@ -1,0 +1,104 @@
+// Things in the station: the figure's growl, the door, falling cans, footsteps.
+#include "DetMath.h"
+#include "Noise.h"
+#include "Sounds.h"
+
+namespace assetgen::snd {
+
+using synth::Samples;
+
+Samples zombie(int n) {
+  Samples s(static_cast<std::size_t>(n), 0.0);
+  Rng rng(1701);
+  auto f1 = synth::Biquad::bandpass(420, 3.0);
+  auto f2 = synth::Biquad::bandpass(950, 4.0);
+  auto f3 = synth::Biquad::lowpass(1400, 0.7);
+  double phase = 0.0;
+  double drift = 0.0;
+  const double total = synth::timeOf(n);
+  for (int i = 0; i < n; ++i) {
+    const double t = synth::timeOf(i);
+    drift += rng.bipolar() * 0.02 - drift * 0.001;
+    const double f0 = 72.0 + 10.0 * dm::sin(dm::kTwoPi * 0.6 * t) + 14.0 * drift;
+    phase += f0 / synth::kRate;
+    if (phase >= 1.0) phase -= 1.0;
+    // A pulse per vocal-fold cycle, roughened by noise: the growl.
+    const double pulse = dm::exp(-phase * 9.0) - 0.11;
+    const double rasp = rng.bipolar() * (0.5 + 0.5 * dm::exp(-phase * 6.0));
+    const double src = pulse + 0.6 * rasp;
+    const double voiced = 0.9 * f1.process(src) + 0.6 * f2.process(src) + 0.3 * f3.process(src);
+    const double env = dm::smoothstep(0.0, 0.3, t) * (1.0 - dm::smoothstep(total - 0.6, total, t)) *
+                       (0.7 + 0.3 * dm::sin(dm::kTwoPi * 7.5 * t + dm::sin(dm::kTwoPi * 1.3 * t)));
+    s[static_cast<std::size_t>(i)] = dm::tanh(2.5 * voiced) * env;
+  }
+  return s;
+}
+
+Samples doorCreak(int n) {
+  Samples s(static_cast<std::size_t>(n), 0.0);
+  Rng rng(1801);
+  auto r1 = synth::Biquad::bandpass(620, 12.0);
+  auto r2 = synth::Biquad::bandpass(1340, 14.0);
+  auto r3 = synth::Biquad::bandpass(2250, 10.0);
+  double phase = 0.0;
+  const double total = synth::timeOf(n);
+  for (int i = 0; i < n; ++i) {
+    const double t = synth::timeOf(i);
+    // Stick-slip: the hinge lets go in ticks whose rate wanders as the door swings.
+    const double rate = 28.0 + 55.0 * dm::smoothstep(0.0, 0.7, t) - 30.0 * dm::smoothstep(0.9, 1.6, t) +
+                        12.0 * dm::sin(dm::kTwoPi * 2.3 * t);
+    phase += rate * (1.0 + 0.1 * rng.bipolar()) / synth::kRate;
+    double impulse = 0.0;
+    if (phase >= 1.0) {
+      phase -= 1.0;
+      impulse = 1.0 + 0.3 * rng.bipolar();
+    }
+    const double x = impulse + 0.01 * rng.bipolar();
+    const double v = 1.0 * r1.process(x) + 0.8 * r2.process(x) + 0.4 * r3.process(x);
+    const double env = dm::smoothstep(0.0, 0.12, t) * (1.0 - dm::smoothstep(total - 0.35, total, t));
+    s[static_cast<std::size_t>(i)] = v * env;
+  }
+  return s;
+}
+
+Samples cans(int n) {
+  Samples s(static_cast<std::size_t>(n), 0.0);
+  Rng rng(1901);
+  // A few cans knocking together and bouncing, each hit quieter than the last.
+  const double hits[7] = {0.010, 0.075, 0.150, 0.205, 0.290, 0.350, 0.430};
+  for (int h = 0; h < 7; ++h) {
+    const double base = rng.range(1700, 3100);
+    const double amp = 1.0 - 0.11 * h;
+    const std::vector<synth::Partial> shell = {
+        {1.0, 1.0, 0.045}, {1.58, 0.7, 0.035}, {2.37, 0.5, 0.025}, {3.11, 0.35, 0.018}, {0.46, 0.6, 0.05}};
+    synth::addTone(s, hits[h], base, amp * 0.5, 0.0008, shell);
+    const int first = synth::frames(hits[h]);
+    auto hp = synth::Biquad::highpass(2500, 0.7);
+    for (int k = 0; k < synth::frames(0.012) && first + k < n; ++k) {
+      s[static_cast<std::size_t>(first + k)] += amp * 0.6 * hp.process(rng.bipolar()) * dm::exp(-k / 120.0);
+    }
+  }
+  return s;
+}
+
+Samples footstep(int n) {
+  Samples s(static_cast<std::size_t>(n), 0.0);
+  Rng rng(2001);
+  auto lp = synth::Biquad::lowpass(1200, 0.7);
+  auto lp2 = synth::Biquad::lowpass(700, 0.7);
+  // Heel, then the toe a moment later.
+  const double parts[2][2] = {{0.008, 1.0}, {0.075, 0.55}};
+  for (const auto& p : parts) {
+    const int first = synth::frames(p[0]);
+    for (int i = first; i < n; ++i) {
+      const double u = synth::timeOf(i - first);
+      const double thump = dm::sin(dm::kTwoPi * (95.0 * u - 80.0 * u * u)) * dm::exp(-u / 0.035);
+      const double scuff = lp.process(rng.bipolar()) * dm::exp(-u / 0.025);
+      const double grit = lp2.process(rng.bipolar()) * dm::exp(-u / 0.06) * 0.3;
+      s[static_cast<std::size_t>(i)] += p[1] * (0.9 * thump + 1.2 * scuff + grit);
+    }
+  }
+  return s;
+}
+
+}  // namespace assetgen::snd

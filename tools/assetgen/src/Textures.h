@@ -1,0 +1,41 @@
+#pragma once
+#include "TextureTable.h"
+
+// Drawing routines behind the texture table. Posters take `horror` to draw the twisted
+// version of the same layout.
+namespace assetgen::tex {
+
+Canvas sodaPoster(const DrawContext& dc, bool horror);
+Canvas lineGuide(const DrawContext& dc, bool horror);
+Canvas lakePoster(const DrawContext& dc, bool horror);
+Canvas smilePoster(const DrawContext& dc, bool horror);
+Canvas metroBanner(const DrawContext& dc, bool horror);
+
+// Station n (0..8); variant 1 names the station, variant 2 points onwards.
+Canvas stationSign(const DrawContext& dc, int station, int variant);
+
+Canvas trainLivery(const DrawContext& dc, bool dirty);
+
+Canvas floorTiles(const DrawContext& dc);
+Canvas wallTiles(const DrawContext& dc);
+Canvas ceiling(const DrawContext& dc);
+Canvas concrete(const DrawContext& dc);
+Canvas platformEdge(const DrawContext& dc);
+Canvas railBed(const DrawContext& dc);
+Canvas metal(const DrawContext& dc);
+Canvas skin(const DrawContext& dc);
+Canvas clothDark(const DrawContext& dc);
+Canvas clothLight(const DrawContext& dc);
+Canvas ghost(const DrawContext& dc);
+
+Canvas queueMarker(const DrawContext& dc);
+Canvas timeSign(const DrawContext& dc);
+Canvas exitSign(const DrawContext& dc);
+Canvas vendingMachine(const DrawContext& dc);
+Canvas canLabel(const DrawContext& dc);
+Canvas placeholder(const DrawContext& dc);
+
+// Names of the stations on the line guide and the signs, index = station number.
+std::string_view stationName(int station);
+
+}  // namespace assetgen::tex
