@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/scene/Runtime.h"
+#include "platform/scene/Engine.h"
 
 void ExitManager::describe(ow::Describe<ExitManager>& d) {
   d.field("fadeImage", &ExitManager::fadeImage)
@@ -23,7 +23,7 @@ void ExitManager::onOverlapBegin(const ow::Overlap& o) {
   startRoutine(FadeInAndStayBlack());
   ow::log().info(ow::compose("{0} 오브젝트가 {1} 와 충돌했습니다.", object().name(), o.other->name()));
   // The run has reached its end; the app may stop here.
-  ow::Runtime::current().markRunFinished();
+  ow::markRunFinished();
 }
 
 ow::Ref<ow::SceneObject> ExitManager::FindInActiveObjectByName(ow::SceneObject& parent,

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/render/Light.h"
-#include "platform/scene/Runtime.h"
+#include "platform/scene/Engine.h"
 
 ow::Ref<ScenarioManager> ScenarioManager::instance;
 
@@ -140,7 +140,7 @@ void ScenarioManager::onStartup() {
   setNewStation();
   StationTexture(0);
   // The first roll above came from the unseeded generator; station 0 is normal anyway.
-  ow::random().seed(ow::Runtime::current().clockMillisecond());
+  ow::random().seed(ow::clockMillisecond());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,8 +5,7 @@
 #include "Script/ScenarioManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Light.h"
-#include "platform/scene/Runtime.h"
-#include "platform/scene/Scene.h"
+#include "platform/scene/Engine.h"
 
 namespace {
 // Dark red: 139 of 255, no green, no blue.

@@ -4,8 +4,7 @@
 
 #include "Script/ScenarioManager.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/scene/Runtime.h"
-#include "platform/scene/Scene.h"
+#include "platform/scene/Engine.h"
 
 namespace {
 

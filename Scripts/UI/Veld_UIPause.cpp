@@ -1,6 +1,6 @@
 #include "Scripts/UI/Veld_UIPause.h"
 
-#include "platform/scene/Runtime.h"
+#include "platform/scene/Engine.h"
 
 void Veld_UIPause::describe(ow::Describe<Veld_UIPause>& d) {
   d.field("CursorVisibilityOnPause", &Veld_UIPause::CursorVisibilityOnPause)
@@ -18,10 +18,14 @@ void Veld_UIPause::describe(ow::Describe<Veld_UIPause>& d) {
 // Both screens start hidden; every part the scene left out is simply not wired.
 void Veld_UIPause::Setup() {
   if (PauseScreen) PauseScreen->setActive(false);
-  if (ContinueButton) ContinueButton->addClickListener(*this, [this] { OnPressContinueButton(); });
-  if (SettingsButton) SettingsButton->addClickListener(*this, [this] { OnPressSettingsButton(); });
-  if (MainMenuButton) MainMenuButton->addClickListener(*this, [this] { OnPressMainMenuButton(); });
-  if (ExitGameButton) ExitGameButton->addClickListener(*this, [this] { OnPressExitGameButton(); });
+  if (ContinueButton)
+    ContinueButton->clickEvent.addListener(*this, "click", [this] { OnPressContinueButton(); });
+  if (SettingsButton)
+    SettingsButton->clickEvent.addListener(*this, "click", [this] { OnPressSettingsButton(); });
+  if (MainMenuButton)
+    MainMenuButton->clickEvent.addListener(*this, "click", [this] { OnPressMainMenuButton(); });
+  if (ExitGameButton)
+    ExitGameButton->clickEvent.addListener(*this, "click", [this] { OnPressExitGameButton(); });
   if (ow::PauseManager* pm = PauseManager()) {
     pm->pauseEvent.addListener(*this, "OnPauseGame", [this] { OnPauseGame(); });
     pm->continueEvent.addListener(*this, "OnContinueGame", [this] { OnContinueGame(); });
@@ -42,7 +46,7 @@ void Veld_UIPause::Unsetup() {
 }
 
 void Veld_UIPause::SetCursorMode(CursorVisibility visibility, CursorControl control) {
-  ow::Cursor& cursor = ow::Runtime::current().cursor();
+  ow::Cursor& cursor = ow::cursor();
   switch (visibility) {
     case Show:
       cursor.visible = true;
@@ -90,13 +94,15 @@ void Veld_UIPause::OnCloseSettingsScreen() {
   PauseScreen->setActive(true);
 }
 
-void Veld_UIPause::OnPressContinueButton() { ow::PauseManager::setPaused(false); }
+void Veld_UIPause::OnPressContinueButton() {
+  if (ow::PauseManager* pm = PauseManager()) pm->resume();
+}
 
 // The game stays paused until the old scene goes: its pause manager then leaves the paused
 // state on its way out, so the fresh scene starts running.
 void Veld_UIPause::OnPressMainMenuButton() {
-  ow::Runtime::current().loadSceneAsync("Ostwick");
+  ow::loadSceneAsync("Ostwick");
   object().setActive(false);
 }
 
-void Veld_UIPause::OnPressExitGameButton() { ow::Runtime::current().quit(); }
+void Veld_UIPause::OnPressExitGameButton() { ow::quit(); }

@@ -29,8 +29,8 @@ class Veld_UIPause : public ow::Component {
   ow::Ref<ow::Button> MainMenuButton;
   ow::Ref<ow::Button> ExitGameButton;
 
-  // The kit's pause manager, through its global accessor.
-  ow::PauseManager* PauseManager() const { return ow::PauseManager::get(); }
+  // The kit's pause manager, found in this component's scene.
+  ow::PauseManager* PauseManager() const { return ow::PauseManager::in(scene()); }
 
   void onCreate() override { Setup(); }
   void onDestroy() override { Unsetup(); }

@@ -1,54 +1,41 @@
 #include "platform/kit/PauseManager.h"
 
 #include "platform/input/Input.h"
-
-#include "platform/scene/Runtime.h"
+#include "platform/scene/Engine.h"
 
 namespace ow {
 
 namespace {
-// The manager found last; checked against the current scene before it is trusted.
+// The manager found last; checked against the scene asked about before it is trusted.
 Ref<PauseManager> g_found;
 }  // namespace
 
-PauseManager* PauseManager::get() {
-  Runtime* rt = Runtime::currentOrNull();
-  Scene* scene = rt ? rt->scene() : nullptr;
-  if (!scene) return nullptr;
-  if (PauseManager* pm = g_found.get(); pm && &pm->scene() == scene) return pm;
-  for (Component* c : scene->components())
+PauseManager* PauseManager::in(Scene& scene) {
+  if (PauseManager* pm = g_found.get(); pm && &pm->scene() == &scene) return pm;
+  for (Component* c : scene.components())
     if (c->alive())
       if (auto* pm = dynamic_cast<PauseManager*>(c)) {
         g_found = Ref<PauseManager>(pm);
         return pm;
       }
   // A scene on its way out gets no new manager: nothing would ever destroy it.
-  if (scene->leaving()) return nullptr;
-  PauseManager& made = scene->createObject("PauseManager").add<PauseManager>();
+  if (scene.leaving()) return nullptr;
+  PauseManager& made = scene.createObject("PauseManager").add<PauseManager>();
   g_found = Ref<PauseManager>(made);
   return &made;
-}
-
-void PauseManager::setPaused(bool paused) {
-  PauseManager* pm = get();
-  if (!pm) return;
-  if (paused)
-    pm->pause();
-  else
-    pm->resume();
 }
 
 void PauseManager::pause() {
   if (paused_) return;
   paused_ = true;
-  Runtime::current().time().timeScale = 0;
+  time().timeScale = 0;
   pauseEvent.raise();
 }
 
 void PauseManager::resume() {
   if (!paused_) return;
   paused_ = false;
-  Runtime::current().time().timeScale = 1;
+  time().timeScale = 1;
   continueEvent.raise();
 }
 
@@ -65,7 +52,7 @@ void PauseManager::onDestroy() { resume(); }
 
 void PauseManager::onFrame() {
   // Only the scene's own manager answers the pause input, so two managers never fight over it.
-  if (currentInput().pausePressed && get() == this) onPauseInput();
+  if (currentInput().pausePressed && in(scene()) == this) onPauseInput();
 }
 
 }  // namespace ow

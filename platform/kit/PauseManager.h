@@ -3,8 +3,8 @@
 // scaled time and raises the pause event; leaving it restores time and raises the continue
 // event. The pause input (key, gamepad button, on-screen button) toggles it while the
 // pause-input switch is on.
-#include "platform/kit/KitEvent.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Event.h"
 
 namespace ow {
 
@@ -19,21 +19,19 @@ class PauseManager : public Component {
   // A copy is a new manager: it starts unpaused, with no listeners.
   PauseManager(const PauseManager& o) : Component(o), pauseInputEnabled(o.pauseInputEnabled) {}
 
-  // The current scene's pause manager (the first one in creation order, whether or not its own
+  // The scene's pause manager (the first one in creation order, whether or not its own
   // creation hook has run yet). When the scene holds none, one is made on a new scene object
-  // "PauseManager". Null without a scene, or while the scene is being left.
-  static PauseManager* get();
-  // Enters (true) or leaves (false) the paused state of the current scene's manager; asking
-  // for the state the game is already in does nothing.
-  static void setPaused(bool paused);
+  // "PauseManager". Null while the scene is being left.
+  static PauseManager* in(Scene& scene);
 
   // The pause-input switch: while off, the pause input does nothing.
   bool pauseInputEnabled = true;
 
-  KitEvent pauseEvent;     // after the time scale went to 0
-  KitEvent continueEvent;  // after the time scale went back to 1
+  Event pauseEvent;     // after the time scale went to 0
+  Event continueEvent;  // after the time scale went back to 1
 
   bool paused() const { return paused_; }
+  // Entering or leaving the state the game is already in does nothing.
   void pause();
   void resume();
   // What the pause input calls.

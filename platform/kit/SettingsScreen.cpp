@@ -6,7 +6,7 @@
 namespace ow {
 
 void SettingsScreen::onCreate() {
-  if (closeButton) closeButton->addClickListener(*this, [this] { close(); });
+  if (closeButton) closeButton->clickEvent.addListener(*this, "click", [this] { close(); });
 }
 
 void SettingsScreen::close() {

@@ -2,8 +2,8 @@
 // The character kit's settings screen. Its scene object is the screen: whoever opens it
 // activates that object; the screen closes itself (its close button, or the close input),
 // hiding its object and then telling the close event's listeners.
-#include "platform/kit/KitEvent.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Event.h"
 #include "platform/ui/Widgets.h"
 
 namespace ow {
@@ -16,7 +16,7 @@ class SettingsScreen : public Component {
   // Optional: a press closes the screen.
   Ref<Button> closeButton;
 
-  KitEvent closeEvent;  // after the screen's object was hidden
+  Event closeEvent;  // after the screen's object was hidden
 
   bool open() const { return object().activeInHierarchy(); }
   // Only an open screen closes: a closed one changes nothing and raises nothing.

@@ -1,5 +1,6 @@
 #pragma once
-// The runtime: owns the current scene and runs one frame at a time, in a fixed order:
+// The host's side of the runtime, for the app, the backends and tests (game components use
+// Engine.h): owns the current scene and runs one frame at a time, in a fixed order:
 //   1 input; 2 physics catch-up with contact and overlap reports; 3 start-up hooks of components
 //   created since the last frame; 4 per-frame hooks in creation order; 5 delayed calls that came
 //   due; 6 stepped routines; 7 presenters (camera rig, overlay, render, audio listener);
@@ -12,12 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/DebugLog.h"
-#include "platform/scene/Random.h"
-#include "platform/scene/Resources.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/Routine.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/Time.h"
 
 namespace ow {
 
@@ -38,11 +35,6 @@ class PhysicsStage : public FrameStage {
  public:
   // Steps the world once by `step` seconds and reports that step's contacts and overlaps.
   virtual void step(Runtime&, float step) = 0;
-};
-
-struct Cursor {
-  bool visible = true;
-  bool locked = false;
 };
 
 // Makes a scene from a name or a file; on failure returns null and says why.
@@ -166,12 +158,5 @@ class Runtime {
   bool inFrame_ = false;
   Runtime* previous_ = nullptr;
 };
-
-// Short ways in for game code.
-inline DebugLog& log() { return Runtime::current().log(); }
-inline Time& time() { return Runtime::current().time(); }
-inline float frameTime() { return Runtime::current().time().frameTime; }
-inline Random& random() { return Runtime::current().random(); }
-inline Resources& resources() { return Runtime::current().resources(); }
 
 }  // namespace ow

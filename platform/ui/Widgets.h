@@ -1,9 +1,7 @@
 #pragma once
 // Overlay widgets: an image with a colour, a button with click listeners, a line of text.
-#include <functional>
-#include <vector>
-
 #include "platform/scene/Component.h"
+#include "platform/scene/Event.h"
 
 namespace ow {
 
@@ -29,18 +27,11 @@ class Button : public DataComponent {
   static void describe(Describe<Button>& d) { d.field("label", &Button::label); }
   std::string label;
 
-  // `owner` names the component whose reaction this is, for the error line if it fails.
-  void addClickListener(Component& owner, std::function<void()> listener);
+  // Raised by a press. Its listeners are named "click", the call a failing one's error line
+  // names.
+  Event clickEvent;
   // What a press of the button does: every listener in the order added.
-  void click();
-  std::size_t listenerCount() const { return listeners_.size(); }
-
- private:
-  struct Listener {
-    Ref<Component> owner;
-    std::function<void()> call;
-  };
-  std::vector<Listener> listeners_;
+  void click() { clickEvent.raise(); }
 };
 
 class Text : public DataComponent {

@@ -83,7 +83,7 @@ TEST(MainMenuButton, HidesTheMenuAtOnceStaysPausedUntilReplacedAndTheNewSceneSta
   EXPECT_TRUE(next.menuObject->activeSelf());
   EXPECT_FALSE(next.pauseScreen->activeSelf());
   EXPECT_FALSE(next.settings->object().activeSelf());
-  EXPECT_EQ(PauseManager::get(), next.manager.get());
+  EXPECT_EQ(test::pauseManager(), next.manager.get());
   EXPECT_FALSE(next.manager->paused());
   // The small scenario lacks its station, so its start-up ends early; nothing else may fail.
   for (auto& e : h.errors()) EXPECT_EQ(e.rfind("ScenarioManager on ", 0), 0u) << e;

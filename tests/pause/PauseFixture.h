@@ -11,6 +11,7 @@
 #include "platform/scene/Runtime.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Widgets.h"
+#include "support/PauseControl.h"
 
 namespace ow::test {
 
@@ -79,11 +80,11 @@ inline Menu buildMenu(Scene& s, const MenuParts& parts = {}) {
 
 // The pause input, as the kit's keys and pause button deliver it.
 inline void pressPause() {
-  if (PauseManager* pm = PauseManager::get()) pm->onPauseInput();
+  if (PauseManager* pm = test::pauseManager()) pm->onPauseInput();
 }
 
 inline bool paused() {
-  PauseManager* pm = PauseManager::get();
+  PauseManager* pm = test::pauseManager();
   return pm && pm->paused();
 }
 

@@ -24,10 +24,10 @@ TEST(PauseManagerAccess, YieldsTheScenesManagerEvenBeforeItsOwnCreationHook) {
   auto& early = h.object("Early").add<test::Hooked>();
   auto& pm = h.object("Kit").add<PauseManager>();
   PauseManager* seen = nullptr;
-  early.create = [&](test::Hooked&) { seen = PauseManager::get(); };
+  early.create = [&](test::Hooked&) { seen = test::pauseManager(); };
   h.load();
   EXPECT_EQ(seen, &pm);
-  EXPECT_EQ(PauseManager::get(), &pm);
+  EXPECT_EQ(test::pauseManager(), &pm);
   EXPECT_EQ(liveObjectsNamed(*h.rt->scene(), "PauseManager"), 0u) << "no second manager was made";
 }
 
@@ -35,17 +35,17 @@ TEST(PauseManagerAccess, MakesOneOnItsOwnObjectWhenTheSceneHasNoneAndKeepsYieldi
   test::Harness h;
   h.object("Something");
   h.load();
-  PauseManager* pm = PauseManager::get();
+  PauseManager* pm = test::pauseManager();
   ASSERT_NE(pm, nullptr);
   EXPECT_EQ(pm->object().name(), "PauseManager");
-  EXPECT_EQ(PauseManager::get(), pm);
+  EXPECT_EQ(test::pauseManager(), pm);
   EXPECT_EQ(liveObjectsNamed(*h.rt->scene(), "PauseManager"), 1u);
   EXPECT_TRUE(pm->pauseInputEnabled);
   EXPECT_FALSE(pm->paused());
 
   // Once it is gone, the next call makes a new one rather than yielding the dead one.
   h.rt->scene()->destroy(pm->object());
-  Ref<PauseManager> next(PauseManager::get());
+  Ref<PauseManager> next(test::pauseManager());
   ASSERT_TRUE(next.present());
   EXPECT_TRUE(next->object().alive());
   h.frame();
@@ -56,17 +56,17 @@ TEST(PauseManagerAccess, YieldsTheNewScenesManagerAfterASceneChange) {
   test::Harness h;
   auto& first = h.object("Kit").add<PauseManager>();
   h.load();
-  ASSERT_EQ(PauseManager::get(), &first);
+  ASSERT_EQ(test::pauseManager(), &first);
   auto next = std::make_unique<Scene>("Next");
   PauseManager& second = next->createObject("Kit").add<PauseManager>();
   h.rt->loadScene(std::move(next));
-  EXPECT_EQ(PauseManager::get(), &second);
+  EXPECT_EQ(test::pauseManager(), &second);
 }
 
 TEST(PauseManagerAccess, NoneWithoutASceneAndNoneMadeForASceneOnItsWayOut) {
   test::Harness h;  // nothing loaded yet
-  EXPECT_EQ(PauseManager::get(), nullptr);
-  PauseManager::setPaused(true);
+  EXPECT_EQ(test::pauseManager(), nullptr);
+  test::setPaused(true);
   EXPECT_FLOAT_EQ(test::timeScale(), 1.0f);
 
   auto& leaving = h.object("Leaving").add<test::Hooked>();
@@ -74,7 +74,7 @@ TEST(PauseManagerAccess, NoneWithoutASceneAndNoneMadeForASceneOnItsWayOut) {
   PauseManager* seen = nullptr;
   leaving.destroy = [&](test::Hooked&) {
     asked = true;
-    seen = PauseManager::get();
+    seen = test::pauseManager();
   };
   h.load();
   h.rt->unloadScene();
@@ -111,19 +111,19 @@ TEST(PauseManagerState, PauseEventComesAfterTimeStopsAndContinueAfterItRunsAgain
   Listening t;
   auto [r, h, pm] = t.parts();
 
-  PauseManager::setPaused(true);
+  test::setPaused(true);
   EXPECT_EQ(r.events, (Events{"pause 0"}));
   EXPECT_TRUE(pm.paused());
-  PauseManager::setPaused(true);
+  test::setPaused(true);
   EXPECT_EQ(r.events, (Events{"pause 0"})) << "already paused: nothing is entered";
 
   h.frames(3);
   EXPECT_DOUBLE_EQ(h.rt->time().gameTime, 0.0) << "scaled time stands still while paused";
 
-  PauseManager::setPaused(false);
+  test::setPaused(false);
   EXPECT_EQ(r.events, (Events{"pause 0", "continue 1"}));
   EXPECT_FALSE(pm.paused());
-  PauseManager::setPaused(false);
+  test::setPaused(false);
   EXPECT_EQ(r.events, (Events{"pause 0", "continue 1"}));
 }
 
@@ -131,7 +131,7 @@ TEST(PauseManagerState, LeavingWhileNotPausedLeavesTheTimeScaleAlone) {
   Listening t;
   auto [r, h, pm] = t.parts();
   h.rt->time().timeScale = 0.5f;  // slowed by something else
-  PauseManager::setPaused(false);
+  test::setPaused(false);
   EXPECT_FLOAT_EQ(test::timeScale(), 0.5f);
   EXPECT_TRUE(r.events.empty());
 }
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PauseManagerRemoval, DestroyedWhilePausedLeavesThePausedStateLikeSetPausedFalse) {
   Listening t;
   auto [r, h, pm] = t.parts();
-  PauseManager::setPaused(true);
+  test::setPaused(true);
   h.rt->scene()->destroy(pm.object());
   EXPECT_FLOAT_EQ(test::timeScale(), 1.0f);
   EXPECT_EQ(r.events, (Events{"pause 0", "continue 1"}));
@@ -193,23 +193,23 @@ TEST(PauseManagerRemoval, LeavingTheSceneWhilePausedRestoresTime) {
   test::Harness h;
   h.object("Kit").add<PauseManager>();
   h.load();
-  PauseManager::setPaused(true);
+  test::setPaused(true);
   ASSERT_FLOAT_EQ(test::timeScale(), 0.0f);
   h.rt->loadScene(std::make_unique<Scene>("Next"));
   EXPECT_FLOAT_EQ(test::timeScale(), 1.0f);
   EXPECT_TRUE(h.errors().empty());
 }
 
-TEST(KitEvents, RemovingByOwnerAndNameTakesOffExactlyThatListener) {
+TEST(EventListeners, RemovingByOwnerAndNameTakesOffExactlyThatListener) {
   test::Harness h;
   auto& a = h.object("A").add<test::Hooked>();
   auto& b = h.object("B").add<test::Hooked>();
   h.load();
-  KitEvent e;
+  Event e;
   Events called;
   e.addListener(a, "X", [&] { called.push_back("A.X"); });
   e.addListener(a, "Y", [&] { called.push_back("A.Y"); });
-  KitEvent::Token bx = e.addListener(b, "X", [&] { called.push_back("B.X"); });
+  Event::Token bx = e.addListener(b, "X", [&] { called.push_back("B.X"); });
   EXPECT_TRUE(e.removeListener(a, "X"));
   EXPECT_FALSE(e.removeListener(a, "X"));
   e.raise();
@@ -221,12 +221,12 @@ TEST(KitEvents, RemovingByOwnerAndNameTakesOffExactlyThatListener) {
   EXPECT_EQ(called, (Events{"A.Y"}));
 }
 
-TEST(KitEvents, AFailingListenerWritesOneErrorLineAndTheOthersStillRun) {
+TEST(EventListeners, AFailingListenerWritesOneErrorLineAndTheOthersStillRun) {
   test::Harness h;
   auto& a = h.object("A").add<test::Hooked>();
   auto& b = h.object("B").add<test::Hooked>();
   h.load();
-  KitEvent e;
+  Event e;
   Events called;
   e.addListener(a, "OnPauseGame", [&] {
     called.push_back("A before");
@@ -242,12 +242,12 @@ TEST(KitEvents, AFailingListenerWritesOneErrorLineAndTheOthersStillRun) {
   EXPECT_NE(errors[0].find("TestHooked on \"A\", OnPauseGame"), std::string::npos) << errors[0];
 }
 
-TEST(KitEvents, ListenersOfDestroyedComponentsAreSkippedAndNewOnesWaitForTheNextRaise) {
+TEST(EventListeners, ListenersOfDestroyedComponentsAreSkippedAndNewOnesWaitForTheNextRaise) {
   test::Harness h;
   auto& a = h.object("A").add<test::Hooked>();
   auto& b = h.object("B").add<test::Hooked>();
   h.load();
-  KitEvent e;
+  Event e;
   Events called;
   e.addListener(a, "X", [&] { called.push_back("A"); });
   e.addListener(b, "X", [&] {

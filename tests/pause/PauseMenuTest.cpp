@@ -39,7 +39,7 @@ TEST_P(MenuSetup, HidesBothScreensAndWiresEveryPartToTheScenesOneManager) {
   EXPECT_FALSE(t.screenShown());
   EXPECT_FALSE(t.settingsShown());
   for (auto* b : {&t.m.continueButton, &t.m.settingsButton, &t.m.mainMenuButton, &t.m.exitGameButton})
-    EXPECT_EQ((*b)->listenerCount(), 1u);
+    EXPECT_EQ((*b)->clickEvent.listenerCount(), 1u);
   Veld_UIPause& menu = *t.m.menu;
   EXPECT_EQ(menu.PauseManager(), t.m.manager.get()) << "the scene's manager, even before its own creation";
   EXPECT_TRUE(t.m.manager->pauseEvent.hasListener(menu, "OnPauseGame"));
@@ -275,7 +275,7 @@ TEST(MenuWithoutPauseManager, FollowsTheManagerTheKitMakes) {
   parts.pauseManager = false;
   MenuHarness t(parts);
   t.h.load();
-  PauseManager* pm = PauseManager::get();
+  PauseManager* pm = test::pauseManager();
   ASSERT_NE(pm, nullptr);
   EXPECT_EQ(pm->object().name(), "PauseManager");
   EXPECT_TRUE(pm->pauseEvent.hasListener(*t.m.menu, "OnPauseGame"));

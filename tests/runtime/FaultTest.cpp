@@ -77,7 +77,9 @@ const Site kSites[] = {
        if (!button) button = &h.object("Button");
        if (!button->find<Button>()) button->add<Button>();
        Button* b = button->find<Button>();
-       p.startup = [=](test::Probe& q) { b->addClickListener(q, [&q, f, s] { work(q, f, s); }); };
+       p.startup = [=](test::Probe& q) {
+         b->clickEvent.addListener(q, "click", [&q, f, s] { work(q, f, s); });
+       };
      },
      [](test::Harness& h) {
        h.load();

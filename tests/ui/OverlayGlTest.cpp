@@ -181,7 +181,7 @@ TEST_F(OverlayInAWindow, IsLaidOutForTheFramebufferItDrawsInto) {
 TEST_F(OverlayInAWindow, AFingerTapPressesTheButtonUnderIt) {
   int clicks = 0;
   Hooked& owner = h.object("Owner").add<Hooked>();
-  u.continueButton->addClickListener(owner, [&] { ++clicks; });
+  u.continueButton->clickEvent.addListener(owner, "click", [&] { ++clicks; });
   frame(0, kWindowWidth, kWindowHeight);
   frame(0, kWindowWidth, kWindowHeight);
   const Box* b = shown("Continue");

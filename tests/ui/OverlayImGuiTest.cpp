@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/sceneio/SceneFile.h"
 #include "platform/ui/imgui/OverlayImGui.h"
+#include "support/PauseControl.h"
 
 namespace ow::test {
 namespace {
@@ -78,7 +79,7 @@ TEST_F(OverlayFrames, ATapOnAButtonRunsItsListenersOnce) {
   h.load();
   std::vector<std::string> pressed;
   for (auto* b : {&u.continueButton, &u.settingsButton, &u.mainMenuButton, &u.exitGameButton})
-    (*b)->addClickListener(owner, [&pressed, b] { pressed.push_back((*b)->label); });
+    (*b)->clickEvent.addListener(owner, "click", [&pressed, b] { pressed.push_back((*b)->label); });
   show();
   EXPECT_EQ(shownTexts(), (std::vector<std::string>{"Continue", "Settings", "Main menu", "Exit game"}));
   tap("Main menu");
@@ -93,7 +94,7 @@ TEST_F(OverlayFrames, ThePauseMenuWorksByTouchThroughSettingsAndBack) {
   h.load();
   show();
   EXPECT_TRUE(ui->shownButtons().empty());  // playing: the menu hid its screens
-  PauseManager::setPaused(true);
+  test::setPaused(true);
   show();
   EXPECT_EQ(shownTexts(), (std::vector<std::string>{"Continue", "Settings", "Main menu", "Exit game"}));
   show();
@@ -121,7 +122,7 @@ TEST_F(OverlayFrames, ThePauseMenuWorksByTouchThroughSettingsAndBack) {
 TEST_F(OverlayFrames, ThePadMovesThroughTheMenuAndPressesTheButton) {
   UiScene u = buildUiScene(h, true);
   h.load();
-  PauseManager::setPaused(true);
+  test::setPaused(true);
   show(2);
   pad(ImGuiNavInput_DpadDown);
   pad(ImGuiNavInput_Activate);
@@ -203,7 +204,7 @@ TEST_F(OverlayFrames, AListenerMayTakeTheMenuAwayWithItsPress) {
   UiScene u = buildUiScene(h);
   Hooked& owner = h.object("Listener").add<Hooked>();
   h.load();
-  u.continueButton->addClickListener(owner, [&] { h.scene->destroy(u.pauseMenu.require()); });
+  u.continueButton->clickEvent.addListener(owner, "click", [&] { h.scene->destroy(u.pauseMenu.require()); });
   show();
   tap("Continue");
   show(2);
@@ -220,7 +221,7 @@ TEST_F(OverlayFrames, TheGameScenesMenusAndExitPanelShow) {
   show(3);
   EXPECT_TRUE(ui->shownButtons().empty());
   EXPECT_FALSE(ui->content().menuShown());
-  PauseManager::setPaused(true);
+  test::setPaused(true);
   show();
   EXPECT_EQ(shownTexts(), (std::vector<std::string>{"Continue", "Settings", "Main menu", "Exit game"}));
   tap("Continue");
