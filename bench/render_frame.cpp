@@ -206,10 +206,10 @@ int main(int argc, char** argv) {
   FloorPass floor(a.resources + "/Image/floor_tiles.png");
   ow::gl::Renderer renderer;
   renderer.renderScale = a.scale;
-  if (a.lights >= 0) renderer.maxLightsPerDraw = a.lights;
-  if (a.part >= 0) renderer.partMetres = a.part;
-  if (a.cell >= 0) renderer.batchCellMetres = a.cell;
-  renderer.batching = a.batching;
+  if (a.lights >= 0) renderer.plan.maxLightsPerDraw = a.lights;
+  if (a.part >= 0) renderer.plan.partMetres = a.part;
+  if (a.cell >= 0) renderer.plan.batchCellMetres = a.cell;
+  renderer.plan.batching = a.batching;
   renderer.viewOneFrameLate = a.inStep < 0 ? ow::isSoftwareGl() : a.inStep == 0;
   // Floor and ride frames take turns, so both see the same machine (other work, clocks).
   std::vector<double> floorMs, rideMs, floorCpu, rideCpu;

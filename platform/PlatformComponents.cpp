@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/kit/KitComponents.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Widgets.h"

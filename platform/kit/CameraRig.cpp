@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/kit/Settings.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Runtime.h"
 
 namespace ow {

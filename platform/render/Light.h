@@ -4,6 +4,10 @@
 
 namespace ow {
 
+// How a light shines: from a point all around, from a point in a cone along its object's
+// forward axis, or from far away along that axis (everywhere at once, no falloff).
+enum class LightKind { Point, Spot, Directional };
+
 class Light : public DataComponent {
  public:
   static constexpr std::string_view kKind = "Light";
@@ -19,6 +23,12 @@ class Light : public DataComponent {
   float range = 12;
   std::string type = "point";  // point, spot or directional
   float spotAngle = 60;        // a spot light's cone, edge to edge, in degrees
+
+  // The kind `type` names; a name it does not know is a point light.
+  LightKind kind() const {
+    if (type == "directional") return LightKind::Directional;
+    return type == "spot" ? LightKind::Spot : LightKind::Point;
+  }
 };
 
 }  // namespace ow

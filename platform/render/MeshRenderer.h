@@ -26,17 +26,4 @@ class MeshRenderer : public DataComponent {
   float emissive = 0;    // how much the material's emission map glows
 };
 
-class Camera : public DataComponent {
- public:
-  static constexpr std::string_view kKind = "Camera";
-  static void describe(Describe<Camera>& d) {
-    d.field("fieldOfView", &Camera::fieldOfView)
-        .field("near", &Camera::nearPlane)
-        .field("far", &Camera::farPlane);
-  }
-  float fieldOfView = 70;  // vertical, degrees
-  float nearPlane = 0.05f;
-  float farPlane = 300;
-};
-
 }  // namespace ow

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "platform/render/gl/MeshData.h"
+#include "platform/render/MeshData.h"
 
-namespace ow::gl {
+namespace ow::render {
 namespace {
 
 // Signed volume by the divergence theorem: positive when every triangle winds outward.
@@ -119,4 +119,4 @@ TEST(MeshShape, UnknownShapesFallBackToABox) {
 }
 
 }  // namespace
-}  // namespace ow::gl
+}  // namespace ow::render

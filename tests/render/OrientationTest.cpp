@@ -2,6 +2,7 @@
 // of a box seen from outside, through the whole path (picture file, projection, winding).
 #include <gtest/gtest.h>
 
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "render/RenderFixture.h"
 

@@ -7,8 +7,8 @@
 
 #include <stb/stb_image_write.h>
 
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/gl/Matrix.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Matrix.h"
 #include "platform/sceneio/SceneFile.h"
 
 namespace ow::test {
@@ -95,10 +95,11 @@ std::uint8_t maxChannel(const Picture& p) {
 Rect projectBox(Scene& scene, Vec3 lo, Vec3 hi, int width, int height) {
   Ref<SceneObject> cam = scene.firstActiveWithTag("MainCamera");
   const Camera* c = cam->find<Camera>();
-  gl::Mat4 proj = gl::Mat4::perspective(
+  render::Mat4 proj = render::Mat4::perspective(
       c->fieldOfView, static_cast<float>(width) / static_cast<float>(height), c->nearPlane, c->farPlane);
-  gl::Mat4 view = gl::Mat4::fromAffine(Affine::trs(cam->position(), cam->rotation(), {1, 1, 1}).inverse());
-  gl::Mat4 vp = proj * view;
+  render::Mat4 view =
+      render::Mat4::fromAffine(Affine::trs(cam->position(), cam->rotation(), {1, 1, 1}).inverse());
+  render::Mat4 vp = proj * view;
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
   for (int i = 0; i < 8; ++i) {
     Vec3 p{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};

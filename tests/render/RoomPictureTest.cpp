@@ -214,11 +214,11 @@ TEST_F(RenderTest, BatchedAndSeparateDrawingAgree) {
   }
   h_->frame();
   auto both = [&](const char* what) {
-    renderer_->batching = true;
+    renderer_->plan.batching = true;
     Picture batched = shoot(kW, kH);
-    renderer_->batching = false;
+    renderer_->plan.batching = false;
     Picture separate = shoot(kW, kH);
-    renderer_->batching = true;
+    renderer_->plan.batching = true;
     EXPECT_LT(meanDifference(batched, separate, {0, 0, kW, kH}), 0.5) << what;
     return batched;
   };
@@ -242,7 +242,7 @@ TEST_F(RenderTest, BatchedAndSeparateDrawingAgree) {
 TEST_F(RenderTest, ObjectsOutsideTheViewAreCulled) {
   ASSERT_TRUE(loadRoom());
   for (bool batching : {false, true}) {
-    renderer_->batching = batching;
+    renderer_->plan.batching = batching;
     shoot(kW, kH);
     int calls = renderer_->stats().drawCalls;
     int culled = renderer_->stats().culled;

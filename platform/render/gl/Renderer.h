@@ -10,9 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/render/gl/Batches.h"
+#include "platform/render/DrawPlan.h"
 #include "platform/render/gl/GlHeaders.h"
-#include "platform/render/gl/Matrix.h"
 #include "platform/render/gl/MeshCache.h"
 #include "platform/render/gl/Shaders.h"
 #include "platform/render/gl/TextureCache.h"
@@ -20,8 +19,6 @@
 
 namespace ow {
 class Image;
-class Light;
-class MeshRenderer;
 }  // namespace ow
 
 namespace ow::gl {
@@ -72,14 +69,9 @@ class Renderer {
   bool viewOneFrameLate = false;
   // Draws the fullscreen overlay images (fade, panels); off when another layer draws them.
   bool drawOverlayImages = true;
-  // Lights per draw worked out per pixel, the strongest that reach the part drawn (0 to
-  // kPixelLights); the next kVertexLights point lights are worked out per vertex.
-  int maxLightsPerDraw = kPixelLights;
-  // Large boxes are cut into parts of about this size, still renderers are merged per top-level
-  // object and material and drawn in cells of batchCellMetres; each part gets its own lights.
-  float partMetres = 6.0f;
-  float batchCellMetres = 10.0f;
-  bool batching = true;
+  // What is drawn and how it is lit and ordered: its settings (lights per draw, parts,
+  // batching) are the plan's.
+  render::DrawPlan plan;
   Look look;
   const RenderStats& stats() const { return stats_; }
   std::size_t textureBytes() const { return textures_.bytes(); }
@@ -91,39 +83,8 @@ class Renderer {
     int key = 0;
     std::uint64_t frame = 0;  // the frame its per-frame uniforms were last set for
   };
-  struct SceneLight {
-    float position[4];
-    float colour[4];
-    float spot[4];
-    Vec3 where;
-    float range;
-    float strength;
-    bool positional;
-    bool point;  // positional without a cone
-  };
-  struct Item {
-    const GpuMesh* mesh;
-    std::uint32_t firstIndex, indexCount;
-    const Material* material;
-    Mat4 model;
-    Mat3 normal;
-    Bounds world;
-    Rgba tint;
-    Rgba glowTint;  // the lamp's colour for a lamp's glowing tube
-    float tilingU, tilingV, emissive;
-    float sortKey;
-    bool blended;
-    bool mirrored;
-    // Worked out before the draws are put in order: the lights (indices into lights_, -1 for
-    // none), the program and the textures.
-    std::int16_t pixelLights[kPixelLights];
-    std::int16_t vertexLights[kVertexLights];
-    Program* program;
-    GLuint mainTexture, emissionTexture;
-    int group;  // draws that share a program and textures
-  };
   struct FrameView {
-    Mat4 viewProjection;
+    render::Mat4 viewProjection;
     Vec3 eye;
     int width = 1, height = 1;
   };
@@ -144,16 +105,12 @@ class Renderer {
   Program& program(const SceneVariant& v);
   void setFrameUniforms(Program& p);
   void ensureSceneTarget(int width, int height, int targets);
-  bool opaque(const MeshRenderer& mr, DebugLog* log);
-  void findDrawables(const Scene& scene);
   // `everything`: parts out of view too.
-  void collect(Scene& scene, const Mat4& viewProjection, Vec3 eye, bool everything = false);
-  void addParts(Item item, const GpuMesh& mesh, const Affine& world, const Frustum& frustum, Vec3 eye);
-  void chooseLights(const Bounds& where);
-  void prepare(Item& item, DebugLog* log);
-  void order();
+  void collect(Scene& scene, bool everything = false);
+  void uploadBatches();
+  void findOverlays(const Scene& scene);
   void drawItems();
-  void drawItem(const Item& item, const Program*& bound, GLuint (&textures)[2]);
+  void drawItem(const render::DrawItem& item, Program& p, const Program*& bound, GLuint (&textures)[2]);
   void drawOverlays(int width, int height);
   void scaleUp(ViewTarget& view, GLuint framebuffer, int width, int height, GLint filter);
 
@@ -165,7 +122,9 @@ class Renderer {
   GLuint scaleUpProgram_ = 0;
   GLuint emptyVao_ = 0;
   MeshCache meshes_;
-  Batches batches_;
+  std::vector<GpuMesh> batchMeshes_;       // the plan's batches on the GPU, by batch
+  std::uint64_t batchesUploaded_ = ~0ull;  // the batches' generation they were made for
+  std::vector<Program*> programOf_;        // by item, for the frame's plan
   TextureCache textures_;
   ViewTarget views_[2];
   GLuint sceneDepth_ = 0;
@@ -174,31 +133,20 @@ class Renderer {
   WaitingView waiting_;
   std::uint64_t lastScene_ = 0;  // serials of the scene last drawn and of the one last looked at
   std::uint64_t lookedAt_ = 0;
-  std::vector<SceneLight> lights_;
-  std::vector<Item> items_;
   struct Overlay {
     std::int32_t order;
     int index;  // scene order
     const Image* image;
   };
   std::vector<Overlay> overlays_;
-  // The scene's lights, mesh renderers and images in scene order (most components are none of
-  // them), found again when the scene's structure changes.
-  struct Drawable {
-    Component* component;
-    const Light* light;
-    const MeshRenderer* renderer;
+  // The scene's images in scene order, found again when the scene's structure changes.
+  struct SceneImage {
     const Image* image;
-    int order;
+    int index;
   };
-  std::vector<Drawable> drawables_;
-  const Scene* drawablesScene_ = nullptr;
-  std::uint64_t drawablesEpoch_ = 0;
-  std::size_t drawablesOf_ = 0;  // the scene's component count when found
-  std::vector<int> chosen_, vertexLights_, order_, rank_;
-  std::vector<std::pair<std::tuple<int, GLuint, GLuint>, int>> groupRank_;
+  std::vector<SceneImage> images_;
+  render::ComponentsWatch imagesFound_;
   std::vector<Ref<Texture>> prefetch_;
-  std::vector<float> scores_;
   RenderStats stats_;
 };
 

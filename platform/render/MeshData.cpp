@@ -1,10 +1,10 @@
-#include "platform/render/gl/MeshData.h"
+#include "platform/render/MeshData.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace ow::gl {
+namespace ow::render {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -285,4 +285,4 @@ MeshData shapeMesh(std::string_view shape, float capsuleHeight) {
   return b.finish();
 }
 
-}  // namespace ow::gl
+}  // namespace ow::render

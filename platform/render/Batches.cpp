@@ -1,14 +1,14 @@
-#include "platform/render/gl/Batches.h"
+#include "platform/render/Batches.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
 
+#include "platform/render/LampGlow.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/gl/LampGlow.h"
 
-namespace ow::gl {
+namespace ow::render {
 
 namespace {
 
@@ -127,10 +127,8 @@ MeshData cut(const Builder& b, float cell) {
 
 }  // namespace
 
-Batches::~Batches() { clear(); }
-
 void Batches::clear() {
-  for (Batch& b : batches_) destroyMesh(b.mesh);
+  if (!batches_.empty()) ++generation_;
   batches_.clear();
   members_.clear();
   covered_.clear();
@@ -145,7 +143,19 @@ bool Batches::changed(const Member& m, const MeshRenderer& r) const {
          !(lampGlow(m.lamp.get()) == m.glow) || r.material.get() != m.material;
 }
 
-void Batches::update(Scene& scene, MeshCache& meshes, const Eligible& eligible) {
+MeshData Batches::takeMesh(std::size_t index) {
+  MeshData& m = batches_[index].mesh;
+  MeshData out;
+  out.vertices = std::move(m.vertices);
+  out.indices = std::move(m.indices);
+  out.bounds = m.bounds;
+  out.chunks = m.chunks;
+  m.vertices = {};
+  m.indices = {};
+  return out;
+}
+
+void Batches::update(Scene& scene, MeshLibrary& meshes, const Eligible& eligible) {
   if (&scene != scene_) {
     clear();
     moving_.clear();
@@ -170,9 +180,10 @@ void Batches::update(Scene& scene, MeshCache& meshes, const Eligible& eligible) 
   if (remake) rebuild(scene, meshes, eligible);
 }
 
-void Batches::rebuild(Scene& scene, MeshCache& meshes, const Eligible& eligible) {
+void Batches::rebuild(Scene& scene, MeshLibrary& meshes, const Eligible& eligible) {
   clear();
   ++rebuilds_;
+  ++generation_;
   using Key = std::tuple<const SceneObject*, const Material*, float>;
   std::map<Key, std::vector<Builder>> builders;
   std::map<Key, std::pair<Ref<SceneObject>, Ref<Material>>> owners;
@@ -183,7 +194,7 @@ void Batches::rebuild(Scene& scene, MeshCache& meshes, const Eligible& eligible)
     const SceneObject& root = rootOf(mr->object());
     Affine objectWorld = mr->object().worldMatrix();
     Vec3 scale;
-    const MeshCache::Entry& entry = meshes.meshFor(*mr, objectWorld, scale);
+    const MeshLibrary::Entry& entry = meshes.meshFor(*mr, objectWorld, scale);
     Affine rel = root.worldMatrix().inverse() * objectWorld * Affine::trs(mr->centre, Quat{}, scale);
     Key key{&root, mr->material.get(), mr->emissive};
     auto& list = builders[key];
@@ -218,9 +229,9 @@ void Batches::rebuild(Scene& scene, MeshCache& meshes, const Eligible& eligible)
       batch.root = owners[key].first;
       batch.material = owners[key].second;
       batch.emissive = std::get<2>(key);
-      batch.mesh = uploadMesh(cut(b, std::max(cellMetres, 0.5f)));
+      batch.mesh = cut(b, std::max(cellMetres, 0.5f));
       batches_.push_back(std::move(batch));
     }
 }
 
-}  // namespace ow::gl
+}  // namespace ow::render

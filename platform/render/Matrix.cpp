@@ -1,9 +1,9 @@
-#include "platform/render/gl/Matrix.h"
+#include "platform/render/Matrix.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace ow::gl {
+namespace ow::render {
 
 Mat4 Mat4::operator*(const Mat4& o) const {
   Mat4 r;
@@ -102,4 +102,4 @@ bool Frustum::overlaps(const Bounds& b) const {
   return true;
 }
 
-}  // namespace ow::gl
+}  // namespace ow::render

@@ -4,7 +4,7 @@
 
 #include "platform/scene/Math.h"
 
-namespace ow::gl {
+namespace ow::render {
 
 struct Mat4 {
   std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -38,4 +38,4 @@ struct Frustum {
   bool overlaps(const Bounds& b) const;
 };
 
-}  // namespace ow::gl
+}  // namespace ow::render

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/render/gl/Matrix.h"
+#include "platform/render/Matrix.h"
 #include "platform/scene/Math.h"
 
-namespace ow::gl {
+namespace ow::render {
 
 struct Vertex {
   float position[3];
@@ -72,4 +72,4 @@ bool knownShape(std::string_view shape);
 // Figures stand on their origin facing +z, about a person's size at scale 1.
 MeshData figureMesh(std::string_view figure);
 
-}  // namespace ow::gl
+}  // namespace ow::render

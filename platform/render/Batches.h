@@ -11,7 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/render/gl/MeshCache.h"
+#include "platform/render/MeshLibrary.h"
 #include "platform/scene/Scene.h"
 
 namespace ow {
@@ -19,7 +19,7 @@ class Light;
 class MeshRenderer;
 }  // namespace ow
 
-namespace ow::gl {
+namespace ow::render {
 
 class Batches {
  public:
@@ -27,21 +27,23 @@ class Batches {
     Ref<SceneObject> root;   // its world placement places the merged mesh
     Ref<Material> material;  // absent: the default white material
     float emissive = 0;
-    GpuMesh mesh;  // in the root's own space, one chunk per cell
+    // In the root's own space, one chunk per cell. The vertices and indices may be taken by
+    // whoever uploads them (takeMesh); the bounds and chunks stay.
+    MeshData mesh;
   };
   using Eligible = std::function<bool(const MeshRenderer&)>;
 
-  Batches() = default;
-  ~Batches();
-  Batches(const Batches&) = delete;
-  Batches& operator=(const Batches&) = delete;
-
   // Brings the batches up to date with the scene. Only renderers `eligible` accepts may join.
-  void update(Scene& scene, MeshCache& meshes, const Eligible& eligible);
+  void update(Scene& scene, MeshLibrary& meshes, const Eligible& eligible);
   // Whether the renderer is drawn as part of a batch.
   bool covers(const MeshRenderer& r) const;
   const std::vector<Batch>& batches() const { return batches_; }
   std::uint64_t rebuilds() const { return rebuilds_; }
+  // Changes whenever the batches are made or let go: a backend holding copies of their meshes
+  // makes them again when it sees a new one.
+  std::uint64_t generation() const { return generation_; }
+  // Hands over the merged vertices and indices of batch `index`, leaving its bounds and chunks.
+  MeshData takeMesh(std::size_t index);
   void clear();
 
   float cellMetres = 10.0f;
@@ -62,7 +64,7 @@ class Batches {
     const Material* material = nullptr;
     bool enabled = true;
   };
-  void rebuild(Scene& scene, MeshCache& meshes, const Eligible& eligible);
+  void rebuild(Scene& scene, MeshLibrary& meshes, const Eligible& eligible);
   bool changed(const Member& m, const MeshRenderer& r) const;
 
   std::vector<Batch> batches_;
@@ -72,6 +74,7 @@ class Batches {
   const Scene* scene_ = nullptr;
   std::uint64_t epoch_ = ~0ull;
   std::uint64_t rebuilds_ = 0;
+  std::uint64_t generation_ = 0;
 };
 
-}  // namespace ow::gl
+}  // namespace ow::render

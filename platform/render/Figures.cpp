@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/gl/MeshData.h"
+#include "platform/render/MeshData.h"
 
-namespace ow::gl {
+namespace ow::render {
 
 namespace {
 
@@ -168,4 +168,4 @@ MeshData figureMesh(std::string_view figure) {
   return b.finish();
 }
 
-}  // namespace ow::gl
+}  // namespace ow::render

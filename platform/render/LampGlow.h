@@ -7,7 +7,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 
-namespace ow::gl {
+namespace ow::render {
 
 // The light whose colour a renderer's glow follows, or null.
 inline const Light* lampLight(const MeshRenderer& mr) {
@@ -27,4 +27,4 @@ inline Rgba lampGlow(const Light* light) {
 
 inline Rgba lampGlow(const MeshRenderer& mr) { return lampGlow(lampLight(mr)); }
 
-}  // namespace ow::gl
+}  // namespace ow::render

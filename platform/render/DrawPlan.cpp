@@ -1,0 +1,284 @@
+#include "platform/render/DrawPlan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/render/Camera.h"
+#include "platform/render/LampGlow.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace ow::render {
+
+namespace {
+
+const Material& defaultMaterial() {
+  static const Material m("default");
+  return m;
+}
+
+Rgba times(Rgba a, Rgba b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// The camera's view: its world placement without scale, turned into "eye space".
+Affine viewOf(const SceneObject& camera) {
+  return Affine::trs(camera.position(), camera.rotation(), {1, 1, 1}).inverse();
+}
+
+}  // namespace
+
+float lightReach(float x2) { return std::clamp(5 - 5 * x2, 0.0f, 1.0f) / (1 + 25 * x2); }
+
+bool sceneLight(const Light& light, SceneLight& l) {
+  float k = std::max(light.intensity, 0.0f);
+  Rgba col = light.colour;
+  if (!(k * (col.r + col.g + col.b) > 0) || !std::isfinite(k * (col.r + col.g + col.b))) return false;
+  const SceneObject& o = light.object();
+  l = {};
+  l.kind = light.kind();
+  Vec3 forward = normalised(o.rotation().rotate({0, 0, 1}));
+  l.colour[0] = col.r * k;
+  l.colour[1] = col.g * k;
+  l.colour[2] = col.b * k;
+  l.strength = (l.colour[0] + l.colour[1] + l.colour[2]) / 3.0f;
+  l.spot[3] = -2;  // no cone
+  if (l.kind == LightKind::Directional) {
+    l.position[0] = -forward.x;
+    l.position[1] = -forward.y;
+    l.position[2] = -forward.z;
+    return true;
+  }
+  l.where = o.position();
+  l.range = std::isfinite(light.range) ? std::max(light.range, 1e-3f) : Light{}.range;
+  l.position[0] = l.where.x;
+  l.position[1] = l.where.y;
+  l.position[2] = l.where.z;
+  l.position[3] = 1;
+  l.colour[3] = 1.0f / (l.range * l.range);
+  if (l.kind == LightKind::Spot) {
+    l.spot[0] = forward.x;
+    l.spot[1] = forward.y;
+    l.spot[2] = forward.z;
+    float angle = std::isfinite(light.spotAngle) ? light.spotAngle : Light{}.spotAngle;
+    float half = std::clamp(angle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f;
+    l.spot[3] = std::cos(half);
+  }
+  return true;
+}
+
+CameraView cameraView(const Scene& scene, int width, int height) {
+  CameraView view;
+  Ref<SceneObject> cameraObject = scene.firstActiveWithTag("MainCamera");
+  if (!cameraObject) return view;
+  view.found = true;
+  const Camera* cam = cameraObject->find<Camera>();
+  Camera defaults;
+  if (!cam || !cam->activeAndEnabled()) cam = &defaults;
+  float nearPlane = std::max(cam->nearPlane, 1e-3f);
+  float farPlane = std::max(cam->farPlane, nearPlane * 2);
+  float fov = std::clamp(cam->fieldOfView, 1.0f, 179.0f);
+  Mat4 projection =
+      Mat4::perspective(fov, static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1)),
+                        nearPlane, farPlane);
+  view.viewProjection = projection * Mat4::fromAffine(viewOf(*cameraObject));
+  view.eye = cameraObject->position();
+  return view;
+}
+
+bool DrawPlan::opaque(const MeshRenderer& mr, TextureFacts& textures) const {
+  const Material& mat = mr.material.present() ? *mr.material : defaultMaterial();
+  if (mat.colour.a * mr.colour.a < 0.999f) return false;
+  return !textures.translucent(mat.texture("_MainTex"));
+}
+
+bool ComponentsWatch::changed(const Scene& scene) {
+  // Destroying a component changes the structure, and taking it out of the list the count.
+  if (scene_ == &scene && epoch_ == scene.structureEpoch() && count_ == scene.components().size())
+    return false;
+  scene_ = &scene;
+  epoch_ = scene.structureEpoch();
+  count_ = scene.components().size();
+  return true;
+}
+
+void DrawPlan::findDrawables(const Scene& scene) {
+  if (!drawablesFound_.changed(scene)) return;
+  drawables_.clear();
+  for (Component* c : scene.components()) {
+    Drawable d{c, dynamic_cast<const Light*>(c), nullptr};
+    if (!d.light) d.renderer = dynamic_cast<const MeshRenderer*>(c);
+    if (d.light || d.renderer) drawables_.push_back(d);
+  }
+}
+
+void DrawPlan::addParts(DrawItem item, const MeshData& mesh, const Affine& world, const Frustum& frustum,
+                        Vec3 eye) {
+  item.model = Mat4::fromAffine(world);
+  item.normal = normalMatrix(world);
+  item.mirrored = determinant(world) < 0;
+  for (const MeshChunk& chunk : mesh.chunks) {
+    DrawItem part = item;
+    part.firstIndex = chunk.firstIndex;
+    part.indexCount = chunk.indexCount;
+    part.world = transformBounds(world, chunk.bounds);
+    if (mesh.chunks.size() > 1 && !frustum.overlaps(part.world)) continue;
+    // Opaque near to far, for early depth rejection; blended far to near.
+    part.sortKey = part.blended ? -length(part.world.centre() - eye) : distanceToBounds(eye, part.world);
+    items_.push_back(part);
+  }
+}
+
+void DrawPlan::make(Scene& scene, const Mat4& viewProjection, Vec3 eye, TextureFacts& textures,
+                    bool everything) {
+  lights_.clear();
+  items_.clear();
+  stats_ = {};
+  meshes_.partMetres = partMetres;
+  batches_.cellMetres = batchCellMetres;
+  if (batching) {
+    batches_.update(scene, meshes_, [&](const MeshRenderer& mr) { return opaque(mr, textures); });
+  } else {
+    batches_.clear();
+  }
+  // A frustum of no planes holds everything.
+  const Frustum frustum = everything ? Frustum{} : Frustum::fromViewProjection(viewProjection);
+  findDrawables(scene);
+  for (const Drawable& d : drawables_) {
+    const Component* c = d.component;
+    if (!c->alive() || !c->activeAndEnabled()) continue;
+    if (const Light* light = d.light) {
+      SceneLight l;
+      if (sceneLight(*light, l)) lights_.push_back(l);
+    } else if (const MeshRenderer* mr = d.renderer) {
+      if (batches_.covers(*mr)) {
+        ++stats_.batched;
+        continue;
+      }
+      Affine objectWorld = mr->object().worldMatrix();
+      Vec3 scale;
+      const MeshLibrary::Entry& mesh = meshes_.meshFor(*mr, objectWorld, scale);
+      Affine world = objectWorld * Affine::trs(mr->centre, Quat{}, scale);
+      if (!frustum.overlaps(transformBounds(world, mesh.data.bounds))) {
+        ++stats_.culled;
+        continue;
+      }
+      DrawItem it{};
+      it.mesh = mesh.index;
+      it.batch = -1;
+      it.material = mr->material.present() ? mr->material.get() : &defaultMaterial();
+      it.tint = times(it.material->colour, mr->colour);
+      it.tilingU = mr->tiling.x;
+      it.tilingV = mr->tiling.y;
+      it.emissive = mr->emissive;
+      it.glowTint = lampGlow(*mr);
+      it.blended = !opaque(*mr, textures);
+      addParts(it, mesh.data, world, frustum, eye);
+    }
+  }
+  const auto& batches = batches_.batches();
+  for (std::size_t i = 0; i < batches.size(); ++i) {
+    const Batches::Batch& b = batches[i];
+    if (!b.root) continue;
+    DrawItem it{};
+    it.batch = static_cast<int>(i);
+    it.material = b.material.present() ? b.material.get() : &defaultMaterial();
+    it.tint = it.material->colour;
+    it.tilingU = it.tilingV = 1;  // the merged mesh has the tiling in its texture coordinates
+    it.emissive = b.emissive;
+    it.glowTint = {1, 1, 1, 1};  // merged in the vertex colours
+    // A batch of one cell has only the batch's bounds to be culled by.
+    const Affine world = b.root->worldMatrix();
+    if (!frustum.overlaps(transformBounds(world, b.mesh.bounds))) {
+      ++stats_.culled;
+      continue;
+    }
+    addParts(it, b.mesh, world, frustum, eye);
+  }
+  for (DrawItem& item : items_) prepare(item, textures);
+  order();
+}
+
+void DrawPlan::chooseLights(const Bounds& where) {
+  chosen_.clear();
+  vertexLights_.clear();
+  scores_.clear();
+  candidates_.clear();
+  for (int i = 0; i < static_cast<int>(lights_.size()); ++i) {
+    const SceneLight& l = lights_[static_cast<std::size_t>(i)];
+    float score = l.strength * 1e3f;  // directional lights reach everything
+    if (l.positional()) {
+      float d = distanceToBounds(l.where, where);
+      if (d >= l.range) continue;
+      score = l.strength * lightReach(d * d / (l.range * l.range));
+    }
+    candidates_.push_back(i);
+    scores_.push_back(score);
+  }
+  // Strongest first; the first maxLightsPerDraw are per pixel, the next point lights per vertex.
+  std::vector<int>& rank = rank_;
+  rank.resize(candidates_.size());
+  for (std::size_t k = 0; k < rank.size(); ++k) rank[k] = static_cast<int>(k);
+  std::sort(rank.begin(), rank.end(), [&](int a, int b) {
+    return scores_[static_cast<std::size_t>(a)] > scores_[static_cast<std::size_t>(b)];
+  });
+  const std::size_t limit = static_cast<std::size_t>(std::clamp(maxLightsPerDraw, 0, kPixelLights));
+  for (int r : rank) {
+    int light = candidates_[static_cast<std::size_t>(r)];
+    if (chosen_.size() < limit) {
+      chosen_.push_back(light);
+    } else if (vertexLights_.size() < static_cast<std::size_t>(kVertexLights) &&
+               lights_[static_cast<std::size_t>(light)].kind == LightKind::Point) {
+      vertexLights_.push_back(light);
+    }
+  }
+}
+
+void DrawPlan::prepare(DrawItem& item, TextureFacts& textures) {
+  chooseLights(item.world);
+  std::fill(std::begin(item.pixelLights), std::end(item.pixelLights), std::int16_t{-1});
+  std::fill(std::begin(item.vertexLights), std::end(item.vertexLights), std::int16_t{-1});
+  SceneVariant variant;
+  for (std::size_t k = 0; k < chosen_.size(); ++k) {
+    item.pixelLights[k] = static_cast<std::int16_t>(chosen_[k]);
+    variant.anyLight =
+        variant.anyLight || lights_[static_cast<std::size_t>(chosen_[k])].kind != LightKind::Point;
+  }
+  for (std::size_t k = 0; k < vertexLights_.size(); ++k)
+    item.vertexLights[k] = static_cast<std::int16_t>(vertexLights_[k]);
+  const Material& mat = *item.material;
+  Ref<Texture> main = mat.texture("_MainTex");
+  Ref<Texture> emission = mat.texture("_EmissionMap");
+  // A material that glows with its own picture (posters, signs) needs no second texture read:
+  // the plain program makes the picture glow. That also spares compiling the other program.
+  const bool ownGlow =
+      emission.get() == main.get() && mat.emission.r <= 0 && mat.emission.g <= 0 && mat.emission.b <= 0;
+  variant.emissionMap = emission.present() && !ownGlow;
+  item.variant = variant;
+  item.mainTexture = textures.name(main);
+  item.emissionTexture = variant.emissionMap ? textures.name(emission) : 0;
+}
+
+void DrawPlan::order() {
+  // Opaque near to far, for early depth rejection; blended far to near.
+  std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.blended != b.blended) return !a.blended;
+    return a.sortKey < b.sortKey;
+  });
+  // Past the nearest few, which hide the most, opaque draws that share a program and textures
+  // follow one another (in the order of the nearest of them): every change of those costs a
+  // software rasteriser a copy of its whole fragment stage state.
+  const auto opaqueEnd =
+      std::find_if(items_.begin(), items_.end(), [](const DrawItem& i) { return i.blended; });
+  const auto rest = items_.begin() + std::min<std::ptrdiff_t>(kFirstFlush, opaqueEnd - items_.begin());
+  groupRank_.clear();
+  for (auto it = rest; it != opaqueEnd; ++it) {
+    const auto key = std::make_tuple(it->variant.key(), it->mainTexture, it->emissionTexture);
+    auto found =
+        std::find_if(groupRank_.begin(), groupRank_.end(), [&](const auto& g) { return g.first == key; });
+    if (found == groupRank_.end())
+      found = groupRank_.insert(groupRank_.end(), {key, static_cast<int>(groupRank_.size())});
+    it->group = found->second;
+  }
+  std::stable_sort(rest, opaqueEnd, [](const DrawItem& a, const DrawItem& b) { return a.group < b.group; });
+}
+
+}  // namespace ow::render
