@@ -12,13 +12,13 @@ class Collider : public DataComponent {
  public:
   static constexpr std::string_view kKind = "Collider";
   static void describe(Describe<Collider>& d) {
-    d.field("shape", &Collider::shape)
+    d.field("shape", &Collider::shape, kShapes)
         .field("size", &Collider::size)
         .field("centre", &Collider::centre)
         .field("radius", &Collider::radius)
         .field("height", &Collider::height)
         .field("trigger", &Collider::trigger)
-        .field("mesh", &Collider::mesh);
+        .field("mesh", &Collider::mesh, kMeshes);
   }
   Collider() : serial(nextSerial()) {}
   Collider(const Collider& o)
@@ -32,8 +32,11 @@ class Collider : public DataComponent {
         mesh(o.mesh),
         serial(nextSerial()) {}
 
-  std::string shape = "box";  // box, sphere, capsule (along y), cylinder (along y), mesh
-  Vec3 size{1, 1, 1};         // box: full extents, in the object's own units
+  // Capsules and cylinders stand along y; a mesh collider takes the shape of a built-in mesh.
+  static constexpr std::string_view kShapes[] = {"box", "sphere", "capsule", "cylinder", "mesh"};
+  static constexpr std::string_view kMeshes[] = {"box", "plane", "sphere", "capsule", "cylinder"};
+  std::string shape = "box";
+  Vec3 size{1, 1, 1};  // box: full extents, in the object's own units
   Vec3 centre{0, 0, 0};
   float radius = 0.5f;
   float height = 2;
@@ -56,14 +59,16 @@ class Body : public DataComponent {
  public:
   static constexpr std::string_view kKind = "Body";
   static void describe(Describe<Body>& d) {
-    d.field("motion", &Body::motion)
+    d.field("motion", &Body::motion, kMotions)
         .field("mass", &Body::mass)
         .field("friction", &Body::friction)
         .field("restitution", &Body::restitution)
         .field("keepAwake", &Body::keepAwake)
         .field("uprightOnly", &Body::uprightOnly);
   }
-  std::string motion = "dynamic";  // static, kinematic (moved by its placement) or dynamic
+  // A kinematic body is moved by its placement; a dynamic one by the physics world.
+  static constexpr std::string_view kMotions[] = {"static", "kinematic", "dynamic"};
+  std::string motion = "dynamic";
   float mass = 1;
   float friction = 0.6f;
   float restitution = 0.1f;

@@ -15,14 +15,15 @@ class Light : public DataComponent {
     d.field("colour", &Light::colour)
         .field("intensity", &Light::intensity)
         .field("range", &Light::range)
-        .field("type", &Light::type)
+        .field("type", &Light::type, kTypes)
         .field("spotAngle", &Light::spotAngle);
   }
   Rgba colour{1, 1, 1, 1};
   float intensity = 1;
   float range = 12;
-  std::string type = "point";  // point, spot or directional
-  float spotAngle = 60;        // a spot light's cone, edge to edge, in degrees
+  static constexpr std::string_view kTypes[] = {"point", "spot", "directional"};
+  std::string type = "point";
+  float spotAngle = 60;  // a spot light's cone, edge to edge, in degrees
 
   // The kind `type` names; a name it does not know is a point light.
   LightKind kind() const {

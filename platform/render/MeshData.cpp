@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+
+#include "platform/render/MeshRenderer.h"
 
 namespace ow::render {
 
@@ -263,9 +266,8 @@ MeshData dividedBoxMesh(int cellsX, int cellsY, int cellsZ) {
 }
 
 bool knownShape(std::string_view shape) {
-  return shape == "box" || shape == "plane" || shape == "cylinder" || shape == "capsule" ||
-         shape == "sphere" || shape == "figure:poor_man" || shape == "figure:zombie" ||
-         shape == "figure:baby" || shape == "figure:ghost";
+  const auto& shapes = MeshRenderer::kShapes;
+  return std::find(std::begin(shapes), std::end(shapes), shape) != std::end(shapes);
 }
 
 MeshData shapeMesh(std::string_view shape, float capsuleHeight) {

@@ -9,7 +9,7 @@ class MeshRenderer : public DataComponent {
  public:
   static constexpr std::string_view kKind = "MeshRenderer";
   static void describe(Describe<MeshRenderer>& d) {
-    d.field("shape", &MeshRenderer::shape)
+    d.field("shape", &MeshRenderer::shape, kShapes)
         .field("material", &MeshRenderer::material)
         .field("colour", &MeshRenderer::colour)
         .field("size", &MeshRenderer::size)
@@ -17,6 +17,9 @@ class MeshRenderer : public DataComponent {
         .field("tiling", &MeshRenderer::tiling)
         .field("emissive", &MeshRenderer::emissive);
   }
+  static constexpr std::string_view kShapes[] = {"box",           "plane",       "cylinder",
+                                                 "capsule",       "sphere",      "figure:poor_man",
+                                                 "figure:zombie", "figure:baby", "figure:ghost"};
   std::string shape = "box";
   Ref<Material> material;
   Rgba colour{1, 1, 1, 1};

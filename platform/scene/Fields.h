@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -50,6 +51,7 @@ struct Field {
   std::string name;
   FieldType type;
   const ComponentKind* target = nullptr;  // the kind a ComponentRef field holds
+  std::vector<std::string_view> words;    // a Text field that takes only these words
   // Writes the value; false when the value does not fit the field (wrong kind of referent).
   std::function<bool(Component&, const FieldValue&)> write;
 };
@@ -93,6 +95,12 @@ class Describe {
     f.name = std::move(name);
     configure<M>(f, member);
     kind_.fields.push_back(std::move(f));
+    return *this;
+  }
+  // A text field that takes one of a fixed set of words (static tables, so the views stay good).
+  Describe& field(std::string name, std::string T::*member, std::span<const std::string_view> words) {
+    field(std::move(name), member);
+    kind_.fields.back().words.assign(words.begin(), words.end());
     return *this;
   }
   Describe& method(std::string name, void (T::*fn)()) {

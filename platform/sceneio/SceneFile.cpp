@@ -1,10 +1,13 @@
 #include "platform/sceneio/SceneFile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
-#include <sstream>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 namespace ow {
@@ -20,12 +23,20 @@ struct BadScene {
 
 [[noreturn]] void fail(const std::string& pointer, const std::string& what) { throw BadScene{pointer, what}; }
 
-std::string at(const std::string& base, const std::string& key) { return base + "/" + key; }
+// A key as a JSON pointer token: "~" and "/" escaped.
+std::string at(const std::string& base, const std::string& key) {
+  std::string out = base + "/";
+  for (char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+  return out;
+}
 std::string at(const std::string& base, std::size_t i) { return base + "/" + std::to_string(i); }
 
 float number(const json& v, const std::string& p) {
   if (!v.is_number()) fail(p, "expected a number, found " + std::string(v.type_name()));
-  return v.get<float>();
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+    fail(p, fmt::format("the number {} is outside the range of a float", d));
+  return static_cast<float>(d);
 }
 
 Vec3 vec3(const json& v, const std::string& p) {
@@ -42,6 +53,15 @@ Rgba rgba(const json& v, const std::string& p) {
 const std::string& text(const json& v, const std::string& p) {
   if (!v.is_string()) fail(p, "expected a text, found " + std::string(v.type_name()));
   return v.get_ref<const std::string&>();
+}
+
+// A text field with a fixed set of words takes one of them and nothing else.
+const std::string& word(const std::string& w, const std::string& p,
+                        const std::vector<std::string_view>& words) {
+  if (words.empty() || std::find(words.begin(), words.end(), w) != words.end()) return w;
+  std::string list;
+  for (std::string_view one : words) list += (list.empty() ? "\"" : ", \"") + std::string(one) + "\"";
+  fail(p, "expected one of " + list + ", found \"" + w + "\"");
 }
 
 class Loader {
@@ -275,7 +295,7 @@ class Loader {
         value = number(v, p);
         break;
       case FieldType::Text:
-        value = text(v, p);
+        value = word(text(v, p), p, job.field->words);
         break;
       case FieldType::Vec3:
         value = vec3(v, p);
@@ -320,6 +340,99 @@ class Loader {
   std::vector<FieldJob> fieldsToSet_;
 };
 
+// Reads JSON text into a document, refusing what the plain reader lets through: a key given
+// twice in one object (the plain reader keeps the last). Knows where in the document it is, so
+// any error can name the place.
+class StrictBuilder : public nlohmann::json_sax<json> {
+ public:
+  json root;
+  std::string error;
+
+  // Where the reader is: the value being read, or the key it was reading.
+  std::string pointer() const {
+    std::string p;
+    for (std::size_t i = 0; i < stack_.size(); ++i) {
+      const Frame& f = stack_[i];
+      const bool innermost = i + 1 == stack_.size();
+      if (f.node->is_array())
+        p += "/" + std::to_string(innermost ? f.node->size() : f.node->size() - 1);
+      else if (!innermost || f.hasKey)
+        p = at(p, f.key);
+    }
+    return p;
+  }
+
+  bool null() override { return put(nullptr); }
+  bool boolean(bool b) override { return put(b); }
+  bool number_integer(number_integer_t n) override { return put(n); }
+  bool number_unsigned(number_unsigned_t n) override { return put(n); }
+  bool number_float(number_float_t d, const string_t&) override { return put(d); }
+  bool string(string_t& s) override { return put(std::move(s)); }
+  bool binary(binary_t&) override { return refuse("binary data has no place in a scene"); }
+  bool start_object(std::size_t) override { return open(json::object()); }
+  bool start_array(std::size_t) override { return open(json::array()); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+  bool key(string_t& k) override {
+    Frame& f = stack_.back();
+    f.key = k;
+    f.hasKey = true;
+    if (f.node->contains(k)) return refuse("the key \"" + k + "\" is given twice");
+    return true;
+  }
+  bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& e) override {
+    // The library's messages start with its own tag ("[json.exception.parse_error.101] ").
+    std::string what = e.what();
+    if (auto end = what.find("] "); what.starts_with("[json.") && end != std::string::npos)
+      what = what.substr(end + 2);
+    if (what.find("line ") == std::string::npos) what += " at byte " + std::to_string(byte);
+    return refuse("malformed JSON: " + what);
+  }
+
+ private:
+  struct Frame {
+    json* node;
+    std::string key;
+    bool hasKey = false;
+  };
+
+  json* slot() {
+    if (stack_.empty()) return &root;
+    Frame& f = stack_.back();
+    if (f.node->is_array()) {
+      f.node->push_back(nullptr);
+      return &f.node->back();
+    }
+    return &(*f.node)[f.key];
+  }
+  bool put(json v) {
+    *slot() = std::move(v);
+    if (!stack_.empty()) stack_.back().hasKey = false;
+    return true;
+  }
+  bool open(json container) {
+    // A scene nests a handful of levels; far deeper is no scene, and would make a pointer of
+    // megabytes in the error.
+    if (stack_.size() >= kMaxDepth) return refuse("the document nests deeper than 64 levels");
+    json* s = slot();
+    *s = std::move(container);
+    stack_.push_back({s, {}, false});
+    return true;
+  }
+  bool close() {
+    stack_.pop_back();
+    if (!stack_.empty()) stack_.back().hasKey = false;
+    return true;
+  }
+  bool refuse(std::string what) {
+    if (error.empty()) error = std::move(what);
+    return false;
+  }
+
+  static constexpr std::size_t kMaxDepth = 64;
+  std::vector<Frame> stack_;
+};
+
 }  // namespace
 
 std::unique_ptr<Scene> loadSceneJson(const json& doc, const std::string& label, Resources& resources,
@@ -336,28 +449,56 @@ std::unique_ptr<Scene> loadSceneJson(const json& doc, const std::string& label, 
 
 std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string& label, Resources& resources,
                                      std::string& error) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = label + ": malformed JSON: " + e.what();
+  auto refuse = [&](const std::string& pointer, const std::string& what) {
+    error = label + ": " + (pointer.empty() ? "/" : pointer) + ": " + what;
     return nullptr;
+  };
+  if (text.size() > kMaxSceneBytes)
+    return refuse("", "the file is larger than " + std::to_string(kMaxSceneBytes) + " bytes");
+  // The JSON reader would take a NUL for the end of the text and ignore what follows.
+  if (auto nul = text.find('\0'); nul != std::string::npos)
+    return refuse("", "malformed JSON: a NUL byte at byte " + std::to_string(nul));
+  StrictBuilder builder;
+  try {
+    json::sax_parse(text, &builder);
+  } catch (const std::exception& e) {
+    return refuse(builder.pointer(), std::string("malformed JSON: ") + e.what());
   }
-  return loadSceneJson(doc, label, resources, error);
+  if (!builder.error.empty()) return refuse(builder.pointer(), builder.error);
+  return loadSceneJson(builder.root, label, resources, error);
 }
 
 std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, Resources& resources,
                                      std::string& error) {
+  namespace fs = std::filesystem;
   std::error_code ec;
   std::ifstream in;
-  if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
+  // Only a regular file: a FIFO or a device would never end.
+  if (fs::is_regular_file(file, ec)) in.open(file, std::ios::binary);
   if (!in.is_open() || !in) {
     error = file.string() + ": cannot be read";
     return nullptr;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return loadSceneText(ss.str(), file.string(), resources, error);
+  // The size is checked before anything is read, and the read stops past the limit whatever
+  // the file has grown to since.
+  const auto size = fs::file_size(file, ec);
+  if (!ec && size > kMaxSceneBytes) {
+    error = file.string() + ": /: the file is larger than " + std::to_string(kMaxSceneBytes) + " bytes";
+    return nullptr;
+  }
+  std::string text;
+  text.reserve(ec ? 0 : static_cast<std::size_t>(size));
+  char chunk[1 << 16];
+  while (text.size() <= kMaxSceneBytes) {
+    in.read(chunk, sizeof chunk);
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (!in) break;
+  }
+  if (in.bad()) {
+    error = file.string() + ": cannot be read";
+    return nullptr;
+  }
+  return loadSceneText(text, file.string(), resources, error);
 }
 
 }  // namespace ow

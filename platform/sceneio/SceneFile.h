@@ -9,7 +9,9 @@
 // Positions, rotations (Euler degrees) and scales are local to the parent. References name an
 // object id, a material id, or a resource path for textures and clips; null leaves them empty.
 // A bad file gives one error naming the file, the place in it (JSON pointer) and what is wrong,
-// and no scene at all.
+// and no scene at all. A file is a JSON text of at most kMaxSceneBytes: each key once per
+// object, every number within the range of what it becomes, a word field one of its words.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +22,9 @@
 #include "platform/scene/Scene.h"
 
 namespace ow {
+
+// Far above any scene we make (the game's is under 200 KB), far below what would strain a phone.
+inline constexpr std::size_t kMaxSceneBytes = 16 * 1024 * 1024;
 
 std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, Resources& resources,
                                      std::string& error);

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/render/Light.h"
 #include "platform/sceneio/SceneFile.h"
@@ -91,7 +95,7 @@ TEST_F(SceneFile, SetsEveryKindOfFieldAndBuildsTheHierarchy) {
 struct BadCase {
   const char* name;
   const char* json;
-  const char* pointer;  // empty: no place in the file (the text is no JSON at all)
+  const char* pointer;  // where the reading stopped, or the entry that is wrong
   const char* what;     // part of the reason
 };
 
@@ -116,8 +120,45 @@ TEST_P(BadSceneFile, GivesOneErrorNamingTheFilePlaceAndReasonAndNoScene) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSceneFile,
     ::testing::Values(
-        BadCase{"MalformedJson", R"({"objects": [)", "", "malformed JSON"},
-        BadCase{"TrailingComma", R"({"objects": [],})", "", "malformed JSON"},
+        BadCase{"MalformedJson", R"({"objects": [)", "/objects/0", "malformed JSON"},
+        BadCase{"TrailingComma", R"({"objects": [],})", "/", "malformed JSON"},
+        BadCase{"CutInAKey", R"({"objects": [{"name": "A", "posi)", "/objects/0", "malformed JSON"},
+        BadCase{"TextAfterTheDocument", R"({"objects": []} {})", "/", "malformed JSON"},
+        BadCase{"KeyGivenTwice", R"({"objects": [{"name": "A", "name": "B"}]})", "/objects/0/name",
+                "the key \"name\" is given twice"},
+        BadCase{"EntryGivenTwice", R"({"objects": [], "objects": []})", "/objects", "given twice"},
+        BadCase{"NumberBeyondDouble", R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
+                "/objects/0/position/0", "number overflow"},
+        BadCase{"NumberBeyondFloat", R"({"objects": [{"name": "A", "position": [0, 0, -1e39]}]})",
+                "/objects/0/position/2", "outside the range of a float"},
+        BadCase{"FieldBeyondFloat", OBJ(R"({"speed": 3.5e38})"), "/objects/0/components/0/fields/speed",
+                "outside the range of a float"},
+        BadCase{"ColourBeyondFloat", R"({"materials": [{"id": "m", "colour": [1, 1, 1e300]}]})",
+                "/materials/0/colour/2", "outside the range of a float"},
+        BadCase{
+            "UnknownMotion",
+            R"({"objects": [{"name": "A", "components": [{"kind": "Body", "fields": {"motion": "flying"}}]}]})",
+            "/objects/0/components/0/fields/motion",
+            R"(expected one of "static", "kinematic", "dynamic", found "flying")"},
+        BadCase{
+            "UnknownColliderShape",
+            R"({"objects": [{"name": "A", "components": [{"kind": "Collider", "fields": {"shape": "Box"}}]}]})",
+            "/objects/0/components/0/fields/shape", R"(found "Box")"},
+        BadCase{
+            "UnknownLightType",
+            R"({"objects": [{"name": "A", "components": [{"kind": "Light", "fields": {"type": "laser"}}]}]})",
+            "/objects/0/components/0/fields/type", R"(expected one of "point", "spot", "directional")"},
+        BadCase{
+            "UnknownFigure",
+            R"({"objects": [{"name": "A", "components": [{"kind": "MeshRenderer", "fields": {"shape": "figure:dragon"}}]}]})",
+            "/objects/0/components/0/fields/shape", R"("figure:ghost", found "figure:dragon")"},
+        BadCase{"NestedTooDeep",
+                R"({"objects": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[)",
+                "/objects/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/"
+                "0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0",
+                "nests deeper than 64 levels"},
+        BadCase{"KeyWithASlash", R"({"objects": [{"name": "A", "a/b~": 1}]})", "/objects/0/a~1b~0",
+                "unknown object entry"},
         BadCase{"NotAnObject", "[1, 2]", "/", "one JSON object"},
         BadCase{"UnknownEntry", R"({"objekts": []})", "/objekts", "unknown entry \"objekts\""},
         BadCase{"UnknownKind", R"({"objects": [{"name": "A", "components": [{"kind": "Teleporter"}]}]})",
@@ -184,6 +225,59 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 #undef OBJ
+
+// The JSON reader stops at a NUL as if the text ended there; the loader reads every byte.
+TEST_F(SceneFile, BytesTheJsonReaderWouldSkipAreRefused) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> cases[] = {
+      {"{\"name\":\"ab\"}\0garbage"s, "a NUL byte at byte 13"},
+      {"{\"name\":\"a\0b\"}"s, "a NUL byte at byte 10"},
+      {"\0"s, "a NUL byte at byte 0"},
+      {"{\"name\":\"ab\"}\n\n}"s, "expected end of input"},
+  };
+  for (const auto& [text, what] : cases) {
+    std::string error;
+    EXPECT_FALSE(loadSceneText(text, "nul.json", h.rt->resources(), error));
+    EXPECT_EQ(error.rfind("nul.json: /: malformed JSON: ", 0), 0u) << error;
+    EXPECT_TRUE(test::contains(error, what)) << error;
+  }
+}
+
+// Numbers that no JSON text can hold (a document built in the program) are refused as well,
+// and whatever the JSON library would throw stays inside the loader.
+TEST_F(SceneFile, ADocumentBuiltInTheProgramIsCheckedLikeAFile) {
+  using nlohmann::json;
+  struct Case {
+    json doc;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{{"objects", {{{"name", "A"}, {"position", {std::nan(""), 0, 0}}}}}},
+       "made: /objects/0/position/0: the number nan is outside the range of a float"},
+      {{{"objects", {{{"name", "A"}, {"scale", {1, -HUGE_VAL, 1}}}}}},
+       "made: /objects/0/scale/1: the number -inf is outside the range of a float"},
+      {{{"objects", {{{"name", "A"}, {"position", {0, 1e39, 0}}}}}},
+       "made: /objects/0/position/1: the number 1e+39 is outside the range of a float"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(loadSceneJson(c.doc, "made", h.rt->resources(), error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST_F(SceneFile, AFileOverTheSizeLimitIsRefusedBeforeItIsRead) {
+  const std::string path = ::testing::TempDir() + "ostwick_big_scene.json";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "{\"name\": \"";
+    out << std::string(kMaxSceneBytes, 'a') << "\"}";
+  }
+  std::string error;
+  EXPECT_FALSE(loadSceneFile(path, h.rt->resources(), error));
+  EXPECT_EQ(error, path + ": /: the file is larger than " + std::to_string(kMaxSceneBytes) + " bytes");
+  std::filesystem::remove(path);
+}
 
 TEST_F(SceneFile, AFileThatCannotBeReadIsNamed) {
   for (const std::string& path : {kScenes + "missing.json", kScenes}) {
