@@ -82,7 +82,11 @@ MeshData cut(const Builder& b, float cell) {
   std::vector<Tri> tris;
   for (std::uint32_t i = 0; i + 2 < b.indices.size(); i += 3) {
     Vec3 c = b.centres[i / 3];
-    auto at = [&](float x) { return static_cast<std::int64_t>(std::floor(x / cell)) + 4096; };
+    // A grid of 8192 cells a side; a centre beyond it (or not a number) files into its edge.
+    auto at = [&](float x) {
+      const float q = std::floor(x / cell) + 4096.0f;
+      return q >= 0.0f ? static_cast<std::int64_t>(std::min(q, 8191.0f)) : std::int64_t{0};
+    };
     tris.push_back({(at(c.z) * 8192 + at(c.y)) * 8192 + at(c.x), i});
   }
   std::stable_sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b2) { return a.cell < b2.cell; });

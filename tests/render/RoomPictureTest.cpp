@@ -237,6 +237,23 @@ TEST_F(RenderTest, BatchedAndSeparateDrawingAgree) {
   both("after a colour change and a switched-off ceiling");
 }
 
+// Parts far beyond the batches' grid (a scene may place them anywhere a float reaches) are
+// filed into its edge cells: the room looks the same, and nothing overflows on the way.
+TEST_F(RenderTest, PartsFarOutsideTheGridBatchLikeAnyOther) {
+  ASSERT_TRUE(loadRoom());
+  h_->frame();
+  Picture before = shoot(kW, kH);
+  SceneObject& far = scene_->createObject("Far", &object("Room"));
+  for (float x : {3e38f, -3e38f, 1e20f}) {
+    SceneObject& block = scene_->createObject("Block", &far);
+    block.setLocalPosition({x, -x, x});
+    block.add<MeshRenderer>();
+  }
+  h_->frame();
+  EXPECT_LT(meanDifference(before, shoot(kW, kH), {0, 0, kW, kH}), 0.5);
+  EXPECT_GT(renderer_->stats().batched, 5);
+}
+
 // Drawn on its own or as a batch of its own (a still object with one cell), an object behind
 // the camera costs no draw.
 TEST_F(RenderTest, ObjectsOutsideTheViewAreCulled) {
