@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <set>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/scene/Files.h"
 
 namespace ow {
 
@@ -470,35 +471,17 @@ std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string&
 
 std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, Resources& resources,
                                      std::string& error) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  std::ifstream in;
-  // Only a regular file: a FIFO or a device would never end.
-  if (fs::is_regular_file(file, ec)) in.open(file, std::ios::binary);
-  if (!in.is_open() || !in) {
-    error = file.string() + ": cannot be read";
-    return nullptr;
+  std::string text, cause;
+  switch (readRegularFile(file, kMaxSceneBytes, text, cause)) {
+    case ReadOutcome::Read:
+      return loadSceneText(text, file.string(), resources, error);
+    case ReadOutcome::TooLarge:
+      error = file.string() + ": /: the file is " + cause;
+      return nullptr;
+    default:
+      error = file.string() + ": cannot be read";
+      return nullptr;
   }
-  // The size is checked before anything is read, and the read stops past the limit whatever
-  // the file has grown to since.
-  const auto size = fs::file_size(file, ec);
-  if (!ec && size > kMaxSceneBytes) {
-    error = file.string() + ": /: the file is larger than " + std::to_string(kMaxSceneBytes) + " bytes";
-    return nullptr;
-  }
-  std::string text;
-  text.reserve(ec ? 0 : static_cast<std::size_t>(size));
-  char chunk[1 << 16];
-  while (text.size() <= kMaxSceneBytes) {
-    in.read(chunk, sizeof chunk);
-    text.append(chunk, static_cast<std::size_t>(in.gcount()));
-    if (!in) break;
-  }
-  if (in.bad()) {
-    error = file.string() + ": cannot be read";
-    return nullptr;
-  }
-  return loadSceneText(text, file.string(), resources, error);
 }
 
 }  // namespace ow
