@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include <fmt/format.h>
+
 namespace ow {
 
 namespace {
@@ -28,18 +30,26 @@ const char* usageText() {
   return "usage: ostwick [options]\n"
          "  --headless            no window, no audio device, fixed frame time\n"
          "  --scene NAME|FILE     the scene to load (default: the game scene \"Ostwick\")\n"
-         "  --fps F               frame rate for the fixed frame time (default 60)\n"
-         "  --seconds S           stop after S seconds of game time\n"
-         "  --until-exit          stop when the exit trigger fires; exit code 3 if not reached\n"
+         "  --fps F               frame rate for the fixed frame time, 0.1 to 1000 (default 60);\n"
+         "                        a frame counts at most 1/3 s of game time\n"
+         "  --seconds S           stop after S seconds of game time, 0.001 to 86400\n"
+         "  --until-exit          stop when the exit trigger fires, with --seconds as the upper\n"
+         "                        bound (default 3600); exit code 3 if not reached\n"
          "  --seed N              the value used in place of the clock's millisecond for seeding\n"
          "  --rolls A,B,C         integers the generator's range calls return first, in order\n"
          "  --autoplay MODE       a bot plays: perfect | train1 | train2 | random | idle\n"
          "  --trace FILE          write every debug-log line as JSON, one per line (\"-\" for stdout)\n"
          "  --screenshot FILE     render one frame offscreen at the end of the run and write a PNG\n"
-         "  --width W --height H  window or screenshot size (default 1280x720)\n"
+         "  --width W --height H  window or screenshot size, 16 to 4096 pixels (default 1280x720)\n"
          "  --camera X,Y,Z,YAW,PITCH  take the screenshot from there instead of the player's eyes\n"
          "  --quiet               no debug-log text on stderr\n"
-         "  --help, --version\n";
+         "  --help, --version\n"
+         "exit codes:\n"
+         "  0  the run ended as asked\n"
+         "  1  the game could not start (the scene cannot be loaded, no window)\n"
+         "  2  a bad option, named in one line on stderr\n"
+         "  3  --until-exit: the run was not finished within the time allowed\n"
+         "  4  output lost: the trace or the picture could not be written whole\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -79,16 +89,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
     } else if (a == "--fps" || a == "--seconds") {
+      const bool fps = a == "--fps";
+      const double lo = fps ? kMinFps : kMinSeconds, hi = fps ? kMaxFps : kMaxSeconds;
       double d;
       if (!value(v)) return std::nullopt;
-      if (!toNumber(v, d) || d <= 0) {
-        error = "option " + a + " takes a positive number, not \"" + v + "\"";
+      if (!toNumber(v, d) || d < lo || d > hi) {
+        error = fmt::format("option {} takes a number from {} to {}, not \"{}\"", a, lo, hi, v);
         return std::nullopt;
       }
-      if (a == "--fps")
-        o.fps = d;
-      else
-        o.seconds = d;
+      (fps ? o.fps : o.seconds.emplace()) = d;
     } else if (a == "--seed") {
       std::int32_t n;
       if (!value(v)) return std::nullopt;
@@ -131,8 +140,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--width" || a == "--height") {
       std::int32_t n;
       if (!value(v)) return std::nullopt;
-      if (!toInt(v, n) || n < 16 || n > 16384) {
-        error = "option " + a + " takes a size in pixels from 16 to 16384, not \"" + v + "\"";
+      if (!toInt(v, n) || n < kMinSize || n > kMaxSize) {
+        error = fmt::format("option {} takes a size in pixels from {} to {}, not \"{}\"", a, kMinSize,
+                            kMaxSize, v);
         return std::nullopt;
       }
       (a == "--width" ? o.width : o.height) = n;

@@ -7,6 +7,20 @@
 
 namespace ow {
 
+// The process's exit codes, a contract with the scripts that run the game.
+enum ExitCode : int {
+  kExitDone = 0,         // the run ended as asked
+  kExitCannotStart = 1,  // the scene could not be loaded, or no window could open
+  kExitBadOption = 2,    // a bad option (one line names it)
+  kExitNotFinished = 3,  // --until-exit: the run was not finished within the time allowed
+  kExitOutputLost = 4,   // the trace or the picture could not be written whole
+};
+
+// The ranges the numeric options take (both ends included).
+inline constexpr double kMinFps = 0.1, kMaxFps = 1000;
+inline constexpr double kMinSeconds = 0.001, kMaxSeconds = 86400;
+inline constexpr int kMinSize = 16, kMaxSize = 4096;
+
 struct Options {
   bool headless = false;
   std::string scene = "Ostwick";

@@ -1,6 +1,8 @@
 #include "app/Session.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -10,9 +12,16 @@
 #include "platform/input/Input.h"
 #include "platform/input/VirtualPad.h"
 #include "platform/physics/bullet/BulletPhysics.h"
+#include "platform/scene/Files.h"
 #include "platform/sceneio/SceneFile.h"
 
 namespace ow {
+
+namespace {
+std::string traceName(const std::string& trace) {
+  return trace == "-" ? "cannot write the trace to standard output" : "cannot write the trace " + trace;
+}
+}  // namespace
 
 GamePaths findGamePaths(const std::filesystem::path& executable) {
   namespace fs = std::filesystem;
@@ -34,9 +43,11 @@ Session::Session(const Options& options, GamePaths paths) : options_(options), p
   rt.resources().setRoot(paths_.resources);
   if (!options_.quiet) rt.log().addSink(std::make_shared<TextSink>());
   if (!options_.trace.empty()) {
-    std::FILE* f = options_.trace == "-" ? stdout : std::fopen(options_.trace.c_str(), "wb");
-    if (!f) throw std::runtime_error("cannot write the trace file " + options_.trace);
-    rt.log().addSink(std::make_shared<TraceSink>(f, options_.trace != "-"));
+    const bool toStdout = options_.trace == "-";
+    std::FILE* f = toStdout ? stdout : std::fopen(options_.trace.c_str(), "wb");
+    if (!f) throw OutputLost(traceName(options_.trace) + ": " + systemReason(errno));
+    trace_ = std::make_shared<TraceSink>(f, !toStdout);
+    rt.log().addSink(trace_);
   }
   if (options_.seed) rt.clockMillisecondOverride = *options_.seed;
   for (std::int32_t r : options_.rolls) rt.random().queue(r);
@@ -55,6 +66,13 @@ Session::Session(const Options& options, GamePaths paths) : options_(options), p
 }
 
 Session::~Session() = default;
+
+bool Session::closeTrace() {
+  std::string cause;
+  if (!trace_ || trace_->close(cause)) return true;
+  std::cerr << "ostwick: " << traceName(options_.trace) << ": " << cause << "\n";
+  return false;
+}
 
 std::unique_ptr<Scene> Session::makeScene(const std::string& nameOrFile, std::string& error) {
   namespace fs = std::filesystem;
@@ -106,8 +124,12 @@ int Session::runHeadless() {
   const double dt = 1.0 / options_.fps;
   // Without a time limit a headless run would never end: stop after an hour of game time.
   if (limit_ <= 0) limit_ = 3600.0;
-  // A run that is paused for good must still end: bound the frames too.
-  const std::uint64_t maxFrames = static_cast<std::uint64_t>(limit_ * options_.fps * 4) + 1000;
+  // A run that is paused for good must still end: bound the frames too, at four times those
+  // the limit needs. A frame counts at most the runtime's cap in game time, so a slow frame
+  // rate needs more frames than its rate says. The options' ranges keep this far from
+  // overflowing (at most some 3.5e8 frames).
+  const double step = std::min(dt, static_cast<double>(runtime_->time().maxFrameTime));
+  const auto maxFrames = static_cast<std::uint64_t>(std::ceil(limit_ / step) * 4) + 1000;
   while (runtime_->time().frame < maxFrames && frame(dt)) {}
   return exitCode();
 }

@@ -2,6 +2,7 @@
 // One run of the game: the runtime with its backends, the scene, and the loop.
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "app/Options.h"
 #include "platform/scene/Runtime.h"
@@ -17,6 +18,11 @@ struct GamePaths {
 };
 GamePaths findGamePaths(const std::filesystem::path& executable);
 
+// Output the run was asked for that cannot be written (the trace file cannot be opened).
+struct OutputLost : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class Session {
  public:
   Session(const Options& options, GamePaths paths);
@@ -30,6 +36,9 @@ class Session {
   // Runs one frame of `seconds` real time; false once the run should end.
   bool frame(double seconds);
   int exitCode() const;
+  // Writes out and closes the trace; false (with one line on stderr naming the file and the
+  // cause) when any of it could not be written.
+  bool closeTrace();
   // Puts the camera at a world position, looking along yaw and pitch (degrees).
   void placeCamera(const std::vector<float>& xyzYawPitch);
 
@@ -40,6 +49,7 @@ class Session {
   std::unique_ptr<Runtime> runtime_;
   double limit_ = 0;
   std::shared_ptr<Bot> bot_;
+  std::shared_ptr<TraceSink> trace_;
 };
 
 }  // namespace ow

@@ -1,4 +1,8 @@
 // ostwick: the game. See --help.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 
@@ -7,13 +11,30 @@
 #include "app/window/WindowRun.h"
 #include "platform/kit/SettingsStore.h"
 
+namespace {
+// A standard stream the caller closed is held open on /dev/null, so no file the game opens
+// takes its number (and a trace meant for standard output never lands in a picture). True
+// when standard output was closed.
+bool holdClosedStreams() {
+  bool stdoutClosed = false;
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (fd == 1) stdoutClosed = true;
+    int held = ::open("/dev/null", O_RDWR);
+    if (held >= 0 && held != fd) ::close(held);
+  }
+  return stdoutClosed;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+  const bool stdoutClosed = holdClosedStreams();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = ow::parseOptions(args, error);
   if (!options) {
     std::cerr << "ostwick: " << error << "\n";
-    return 2;
+    return ow::kExitBadOption;
   }
   if (options->help) {
     std::cout << ow::usageText();
@@ -23,23 +44,35 @@ int main(int argc, char** argv) {
     std::cout << "ostwick " << OSTWICK_VERSION << "\n";
     return 0;
   }
+  if (options->trace == "-" && stdoutClosed) {
+    std::cerr << "ostwick: cannot write the trace to standard output: it is closed\n";
+    return ow::kExitOutputLost;
+  }
   try {
     ow::Session session(*options, ow::findGamePaths(argv[0]));
-    if (!session.start()) return 1;
+    if (!session.start()) return ow::kExitCannotStart;
+    int code = ow::kExitDone;
     if (!options->headless) {
       // A person plays: their settings come from, and go back to, their preference folder.
       if (auto folder = ow::preferenceFolder()) {
         ow::settingsFile() = *folder / "settings.json";
         ow::loadSettings(*ow::settingsFile(), ow::settings(), session.runtime().log());
       }
-      return ow::runWindowed(session, *options);
+      code = ow::runWindowed(session, *options);
+    } else {
+      code = session.runHeadless();
+      if (options->camera) session.placeCamera(*options->camera);
+      if (!options->screenshot.empty() && !ow::writeRunScreenshot(session, *options))
+        code = ow::kExitOutputLost;
     }
-    int code = session.runHeadless();
-    if (options->camera) session.placeCamera(*options->camera);
-    if (!options->screenshot.empty() && !ow::writeRunScreenshot(session, *options) && code == 0) code = 1;
+    // Output that was asked for and lost outweighs how the run went.
+    if (!session.closeTrace()) code = ow::kExitOutputLost;
     return code;
+  } catch (const ow::OutputLost& e) {
+    std::cerr << "ostwick: " << e.what() << "\n";
+    return ow::kExitOutputLost;
   } catch (const std::exception& e) {
     std::cerr << "ostwick: " << e.what() << "\n";
-    return 1;
+    return ow::kExitCannotStart;
   }
 }

@@ -8,6 +8,7 @@
 #include "app/window/GlContext.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/Renderer.h"
+#include "platform/scene/Files.h"
 #include "platform/ui/imgui/OverlayUi.h"
 
 namespace ow {
@@ -84,12 +85,18 @@ bool capturePicture(gl::Renderer& renderer, Scene& scene, int width, int height,
 }
 
 bool writePng(const Picture& picture, const std::string& file, std::string& error) {
-  if (!stbi_write_png(file.c_str(), picture.width, picture.height, 3, picture.rgb.data(),
-                      picture.width * 3)) {
-    error = "cannot write the picture " + file;
+  // Encoded in memory, then written with every call checked: the encoder's own file writing
+  // reports a full disk as success.
+  std::string png;
+  auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, picture.width, picture.height, 3, picture.rgb.data(),
+                              picture.width * 3)) {
+    error = "the picture could not be encoded";
     return false;
   }
-  return true;
+  return writeWholeFile(file, png, false, error);
 }
 
 bool writeScreenshot(Scene& scene, int width, int height, const std::string& file, std::string& error) {

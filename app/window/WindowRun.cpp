@@ -166,8 +166,7 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
   input->close();
   stage->detach();
   renderer.reset();
-  int code = session.exitCode();
-  return code != 0 ? code : (pictureOk ? 0 : 1);
+  return pictureOk ? session.exitCode() : kExitOutputLost;
 }
 
 }  // namespace ow

@@ -1,8 +1,11 @@
 #include "platform/scene/DebugLog.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+
+#include "platform/scene/Files.h"
 
 namespace ow {
 
@@ -83,16 +86,28 @@ std::string traceJson(const LogLine& line) {
 }
 
 TraceSink::~TraceSink() {
-  if (owned_ && out_)
-    std::fclose(out_);
-  else if (out_)
-    std::fflush(out_);
+  std::string cause;
+  close(cause);
 }
 
 void TraceSink::write(const LogLine& line) {
+  if (!out_ || failed_) return;
   std::string s = traceJson(line);
   s += '\n';
-  std::fwrite(s.data(), 1, s.size(), out_);
+  errno = 0;
+  if (std::fwrite(s.data(), 1, s.size(), out_) != s.size()) failed_ = errno ? errno : EIO;
+}
+
+bool TraceSink::close(std::string& cause) {
+  if (out_) {
+    errno = 0;
+    if (std::fflush(out_) != 0 && !failed_) failed_ = errno ? errno : EIO;
+    if (owned_ && std::fclose(out_) != 0 && !failed_) failed_ = errno ? errno : EIO;
+    out_ = nullptr;
+  }
+  if (!failed_) return true;
+  cause = systemReason(failed_);
+  return false;
 }
 
 std::vector<std::string> CaptureSink::texts() const {

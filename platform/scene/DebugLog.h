@@ -55,16 +55,21 @@ class TextSink : public LogSink {
   void write(const LogLine& line) override;
 };
 
-// One JSON object per line: {"frame":..,"time":..,"level":"info","text":".."}.
+// One JSON object per line: {"frame":..,"time":..,"level":"info","text":".."}. Every write is
+// checked; after the first failure nothing more is written, and `close` reports it.
 class TraceSink : public LogSink {
  public:
   explicit TraceSink(std::FILE* out, bool owned) : out_(out), owned_(owned) {}
   ~TraceSink() override;
   void write(const LogLine& line) override;
+  // Flushes, and closes a stream the sink owns. False when a write, the flush or the close
+  // failed, with the failing call's reason in `cause`.
+  bool close(std::string& cause);
 
  private:
   std::FILE* out_;
   bool owned_;
+  int failed_ = 0;  // the first failure's error number
 };
 std::string traceJson(const LogLine& line);
 

@@ -43,10 +43,13 @@ fs::path scratch() {
   return dir;
 }
 
-Exit run(const std::string& args) {
+// `out` is where standard output goes (a shell redirection); by default, a file read back.
+Exit run(const std::string& args, std::string out = "") {
   fs::path dir = scratch();
-  std::string cmd = "cd '" + kSource.string() + "' && '" OSTWICK_BINARY "' " + args + " >'" +
-                    (dir / "out").string() + "' 2>'" + (dir / "err").string() + "' </dev/null";
+  if (out.empty()) out = ">'" + (dir / "out").string() + "'";
+  std::string cmd = "cd '" + kSource.string() + "' && '" OSTWICK_BINARY "' " + args + " " + out + " 2>'" +
+                    (dir / "err").string() + "' </dev/null";
+  fs::remove(dir / "out");
   int status = std::system(cmd.c_str());
   Exit r;
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -58,10 +61,14 @@ Exit run(const std::string& args) {
 const std::string kWarnings = "--headless --scene tests/data/scenes/warnings.json --quiet";
 
 TEST(Binary, ABadOptionExitsWithCodeTwoAndOneLineNamingIt) {
-  const std::pair<const char*, const char*> cases[] = {{"--bogus", "--bogus"},
-                                                       {"--headless --fps", "--fps"},
-                                                       {"--seed many", "--seed"},
-                                                       {"--rolls 1,x", "--rolls"}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"--bogus", "--bogus"},
+      {"--headless --fps", "--fps"},
+      {"--seed many", "--seed"},
+      {"--rolls 1,x", "--rolls"},
+      {"--headless --fps 1e9", "--fps"},
+      {"--headless --until-exit --seconds 1e20", "--seconds"},
+      {"--headless --width 16384 --height 16384", "--width"}};
   for (auto [args, option] : cases) {
     Exit r = run(args);
     EXPECT_EQ(r.code, 2) << args;
@@ -76,6 +83,8 @@ TEST(Binary, HelpAndVersionGoToStdout) {
   Exit help = run("--help");
   EXPECT_EQ(help.code, 0);
   EXPECT_NE(help.out.find("--trace FILE"), std::string::npos);
+  for (const char* documented : {"0.1 to 1000", "0.001 to 86400", "16 to 4096", "  3  ", "  4  output lost"})
+    EXPECT_NE(help.out.find(documented), std::string::npos) << documented;
   Exit version = run("--version");
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.out.rfind("ostwick ", 0), 0u) << version.out;
@@ -124,6 +133,30 @@ TEST(Binary, WithoutQuietTheLogGoesToStderrAsText) {
   EXPECT_NE(r.err.find("warning: No texture at \"Image/no_such_poster\"; showing a placeholder"),
             std::string::npos)
       << r.err;
+}
+
+// A trace that cannot be written whole is output lost: exit code 4, never 0, and one line
+// naming the file and the cause. Also when the run itself did not finish (code 3).
+TEST(Binary, ATraceThatCannotBeWrittenExitsWithCodeFour) {
+  struct Case {
+    std::string args, out, line;
+  } cases[] = {
+      {kWarnings + " --seconds 0.5 --trace /dev/full", "",
+       "ostwick: cannot write the trace /dev/full: No space left on device"},
+      {kWarnings + " --until-exit --seconds 0.5 --trace /dev/full", "",
+       "ostwick: cannot write the trace /dev/full: No space left on device"},
+      {kWarnings + " --seconds 0.5 --trace /nonexistent-dir/t.jsonl", "",
+       "ostwick: cannot write the trace /nonexistent-dir/t.jsonl: No such file or directory"},
+      {kWarnings + " --seconds 0.5 --trace -", ">&-",
+       "ostwick: cannot write the trace to standard output: it is closed"},
+      {kWarnings + " --seconds 0.5 --trace -", ">/dev/full",
+       "ostwick: cannot write the trace to standard output: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    Exit r = run(c.args, c.out);
+    EXPECT_EQ(r.code, 4) << c.args << " " << c.out;
+    EXPECT_EQ(linesOf(r.err), std::vector<std::string>{c.line}) << c.args << " " << c.out;
+  }
 }
 
 TEST(Binary, UntilExitThatIsNeverReachedExitsWithCodeThree) {

@@ -52,6 +52,21 @@ TEST(Options, DefaultsAndEveryOption) {
   EXPECT_TRUE(all->quiet);
 }
 
+// Both ends of each documented range are taken.
+TEST(Options, TheEndsOfEachRangeAreAccepted) {
+  const std::vector<std::string> args[] = {
+      {"--fps", "0.1", "--seconds", "0.001", "--width", "16", "--height", "16"},
+      {"--fps", "1000", "--seconds", "86400", "--width", "4096", "--height", "4096"}};
+  for (const auto& a : args) {
+    std::string error;
+    auto o = parse(a, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->fps, std::stod(a[1]));
+    EXPECT_EQ(o->seconds, std::stod(a[3]));
+    EXPECT_EQ(o->width, std::stoi(a[5]));
+  }
+}
+
 struct BadOption {
   const char* name;
   std::vector<std::string> args;
@@ -82,6 +97,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
                                            BadOption{"RollsTrailingComma", {"--rolls", "1,"}, "--rolls"},
                                            BadOption{
                                                "AutoplayUnknown", {"--autoplay", "sleepy"}, "--autoplay"},
+                                           BadOption{"FpsTooHigh", {"--fps", "1e9"}, "--fps"},
+                                           BadOption{"FpsHuge", {"--fps", "1e308"}, "--fps"},
+                                           BadOption{"FpsTooLow", {"--fps", "1e-300"}, "--fps"},
+                                           BadOption{"SecondsTooLong", {"--seconds", "1e20"}, "--seconds"},
+                                           BadOption{"SecondsZero", {"--seconds", "0"}, "--seconds"},
+                                           BadOption{"WidthTooLarge", {"--width", "16384"}, "--width"},
+                                           BadOption{"HeightJustTooLarge", {"--height", "4097"}, "--height"},
                                            BadOption{"WidthTooSmall", {"--width", "4"}, "--width"},
                                            BadOption{"HeightNotANumber", {"--height", "tall"}, "--height"}),
                          [](const auto& info) { return std::string(info.param.name); });

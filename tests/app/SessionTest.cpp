@@ -45,6 +45,7 @@ class Roller : public Component {
 struct Outcome {
   int code = -1;
   std::uint64_t frames = 0;
+  double gameTime = 0;
   std::vector<nlohmann::json> trace;
   std::string text;
 };
@@ -63,6 +64,7 @@ Outcome runSession(Options o) {
     if (!s.start()) return out;
     out.code = s.runHeadless();
     out.frames = s.runtime().time().frame;
+    out.gameTime = s.runtime().time().gameTime;
   }
   std::ifstream in(file);
   for (std::string line; std::getline(in, line);) {
@@ -118,6 +120,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunLength,
                                            LengthCase{"HundredFortyFour", 144, 2.5, 360},
                                            LengthCase{"TenForAMinute", 10, 60, 600}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A frame counts at most 1/3 s of game time, however slow the frame rate: the run still lasts
+// the seconds asked for, also as --until-exit's upper bound, at either end of the ranges.
+TEST(Session, EveryAllowedFrameRateRunsToTheTimeAskedFor) {
+  struct Case {
+    double fps, seconds;
+    bool untilExit;
+    std::uint64_t frames;
+    int code;
+  } cases[] = {{0.1, 900, false, 2700, 0},
+               {0.1, 900, true, 2700, 3},
+               {2, 30, false, 90, 0},
+               {1000, 3, true, 3000, 3},
+               {60, 0.001, false, 1, 0}};
+  for (const Case& c : cases) {
+    Options o;
+    o.fps = c.fps;
+    o.seconds = c.seconds;
+    o.untilExit = c.untilExit;
+    Outcome r = runSession(o);
+    EXPECT_EQ(r.code, c.code) << c.fps;
+    EXPECT_EQ(r.frames, c.frames) << c.fps;
+    EXPECT_GE(r.gameTime, c.seconds * (1 - 1e-6)) << c.fps;
+  }
+}
 
 TEST(Session, SeedAndRollsReachTheGameAndTheSameOptionsGiveTheSameTrace) {
   Options o;

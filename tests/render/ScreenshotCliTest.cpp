@@ -56,11 +56,18 @@ TEST(ScreenshotCli, HeadlessRunWritesAPictureOfTheAskedSize) {
   fs::remove(out);
 }
 
+// A picture that cannot be written whole (no such folder, a full disk) is output lost: exit
+// code 4 and one line naming the file and the cause; nothing half written stays.
 TEST(ScreenshotCli, UnwritablePictureFailsTheRunWithAReason) {
-  Outcome r = ostwick("--headless --quiet --seconds 0.05 --scene " OSTWICK_TEST_DATA
-                      "/render_room.json --screenshot /nonexistent-dir/shot.png");
-  EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.err.find("screenshot"), std::string::npos) << r.err;
+  const std::pair<const char*, const char*> cases[] = {
+      {"/nonexistent-dir/shot.png", "No such file or directory"}, {"/dev/full", "No space left on device"}};
+  for (auto [file, cause] : cases) {
+    Outcome r = ostwick("--headless --quiet --seconds 0.05 --scene " OSTWICK_TEST_DATA
+                        "/render_room.json --screenshot " +
+                        std::string(file));
+    EXPECT_EQ(r.code, 4) << file;
+    EXPECT_EQ(r.err, "ostwick: cannot write the screenshot " + std::string(file) + ": " + cause + "\n");
+  }
 }
 
 }  // namespace
