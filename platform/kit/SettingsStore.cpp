@@ -1,14 +1,12 @@
 #include "platform/kit/SettingsStore.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/DebugLog.h"
+#include "platform/scene/Files.h"
 
 namespace ow {
 
@@ -27,39 +25,74 @@ std::optional<std::filesystem::path>& settingsFile() {
 namespace {
 using json = nlohmann::json;
 
+// A settings file is a few hundred bytes; anything near this is not one.
+constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
+
+std::filesystem::path temporaryFor(const std::filesystem::path& file) { return file.string() + ".tmp"; }
+
+// Takes one value when it has the field's type; otherwise names it in `wrong` and leaves the
+// default.
 template <class T>
-void take(const json& j, const char* key, T& into) {
+void take(const json& j, const char* key, T& into, std::string& wrong) {
   auto it = j.find(key);
   if (it == j.end()) return;
+  const char* expected = nullptr;
   if constexpr (std::is_same_v<T, bool>) {
-    if (it->is_boolean()) into = it->get<bool>();
+    if (it->is_boolean())
+      into = it->get<bool>();
+    else
+      expected = "true or false";
   } else {
-    if (it->is_number()) into = it->get<T>();
+    if (it->is_number())  // within a float's range before the cast; clamp() does the rest
+      into = static_cast<T>(std::clamp(it->get<double>(), -1e30, 1e30));
+    else
+      expected = "a number";
   }
+  if (expected)
+    wrong += std::string(wrong.empty() ? "" : ", ") + key + " (expected " + expected + ", found " +
+             it->type_name() + ")";
 }
 }  // namespace
 
+void readSettings(const std::string& text, const std::string& label, Settings& out, DebugLog& log) {
+  out = Settings{};
+  json j = json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    log.warning("The settings at " + label + " cannot be read; using the defaults");
+    return;
+  }
+  std::string wrong;
+  take(j, "lookSensitivity", out.lookSensitivity, wrong);
+  take(j, "invertLook", out.invertLook, wrong);
+  take(j, "fieldOfView", out.fieldOfView, wrong);
+  take(j, "masterVolume", out.masterVolume, wrong);
+  take(j, "captions", out.captions, wrong);
+  take(j, "touchControlSize", out.touchControlSize, wrong);
+  out.clamp();
+  if (!wrong.empty())
+    log.warning("The settings at " + label +
+                " have values of the wrong type, replaced by their defaults: " + wrong);
+}
+
 void loadSettings(const std::filesystem::path& file, Settings& out, DebugLog& log) {
   out = Settings{};
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    log.warning("No settings at " + file.string() + "; using the defaults");
-    return;
+  // A save cut short (the game killed mid-write) leaves its temporary file: the settings
+  // themselves are whole, the temporary goes.
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(temporaryFor(file), ec)))
+    std::filesystem::remove(temporaryFor(file), ec);
+  std::string text, cause;
+  switch (readRegularFile(file, kMaxSettingsBytes, text, cause)) {
+    case ReadOutcome::Read:
+      readSettings(text, file.string(), out, log);
+      return;
+    case ReadOutcome::Missing:
+      log.warning("No settings at " + file.string() + "; using the defaults");
+      return;
+    default:
+      log.warning("The settings at " + file.string() + " cannot be read (" + cause + "); using the defaults");
+      return;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  json j = json::parse(text.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    log.warning("The settings at " + file.string() + " cannot be read; using the defaults");
-    return;
-  }
-  take(j, "lookSensitivity", out.lookSensitivity);
-  take(j, "invertLook", out.invertLook);
-  take(j, "fieldOfView", out.fieldOfView);
-  take(j, "masterVolume", out.masterVolume);
-  take(j, "captions", out.captions);
-  take(j, "touchControlSize", out.touchControlSize);
-  out.clamp();
 }
 
 bool saveSettings(const std::filesystem::path& file, const Settings& s, std::string& error) {
@@ -75,26 +108,17 @@ bool saveSettings(const std::filesystem::path& file, const Settings& s, std::str
     error = "cannot make " + file.parent_path().string() + ": " + ec.message();
     return false;
   }
-  const std::filesystem::path temp = file.string() + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    error = "cannot write " + temp.string();
-    return false;
-  }
-  const std::string body = j.dump(2) + "\n";
-  bool ok = std::fwrite(body.data(), 1, body.size(), f) == body.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) {
-    std::filesystem::remove(temp, ec);
-    error = "cannot write " + temp.string();
+  const std::filesystem::path temp = temporaryFor(file);
+  std::string cause;
+  if (!writeWholeFile(temp, j.dump(2) + "\n", true, cause)) {
+    error = "cannot write " + temp.string() + ": " + cause;
     return false;
   }
   std::filesystem::rename(temp, file, ec);
   if (ec) {
-    std::filesystem::remove(temp, ec);
     error = "cannot replace " + file.string() + ": " + ec.message();
+    std::error_code ignored;  // the reason above is the rename's, whatever the clean-up meets
+    std::filesystem::remove(temp, ignored);
     return false;
   }
   return true;

@@ -16,8 +16,12 @@ class DebugLog;
 std::optional<std::filesystem::path> preferenceFolder();
 
 // Reads `file` into `out`: values it has replace the defaults, unknown keys are ignored, and
-// every value is brought into its range. Missing or corrupt: `out` is the defaults, one warning.
+// every value is brought into its range. Only a regular file of at most 64 KB is read; missing,
+// anything else or corrupt: `out` is the defaults, one warning. Values of the wrong type keep
+// their defaults and are named in one warning. A temporary file a cut-off save left is removed.
 void loadSettings(const std::filesystem::path& file, Settings& out, DebugLog& log);
+// The same for the text of a settings file; `label` names it in warnings.
+void readSettings(const std::string& text, const std::string& label, Settings& out, DebugLog& log);
 // Writes atomically; false with the reason in `error`.
 bool saveSettings(const std::filesystem::path& file, const Settings& settings, std::string& error);
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "platform/kit/SettingsStore.h"
 #include "platform/scene/DebugLog.h"
 
@@ -55,12 +57,12 @@ TEST(SettingsStore, MissingOrCorruptFilesGiveTheDefaultsAndOneWarning) {
     const char* name;
     const char* text;  // null: no file at all
     std::size_t warnings;
-  } cases[] = {
-      {"missing", nullptr, 1},
-      {"cut off", "{\"fieldOfView\": 9", 1},
-      {"not an object", "[1, 2, 3]", 1},
-      {"binary", "\x01\x02\xff", 1},
-      {"out of range and wrong types", "{\"fieldOfView\": 1000, \"captions\": \"yes\", \"other\": 1}", 0}};
+  } cases[] = {{"missing", nullptr, 1},
+               {"cut off", "{\"fieldOfView\": 9", 1},
+               {"not an object", "[1, 2, 3]", 1},
+               {"binary", "\x01\x02\xff", 1},
+               {"out of range and unknown", "{\"fieldOfView\": 1000, \"other\": 1}", 0},
+               {"far out of range", "{\"fieldOfView\": 1e308, \"masterVolume\": -1e400}", 1}};
   for (const Case& c : cases) {
     const auto file = dir.path / (std::string(c.name) + ".json");
     if (c.text) std::ofstream(file, std::ios::binary) << c.text;
@@ -74,17 +76,85 @@ TEST(SettingsStore, MissingOrCorruptFilesGiveTheDefaultsAndOneWarning) {
   }
 }
 
+// Each value of the wrong type is named, in one warning, and keeps its default; the rest of
+// the file still counts.
+TEST(SettingsStore, ValuesOfTheWrongTypeAreNamedAndReplacedByTheirDefaults) {
+  Log l;
+  Settings got;
+  readSettings(R"({"fieldOfView": "wide", "captions": 1, "invertLook": true, "masterVolume": [0.5]})",
+               "prefs.json", got, l.log);
+  ASSERT_EQ(l.warnings(), 1u);
+  EXPECT_EQ(l.capture->texts(LogLevel::Warning)[0],
+            "The settings at prefs.json have values of the wrong type, replaced by their defaults: "
+            "fieldOfView (expected a number, found string), masterVolume (expected a number, found array), "
+            "captions (expected true or false, found number)");
+  EXPECT_EQ(got.fieldOfView, Settings{}.fieldOfView);
+  EXPECT_EQ(got.masterVolume, Settings{}.masterVolume);
+  EXPECT_FALSE(got.captions);
+  EXPECT_TRUE(got.invertLook);
+}
+
+// Only a regular file is read: a folder, a FIFO (which would wait for a writer for ever), a
+// device behind a link (which never ends) or a huge file give the defaults and one warning.
+TEST(SettingsStore, AnythingButASmallRegularFileGivesTheDefaultsWithoutReading) {
+  Folder dir;
+  std::filesystem::create_directories(dir.path);
+  const auto folder = dir.path / "folder.json", fifo = dir.path / "fifo.json", zero = dir.path / "zero.json",
+             big = dir.path / "big.json";
+  std::filesystem::create_directories(folder);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", zero);
+  std::ofstream(big) << "{\"captions\": true" << std::string(70 * 1024, ' ') << "}";
+  const std::pair<std::filesystem::path, const char*> cases[] = {{folder, "(not a regular file)"},
+                                                                 {fifo, "(not a regular file)"},
+                                                                 {zero, "(not a regular file)"},
+                                                                 {big, "(larger than 65536 bytes)"}};
+  for (const auto& [file, cause] : cases) {
+    Log l;
+    Settings got;
+    got.captions = true;
+    loadSettings(file, got, l.log);
+    ASSERT_EQ(l.warnings(), 1u) << file;
+    EXPECT_EQ(l.capture->texts(LogLevel::Warning)[0],
+              "The settings at " + file.string() + " cannot be read " + cause + "; using the defaults");
+    EXPECT_FALSE(got.captions) << file;
+  }
+}
+
+TEST(SettingsStore, ATemporaryFileLeftByACutOffSaveIsRemoved) {
+  Folder dir;
+  std::filesystem::create_directories(dir.path);
+  std::ofstream(dir.path / "settings.json") << "{\"captions\": true}";
+  std::ofstream(dir.path / "settings.json.tmp") << "{\"capt";
+  Log l;
+  Settings got;
+  loadSettings(dir.path / "settings.json", got, l.log);
+  EXPECT_TRUE(got.captions);
+  EXPECT_EQ(l.warnings(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(dir.path / "settings.json.tmp"));
+}
+
 TEST(SettingsStore, AFileThatCannotBeWrittenIsReportedAndTheOldOneStays) {
   Folder dir;
   std::filesystem::create_directories(dir.path / "settings.json.tmp");  // in the way of the temporary file
   std::ofstream(dir.path / "settings.json") << "{\"captions\": true}";
   std::string error;
   EXPECT_FALSE(saveSettings(dir.path / "settings.json", Settings{}, error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error, "cannot write " + (dir.path / "settings.json.tmp").string() + ": Is a directory");
   Log l;
   Settings kept;
   loadSettings(dir.path / "settings.json", kept, l.log);
   EXPECT_TRUE(kept.captions);
+}
+
+// The reason given is the failing call's own, not whatever the clean-up after it met.
+TEST(SettingsStore, AFolderInPlaceOfTheFileIsReportedWithTheRenamesReason) {
+  Folder dir;
+  std::filesystem::create_directories(dir.path / "settings.json" / "inside");
+  std::string error;
+  EXPECT_FALSE(saveSettings(dir.path / "settings.json", Settings{}, error));
+  EXPECT_EQ(error, "cannot replace " + (dir.path / "settings.json").string() + ": Is a directory");
+  EXPECT_FALSE(std::filesystem::exists(dir.path / "settings.json.tmp"));
 }
 
 }  // namespace
