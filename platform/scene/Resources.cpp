@@ -1,5 +1,6 @@
 #include "platform/scene/Resources.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/scene/DebugLog.h"
@@ -25,6 +26,23 @@ std::filesystem::path Resources::fileFor(std::string_view path, const char* exte
   return root_ / (std::string(path) + extension);
 }
 
+std::optional<std::filesystem::path> Resources::realFile(std::string_view path, const char* extension,
+                                                         std::string& outside) const {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path real = fs::canonical(fileFor(path, extension), ec);
+  if (ec || !fs::is_regular_file(real, ec)) return std::nullopt;
+  const fs::path root = fs::canonical(root_, ec);
+  if (ec) return std::nullopt;
+  // Part by part, so "assets2/x" is not taken for a file inside "assets".
+  auto [r, f] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+  if (r != root.end()) {
+    outside = " inside the resource folder (a link leads out of it)";
+    return std::nullopt;
+  }
+  return real;
+}
+
 namespace {
 // Reads the size from a PNG header without decoding the pixels.
 void readPngSize(Texture& t) {
@@ -44,14 +62,13 @@ Ref<Texture> Resources::texture(std::string_view path) {
     t->placeholder = true;
     log_.warning("Resource path refused: \"" + std::string(path) + "\"");
   } else {
-    std::filesystem::path file = fileFor(path, ".png");
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) {
-      t->file = file.string();
+    std::string outside;
+    if (auto file = realFile(path, ".png", outside)) {
+      t->file = file->string();
       readPngSize(*t);
     } else {
       t->placeholder = true;
-      log_.warning("No texture at \"" + std::string(path) + "\"; showing a placeholder");
+      log_.warning("No texture at \"" + std::string(path) + "\"" + outside + "; showing a placeholder");
     }
   }
   Ref<Texture> ref(t.get());
@@ -66,15 +83,15 @@ Ref<AudioClip> Resources::clip(std::string_view path) {
     c->placeholder = true;
     log_.warning("Resource path refused: \"" + std::string(path) + "\"");
   } else {
-    std::filesystem::path file = fileFor(path, ".wav");
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) {
-      c->file = file.string();
-      auto bytes = std::filesystem::file_size(file, ec);
+    std::string outside;
+    if (auto file = realFile(path, ".wav", outside)) {
+      c->file = file->string();
+      std::error_code ec;
+      auto bytes = std::filesystem::file_size(*file, ec);
       if (!ec && bytes > 44) c->seconds = static_cast<float>(bytes - 44) / (2.0f * 44100.0f);
     } else {
       c->placeholder = true;
-      log_.warning("No sound at \"" + std::string(path) + "\"; it will be silent");
+      log_.warning("No sound at \"" + std::string(path) + "\"" + outside + "; it will be silent");
     }
   }
   Ref<AudioClip> ref(c.get());

@@ -1,10 +1,12 @@
 #pragma once
 // The game's built-in resources, loaded by path from one folder: "Image/station3_01" is
 // <root>/Image/station3_01.png, "Audio/arrival" is <root>/Audio/arrival.wav. A path that would
-// leave the folder is refused; a path that names nothing yields a placeholder and one warning.
+// leave the folder is refused; a path that names nothing, or whose file (links resolved) lies
+// outside the folder, yields a placeholder and one warning.
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +31,11 @@ class Resources {
   std::filesystem::path fileFor(std::string_view path, const char* extension) const;
 
  private:
+  // The file a safe path names, links resolved, when it is a regular file inside the folder;
+  // `outside` says so when it is one outside.
+  std::optional<std::filesystem::path> realFile(std::string_view path, const char* extension,
+                                                std::string& outside) const;
+
   DebugLog& log_;
   std::filesystem::path root_ = "assets";
   std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures_;
