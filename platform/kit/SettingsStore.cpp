@@ -109,6 +109,11 @@ bool saveSettings(const std::filesystem::path& file, const Settings& s, std::str
     return false;
   }
   const std::filesystem::path temp = temporaryFor(file);
+  // Whatever sits at the temporary's name goes first: writing into a FIFO there would wait for
+  // a reader for ever, and writing through a link there would change the file it leads to.
+  std::error_code stale;
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(temp, stale)))
+    std::filesystem::remove(temp, stale);
   std::string cause;
   if (!writeWholeFile(temp, j.dump(2) + "\n", true, cause)) {
     error = "cannot write " + temp.string() + ": " + cause;

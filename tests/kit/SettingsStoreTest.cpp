@@ -157,5 +157,34 @@ TEST(SettingsStore, AFolderInPlaceOfTheFileIsReportedWithTheRenamesReason) {
   EXPECT_FALSE(std::filesystem::exists(dir.path / "settings.json.tmp"));
 }
 
+// A FIFO would make the save wait for a reader for ever; a link would be written through.
+TEST(SettingsStore, WhatSitsAtTheTemporaryNameIsReplacedNotWrittenInto) {
+  Folder dir;
+  std::filesystem::create_directories(dir.path);
+  const auto file = dir.path / "settings.json";
+  const auto temp = dir.path / "settings.json.tmp";
+  const auto target = dir.path / "elsewhere.txt";
+  std::ofstream(target) << "untouched";
+  for (bool fifo : {true, false}) {
+    std::filesystem::remove(temp);
+    if (fifo)
+      ASSERT_EQ(::mkfifo(temp.c_str(), 0600), 0);
+    else
+      std::filesystem::create_symlink(target, temp);
+    Settings s;
+    s.fieldOfView = fifo ? 71 : 72;
+    std::string error;
+    ASSERT_TRUE(saveSettings(file, s, error)) << error;
+    Log log;
+    Settings back;
+    loadSettings(file, back, log.log);
+    EXPECT_EQ(back.fieldOfView, s.fieldOfView);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+  }
+  std::ifstream in(target);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text, "untouched");
+}
+
 }  // namespace
 }  // namespace ow
