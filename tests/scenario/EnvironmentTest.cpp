@@ -49,7 +49,7 @@ void expectPosters(const test::ScenarioScene& s, const char* const (&paths)[5]) 
 
 // Everything the reset puts back.
 void expectNormalLook(const test::ScenarioScene& s) {
-  for (Light* l : s.lights) EXPECT_EQ(l->colour, Rgba(1, 1, 1, 1));
+  for (Light* l : s.lights) EXPECT_EQ(l->colour, (Rgba{1, 1, 1, 1}));
   EXPECT_EQ(s.poorMan->localScale(), Vec3(1, 1, 1));
   EXPECT_EQ(test::texturePath(*s.trainMat, "_MainTex"), "Image/train_clean");
   EXPECT_TRUE(s.platformLight->activeSelf());
@@ -155,7 +155,7 @@ TEST(Reset, PaintsOnlyTheOwnLightOfActiveTaggedObjectsAndLeavesTheRestAlone) {
   const auto signWrites = l.s.sign1Mat->writes;
 
   l.m.normalSettings();
-  EXPECT_EQ(tagged.colour, Rgba(1, 1, 1, 1));
+  EXPECT_EQ(tagged.colour, (Rgba{1, 1, 1, 1}));
   EXPECT_EQ(tagged.intensity, 3);
   EXPECT_EQ(untagged.colour, red);
   EXPECT_EQ(asleep.colour, red);
