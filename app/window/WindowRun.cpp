@@ -16,7 +16,7 @@
 #include "platform/audio/openal/OpenAlAudio.h"
 #include "platform/input/Input.h"
 #include "platform/input/sdl/SdlInput.h"
-#include "platform/kit/Settings.h"
+#include "platform/settings/Settings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/imgui/OverlayUi.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Fingers on a touch screen, read against the layout the overlay draws the touch controls in
-// (platform/ui/TouchLayout.h), so each control acts where it is drawn:
+// (TouchLayout.h), so each control acts where it is drawn:
 //   - a finger that lands in the move area is a stick: its push is measured from where it
 //     landed, full at the drawn stick's radius;
 //   - one that lands in the look area turns the view as it drags;
@@ -12,7 +12,7 @@
 #include <map>
 
 #include "platform/input/Input.h"
-#include "platform/ui/TouchLayout.h"
+#include "platform/input/TouchLayout.h"
 
 namespace ow {
 

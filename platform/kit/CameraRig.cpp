@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/kit/Settings.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Runtime.h"
+#include "platform/settings/Settings.h"
 
 namespace ow {
 

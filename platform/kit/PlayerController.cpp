@@ -1,6 +1,6 @@
 #include "platform/kit/PlayerController.h"
 
-#include "platform/kit/Settings.h"
+#include "platform/settings/Settings.h"
 
 #include <algorithm>
 #include <cmath>

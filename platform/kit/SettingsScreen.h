@@ -4,11 +4,12 @@
 // hiding its object and then telling the close event's listeners.
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
+#include "platform/ui/SettingsPanel.h"
 #include "platform/ui/Widgets.h"
 
 namespace ow {
 
-class SettingsScreen : public Component {
+class SettingsScreen : public SettingsPanel {
  public:
   static constexpr std::string_view kKind = "SettingsScreen";
   static void describe(Describe<SettingsScreen>& d) { d.field("closeButton", &SettingsScreen::closeButton); }
@@ -20,7 +21,7 @@ class SettingsScreen : public Component {
 
   bool open() const { return object().activeInHierarchy(); }
   // Only an open screen closes: a closed one changes nothing and raises nothing.
-  void close();
+  void close() override;
   // What the close input calls.
   void onCloseInput() { close(); }
 

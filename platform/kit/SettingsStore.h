@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/kit/Settings.h"
+#include "platform/settings/Settings.h"
 
 namespace ow {
 

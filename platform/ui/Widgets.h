@@ -1,25 +1,11 @@
 #pragma once
-// Overlay widgets: an image with a colour, a button with click listeners, a line of text.
+// Overlay widgets: an image with a colour (platform/render/Image.h), a button with click
+// listeners, a line of text.
+#include "platform/render/Image.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
 
 namespace ow {
-
-// Drawn over the 3D view. With `fullscreen` it covers the whole screen (the fade image).
-class Image : public DataComponent {
- public:
-  static constexpr std::string_view kKind = "Image";
-  static void describe(Describe<Image>& d) {
-    d.field("colour", &Image::colour)
-        .field("texture", &Image::texture)
-        .field("fullscreen", &Image::fullscreen)
-        .field("order", &Image::order);
-  }
-  Rgba colour{1, 1, 1, 1};
-  Ref<Texture> texture;
-  bool fullscreen = true;
-  std::int32_t order = 0;  // higher draws later, on top
-};
 
 class Button : public DataComponent {
  public:

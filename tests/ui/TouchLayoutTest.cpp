@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "platform/kit/Settings.h"
-#include "platform/ui/TouchLayout.h"
+#include "platform/input/TouchLayout.h"
+#include "platform/settings/Settings.h"
 
 namespace ow {
 namespace {

@@ -13,8 +13,8 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/openal/AlDevice.h"
-#include "platform/kit/Settings.h"
 #include "platform/scene/Runtime.h"
+#include "platform/settings/Settings.h"
 
 namespace ow {
 

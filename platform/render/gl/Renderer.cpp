@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "platform/render/Image.h"
 #include "platform/render/gl/ColourTarget.h"
 #include "platform/scene/Runtime.h"
-#include "platform/ui/Widgets.h"
 
 namespace ow::gl {
 

@@ -5,7 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "platform/ui/TouchLayout.h"
+#include "platform/input/TouchLayout.h"
 #include "platform/ui/imgui/OverlayStyle.h"
 
 namespace ow {
@@ -257,9 +257,9 @@ void OverlayImGui::runPresses() {
   pressed.swap(pressed_);
   for (const Ref<Button>& b : pressed)
     if (Button* button = b.get()) button->click();
-  Ref<SettingsScreen> back = backPressed_;
+  Ref<SettingsPanel> back = backPressed_;
   backPressed_.reset();
-  if (SettingsScreen* screen = back.get()) screen->close();
+  if (SettingsPanel* screen = back.get()) screen->close();
 }
 
 }  // namespace ow

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit/Settings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/Runtime.h"
+#include "platform/settings/Settings.h"
 #include "platform/ui/RunSummary.h"
 #include "platform/ui/imgui/OverlayModel.h"
 
@@ -61,7 +61,7 @@ class OverlayImGui {
   OverlayContent content_;
   std::vector<ShownButton> shownButtons_;
   std::vector<Ref<Button>> pressed_;
-  Ref<SettingsScreen> backPressed_;
+  Ref<SettingsPanel> backPressed_;
   std::set<std::string> shownBefore_, shownNow_;
 };
 

@@ -101,8 +101,8 @@ OverlayContent collectOverlay(const Scene& scene, const RunSummary& summary, con
                    [](const OverlayLayer& a, const OverlayLayer& b) { return a.order < b.order; });
 
   for (Component* c : scene.components())
-    if (auto* s = dynamic_cast<SettingsScreen*>(c); s && shows(*s)) {
-      out.settingsScreen = Ref<SettingsScreen>(s);
+    if (auto* s = dynamic_cast<SettingsPanel*>(c); s && shows(*s)) {
+      out.settingsScreen = Ref<SettingsPanel>(s);
       break;
     }
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit/Settings.h"
-#include "platform/kit/SettingsScreen.h"
 #include "platform/scene/Scene.h"
+#include "platform/settings/Settings.h"
 #include "platform/ui/RunSummary.h"
+#include "platform/ui/SettingsPanel.h"
 #include "platform/ui/Widgets.h"
 
 namespace ow {
@@ -38,9 +38,9 @@ struct OverlayLayer {
 };
 
 struct OverlayContent {
-  std::vector<OverlayLayer> layers;    // by order; equal orders in scene order
-  Ref<SettingsScreen> settingsScreen;  // the settings screen, while it is open
-  std::vector<std::string> captions;   // when captions are on
+  std::vector<OverlayLayer> layers;   // by order; equal orders in scene order
+  Ref<SettingsPanel> settingsScreen;  // the settings screen, while it is open
+  std::vector<std::string> captions;  // when captions are on
   bool menuShown() const;
   // The order the menus sit at: layers above it are drawn over the menus' buttons.
   std::int32_t menuOrder() const;

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/kit/Settings.h"
 #include "platform/scene/Runtime.h"
+#include "platform/settings/Settings.h"
 #include "platform/ui/RunSummary.h"
 #include "platform/ui/imgui/ImGuiGles3.h"
 #include "platform/ui/imgui/OverlayImGui.h"
