@@ -8,7 +8,7 @@
 
 #include "app/Options.h"
 #include "app/Session.h"
-#include "app/window/WindowRun.h"
+#include "app/WindowRun.h"
 #include "platform/kit/SettingsStore.h"
 
 namespace {

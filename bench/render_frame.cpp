@@ -20,7 +20,6 @@
 
 #include <stb/stb_image_write.h>
 
-#include "app/window/GlContext.h"
 #include "game/GameComponents.h"
 #include "platform/render/gl/ColourTarget.h"
 #include "platform/render/gl/Renderer.h"
@@ -28,6 +27,7 @@
 #include "platform/render/gl/TextureCache.h"
 #include "platform/scene/Runtime.h"
 #include "platform/sceneio/SceneFile.h"
+#include "platform/window/sdl/GlContext.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 # Start-up time (process start to the first frame shown), peak resident memory and the game
 # loop's frame times of the windowed game, under a private Xvfb with Mesa's software renderer.
 #   bench/render_startup.sh [build-dir] [runs] [scene]
-# The game writes its timings to OSTWICK_FRAME_LOG (see app/window/FrameLog.h).
+# The game writes its timings to OSTWICK_FRAME_LOG (see platform/window/sdl/FrameLog.h).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}

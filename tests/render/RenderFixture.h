@@ -9,9 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "app/window/GlContext.h"
-#include "app/window/Screenshot.h"
+#include "app/WindowRun.h"
 #include "platform/render/gl/Renderer.h"
+#include "platform/window/sdl/GlContext.h"
+#include "platform/window/sdl/Screenshot.h"
 #include "support/Harness.h"
 
 namespace ow::test {

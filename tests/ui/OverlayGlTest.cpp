@@ -10,9 +10,9 @@
 #include <SDL.h>
 
 #include "UiScene.h"
-#include "app/window/GlContext.h"
-#include "app/window/Screenshot.h"
 #include "platform/ui/imgui/OverlayUi.h"
+#include "platform/window/sdl/GlContext.h"
+#include "platform/window/sdl/Screenshot.h"
 
 namespace ow::test {
 namespace {

@@ -1,16 +1,8 @@
 #include "platform/render/gl/ColourTarget.h"
 
-#include <cstring>
+#include "platform/render/ExtensionList.h"
 
 namespace ow::gl {
-
-bool extensionListed(const char* list, const char* name) {
-  if (!list) return false;
-  std::size_t n = std::strlen(name);
-  for (const char* p = list; (p = std::strstr(p, name)); p += n)
-    if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
-  return false;
-}
 
 bool bgraTexturesKnown() {
   return extensionListed(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)),

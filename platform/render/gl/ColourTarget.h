@@ -5,9 +5,6 @@
 
 namespace ow::gl {
 
-// Whether a space-separated list of extensions names `name`, as a whole word.
-bool extensionListed(const char* list, const char* name);
-
 // Whether textures of blue-first bytes are known to this GL at all.
 bool bgraTexturesKnown();
 

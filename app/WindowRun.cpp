@@ -1,52 +1,61 @@
-#include "app/window/WindowRun.h"
-
-#include <SDL.h>
+#include "app/WindowRun.h"
 
 #include <iostream>
+#include <stdexcept>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 #include "app/Options.h"
 #include "app/Session.h"
-#include "app/window/FrameLog.h"
-#include "app/window/GlContext.h"
-#include "app/window/RenderStage.h"
-#include "app/window/Screenshot.h"
 #include "platform/audio/openal/OpenAlAudio.h"
 #include "platform/input/Input.h"
 #include "platform/input/sdl/SdlInput.h"
-#include "platform/settings/Settings.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/gl/Renderer.h"
+#include "platform/settings/Settings.h"
 #include "platform/ui/imgui/OverlayUi.h"
+#include "platform/window/sdl/FrameLog.h"
+#include "platform/window/sdl/GlContext.h"
+#include "platform/window/sdl/RenderStage.h"
+#include "platform/window/sdl/Screenshot.h"
+#include "platform/window/sdl/WindowSystem.h"
 
 namespace ow {
 
-namespace {
+bool capturePicture(gl::Renderer& renderer, Scene& scene, int width, int height, Picture& out,
+                    std::string& error, const std::function<void(int width, int height)>& drawOver) {
+  auto drawScene = [&](unsigned framebuffer) {
+    const bool late = renderer.viewOneFrameLate;
+    renderer.viewOneFrameLate = false;
+    renderer.render(scene, width, height, framebuffer);
+    renderer.viewOneFrameLate = late;
+  };
+  return capturePicture(width, height, drawScene, out, error, drawOver);
+}
 
-// The game's cursor wish, applied to SDL only when it changes.
-class CursorState {
- public:
-  void apply(const Cursor& c) {
-    if (!known_ || c.locked != locked_) SDL_SetRelativeMouseMode(c.locked ? SDL_TRUE : SDL_FALSE);
-    if (!known_ || c.visible != visible_) SDL_ShowCursor(c.visible ? SDL_ENABLE : SDL_DISABLE);
-    known_ = true;
-    locked_ = c.locked;
-    visible_ = c.visible;
+bool writeScreenshot(Scene& scene, int width, int height, const std::string& file, std::string& error) {
+  auto context = OffscreenGl::create(error);
+  if (!context) return false;
+  Picture picture;
+  try {
+    gl::Renderer renderer;
+    renderer.renderScale = 1.0f;  // pictures for the record are drawn at full size
+    // The overlay draws the full-screen images with its widgets; without it the renderer does.
+    OverlayUi overlay;
+    bool overlayUp = scene.runtime() && overlay.init(nullptr, scene.runtime()->resources().root());
+    renderer.drawOverlayImages = !overlayUp;
+    auto over = [&](int w, int h) { overlay.draw(*scene.runtime(), w, h); };
+    bool ok = capturePicture(renderer, scene, width, height, picture, error,
+                             overlayUp ? std::function<void(int, int)>(over) : nullptr);
+    overlay.shutdown();
+    if (!ok) return false;
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
   }
-
- private:
-  bool known_ = false, locked_ = false, visible_ = true;
-};
-
-struct SdlSession {
-  bool up = false;
-  ~SdlSession() {
-    if (up) SDL_Quit();
-  }
-};
-
-}  // namespace
+  return writePng(picture, file, error);
+}
 
 bool writeRunScreenshot(Session& session, const Options& options) {
   Scene* scene = session.runtime().scene();
@@ -62,14 +71,13 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
   // heap of their own; two shared heaps hold some 15 MB less for no loss of speed we can see.
   mallopt(M_ARENA_MAX, 2);
 #endif
-  SdlSession sdl;
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-    std::cerr << "ostwick: cannot start the window system: " << SDL_GetError()
+  WindowSystem system;
+  std::string error;
+  if (!system.start(error)) {
+    std::cerr << "ostwick: cannot start the window system: " << error
               << " (use --headless to run without a window)\n";
     return 1;
   }
-  sdl.up = true;
-  std::string error;
   auto window = GameWindow::open("Ostwick", options.width, options.height, error);
   if (!window) {
     std::cerr << "ostwick: " << error << "\n";
@@ -93,7 +101,10 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
   InputStage::install(rt).addSource(input);
   // Sound through the system's audio device (without one, silence and one warning line).
   OpenAlAudio::install(rt);
-  auto stage = std::make_shared<RenderStage>(*window, renderer);
+  auto stage = std::make_shared<RenderStage>(*window, [renderer](Scene& scene, int w, int h) {
+    renderer->renderScale = renderSettings().renderScale;
+    renderer->render(scene, w, h, 0);
+  });
   rt.addStage(stage);
   // The overlay widgets (menus, panels, the fade and the other full-screen images) over the 3D
   // view; without them the renderer draws the full-screen images itself.
@@ -109,35 +120,24 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
   FrameLog frameLog;
   if (frameLog.on()) stage->shown = [&frameLog] { frameLog.frameShown(); };
   // Without a display SDL may fall back to a driver that shows nothing; say so.
-  if (const char* driver = SDL_GetCurrentVideoDriver();
-      driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy"))
+  if (const std::string driver = WindowSystem::invisibleDriver(); !driver.empty())
     std::cerr << "ostwick: no display found; running without a visible window (video driver " << driver
               << ")\n";
 
   CursorState cursor;
-  const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  bool open = true;
-  while (open) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window->sdl(), &w, &h);
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) open = false;
-      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) window->toggleFullscreen();
+  FrameClock clock;
+  while (true) {
+    const bool open = pollWindowEvents(*window, [&](const SDL_Event& e, int w, int h) {
       if (hooks.event) hooks.event(e);
       // What the overlay takes (a click on a menu) does not also move the player.
-      if (overlayUp && overlay.handleEvent(e)) continue;
+      if (overlayUp && overlay.handleEvent(e)) return;
       input->handle(e, w, h);
-    }
+    });
     if (!open) break;
-    cursor.apply(rt.cursor());
+    cursor.apply(rt.cursor().locked, rt.cursor().visible);
     input->setMouseLook(rt.cursor().locked);
     input->setTouchControlSize(settings().touchControlSize);
-    Uint64 now = SDL_GetPerformanceCounter();
-    double dt = static_cast<double>(now - last) / ticks;
-    last = now;
-    if (!session.frame(dt)) break;
+    if (!session.frame(clock.next())) break;
   }
 
   bool pictureOk = true;
@@ -162,7 +162,7 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
   frameLog.write();
   if (hooks.closing) hooks.closing();
   overlay.shutdown();
-  SDL_SetRelativeMouseMode(SDL_FALSE);
+  CursorState::release();
   input->close();
   stage->detach();
   renderer.reset();

@@ -1,8 +1,11 @@
 #pragma once
 // The windowed run: an SDL window with a GLES 3.0 context, real frame times, input from the
 // keyboard, mouse, gamepad and touch, and the picture drawn in the runtime's presentation step.
+// Here the program picks the window's backends and joins them to the session.
 #include <functional>
 #include <string>
+
+#include "platform/window/Picture.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -11,7 +14,11 @@ namespace ow {
 
 class Session;
 class Runtime;
+class Scene;
 struct Options;
+namespace gl {
+class Renderer;
+}
 
 // Where other window-side layers (the overlay widgets) join the loop.
 struct WindowHooks {
@@ -29,5 +36,16 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
 // For a run without a window: draws the current scene offscreen and writes the PNG named by
 // `options.screenshot`. False, with the reason on stderr, when it cannot.
 bool writeRunScreenshot(Session& session, const Options& options);
+
+// Renders `scene` at width x height with `renderer` (its context must be current) into an
+// offscreen framebuffer and reads it back; a picture shows this frame's view, never the one
+// before. False with the reason in `error`. `drawOver`, when given, draws into the same
+// framebuffer after the scene (the overlay widgets).
+bool capturePicture(gl::Renderer& renderer, Scene& scene, int width, int height, Picture& out,
+                    std::string& error, const std::function<void(int width, int height)>& drawOver = {});
+
+// The whole offscreen path for a run without a window: a context of its own, a renderer, the
+// overlay widgets, the picture, the PNG.
+bool writeScreenshot(Scene& scene, int width, int height, const std::string& file, std::string& error);
 
 }  // namespace ow

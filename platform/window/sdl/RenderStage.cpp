@@ -1,25 +1,25 @@
-#include "app/window/RenderStage.h"
+#include "platform/window/sdl/RenderStage.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
-#include "app/window/GlContext.h"
-#include "platform/render/RenderSettings.h"
+#include <GLES3/gl3.h>
+
+#include "platform/window/sdl/GlContext.h"
 
 namespace ow {
 
-RenderStage::RenderStage(GameWindow& window, std::shared_ptr<gl::Renderer> renderer)
-    : window_(window), renderer_(std::move(renderer)) {}
+RenderStage::RenderStage(GameWindow& window, DrawScene drawScene)
+    : window_(window), drawScene_(std::move(drawScene)) {}
 
 void RenderStage::afterFrame(Runtime& rt) {
-  if (!renderer_) return;
+  if (!drawScene_) return;
   int w = 0, h = 0;
   window_.drawableSize(w, h);
   if (w <= 0 || h <= 0) return;  // minimised
-  renderer_->renderScale = renderSettings().renderScale;
   if (Scene* scene = rt.scene()) {
-    renderer_->render(*scene, w, h, 0);
+    drawScene_(*scene, w, h);
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);

@@ -1,10 +1,9 @@
 #pragma once
-// The runtime's presentation step for the window: draws the scene with the GL renderer into the
-// window and shows it, once per frame, after the game's own work for the frame.
+// The runtime's presentation step for the window: has the scene drawn into the window and shows
+// it, once per frame, after the game's own work for the frame.
+#include <cstdint>
 #include <functional>
-#include <memory>
 
-#include "platform/render/gl/Renderer.h"
 #include "platform/scene/Runtime.h"
 
 namespace ow {
@@ -13,12 +12,13 @@ class GameWindow;
 
 class RenderStage : public FrameStage {
  public:
-  RenderStage(GameWindow& window, std::shared_ptr<gl::Renderer> renderer);
+  // Draws the scene into the window's framebuffer at width x height (the renderer's job).
+  using DrawScene = std::function<void(Scene&, int width, int height)>;
+  RenderStage(GameWindow& window, DrawScene drawScene);
   void afterFrame(Runtime& rt) override;
-  gl::Renderer& renderer() { return *renderer_; }
-  // Lets go of the renderer while its context is still current; the stage draws nothing after.
+  // Lets go of what draws while the context is still current; the stage draws nothing after.
   void detach() {
-    renderer_.reset();
+    drawScene_ = nullptr;
     drawOver = nullptr;
     shown = nullptr;
   }
@@ -30,7 +30,7 @@ class RenderStage : public FrameStage {
 
  private:
   GameWindow& window_;
-  std::shared_ptr<gl::Renderer> renderer_;
+  DrawScene drawScene_;
   std::uint64_t shown_ = 0;
 };
 

@@ -1,15 +1,10 @@
-#include "app/window/Screenshot.h"
+#include "platform/window/sdl/Screenshot.h"
 
-#include <cstring>
-#include <stdexcept>
+#include <GLES3/gl3.h>
 
-#include <stb/stb_image_write.h>
-
-#include "app/window/GlContext.h"
-#include "platform/render/RenderSettings.h"
-#include "platform/render/gl/Renderer.h"
-#include "platform/scene/Files.h"
-#include "platform/ui/imgui/OverlayUi.h"
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace ow {
 
@@ -57,8 +52,9 @@ bool readPicture(unsigned fbo, int width, int height, Picture& out, std::string&
   return true;
 }
 
-bool capturePicture(gl::Renderer& renderer, Scene& scene, int width, int height, Picture& out,
-                    std::string& error, const std::function<void(int width, int height)>& drawOver) {
+bool capturePicture(int width, int height, const std::function<void(unsigned framebuffer)>& drawScene,
+                    Picture& out, std::string& error,
+                    const std::function<void(int width, int height)>& drawOver) {
   GLint largest = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
   if (width < 1 || height < 1 || width > largest || height > largest) {
@@ -71,55 +67,13 @@ bool capturePicture(gl::Renderer& renderer, Scene& scene, int width, int height,
     error = "the offscreen framebuffer is not complete";
     return false;
   }
-  // A picture shows this frame's view, never the one before.
-  const bool late = renderer.viewOneFrameLate;
-  renderer.viewOneFrameLate = false;
-  renderer.render(scene, width, height, target.fbo());
-  renderer.viewOneFrameLate = late;
+  drawScene(target.fbo());
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo());
   if (drawOver) {
     glViewport(0, 0, width, height);
     drawOver(width, height);
   }
   return readPicture(target.fbo(), width, height, out, error);
-}
-
-bool writePng(const Picture& picture, const std::string& file, std::string& error) {
-  // Encoded in memory, then written with every call checked: the encoder's own file writing
-  // reports a full disk as success.
-  std::string png;
-  auto append = [](void* to, void* data, int size) {
-    static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
-  };
-  if (!stbi_write_png_to_func(append, &png, picture.width, picture.height, 3, picture.rgb.data(),
-                              picture.width * 3)) {
-    error = "the picture could not be encoded";
-    return false;
-  }
-  return writeWholeFile(file, png, false, error);
-}
-
-bool writeScreenshot(Scene& scene, int width, int height, const std::string& file, std::string& error) {
-  auto context = OffscreenGl::create(error);
-  if (!context) return false;
-  Picture picture;
-  try {
-    gl::Renderer renderer;
-    renderer.renderScale = 1.0f;  // pictures for the record are drawn at full size
-    // The overlay draws the full-screen images with its widgets; without it the renderer does.
-    OverlayUi overlay;
-    bool overlayUp = scene.runtime() && overlay.init(nullptr, scene.runtime()->resources().root());
-    renderer.drawOverlayImages = !overlayUp;
-    auto over = [&](int w, int h) { overlay.draw(*scene.runtime(), w, h); };
-    bool ok = capturePicture(renderer, scene, width, height, picture, error,
-                             overlayUp ? std::function<void(int, int)>(over) : nullptr);
-    overlay.shutdown();
-    if (!ok) return false;
-  } catch (const std::exception& e) {
-    error = e.what();
-    return false;
-  }
-  return writePng(picture, file, error);
 }
 
 }  // namespace ow

@@ -1,4 +1,4 @@
-#include "app/window/FrameLog.h"
+#include "platform/window/sdl/FrameLog.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,13 +1,13 @@
-#include "app/window/GlContext.h"
+#include "platform/window/sdl/GlContext.h"
 
 #include <SDL.h>
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <GLES3/gl3.h>
 #include <vector>
 
-#include "platform/render/gl/ColourTarget.h"
-#include "platform/render/gl/GlHeaders.h"
+#include "platform/render/ExtensionList.h"
 
 namespace ow {
 
@@ -65,8 +65,8 @@ struct OffscreenGl::Egl {
     EGLint count = 0;
     eglChooseConfig(display, configWanted, &config, 1, &count);
     const char* ext = eglQueryString(display, EGL_EXTENSIONS);
-    bool configless = gl::extensionListed(ext, "EGL_KHR_no_config_context") ||
-                      gl::extensionListed(ext, "EGL_MESA_configless_context");
+    bool configless = extensionListed(ext, "EGL_KHR_no_config_context") ||
+                      extensionListed(ext, "EGL_MESA_configless_context");
     if (count < 1 && !configless) {
       error = "no EGL configuration for OpenGL ES 3";
       return false;
@@ -79,7 +79,7 @@ struct OffscreenGl::Egl {
       return false;
     }
     // We draw into our own framebuffer objects, so no surface is needed where EGL allows it.
-    if (!gl::extensionListed(ext, "EGL_KHR_surfaceless_context")) {
+    if (!extensionListed(ext, "EGL_KHR_surfaceless_context")) {
       const EGLint size[] = {EGL_WIDTH, 16, EGL_HEIGHT, 16, EGL_NONE};
       if (count > 0) surface = eglCreatePbufferSurface(display, config, size);
       if (surface == EGL_NO_SURFACE) {
@@ -126,7 +126,7 @@ std::unique_ptr<OffscreenGl> OffscreenGl::create(std::string& error) {
     return true;
   };
 
-  if (getPlatformDisplay && gl::extensionListed(client, "EGL_MESA_platform_surfaceless")) {
+  if (getPlatformDisplay && extensionListed(client, "EGL_MESA_platform_surfaceless")) {
     if (tryDisplay(getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr),
                    "EGL surfaceless"))
       return gl;
@@ -134,7 +134,7 @@ std::unique_ptr<OffscreenGl> OffscreenGl::create(std::string& error) {
     reasons.push_back("EGL surfaceless: EGL_MESA_platform_surfaceless is not offered");
   }
   auto queryDevices = reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
-  if (getPlatformDisplay && queryDevices && gl::extensionListed(client, "EGL_EXT_platform_device")) {
+  if (getPlatformDisplay && queryDevices && extensionListed(client, "EGL_EXT_platform_device")) {
     EGLDeviceEXT devices[8];
     EGLint n = 0;
     if (queryDevices(8, devices, &n) && n > 0) {

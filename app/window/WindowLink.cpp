@@ -1,4 +1,0 @@
-// Keeps the window backend library non-empty while it grows.
-namespace ow {
-int windowBackendLinked = 1;
-}
