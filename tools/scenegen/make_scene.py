@@ -135,6 +135,13 @@ def box_between(s, name, parent, lo, hi, material, solid=True, tiling=None, colo
     return s.obj(name, parent, centre, world=True, components=comps, tag=tag, oid=oid)
 
 
+def part(s, name, parent, pos, size, material, rot=(0, 0, 0), shape="box", colour=None, emissive=None,
+         tiling=None):
+    """A mesh-only piece of a model, placed in its parent's own space."""
+    return s.obj(name, parent, pos, rot=rot, components=[mesh(shape, material, size, colour=colour, emissive=emissive,
+                                                               tiling=tiling)])
+
+
 def build():
     s = Scene()
     # Materials: surfaces, the shared train livery, posters, signs, figures.
@@ -155,17 +162,20 @@ def build():
     s.material("sign1Mat", "Image/station0_01", emission_map=True)
     s.material("sign2Mat", "Image/station0_01", emission_map=True)
     s.material("timeSignMat", "Image/time_sign")
+    s.material("signCaseMat", "Image/metal", colour=(0.16, 0.17, 0.19, 1))
     s.material("markerMat", "Image/queue_marker")
     s.material("exitSignMat", "Image/exit_sign", emission_map=True)
     s.material("vendingMat", "Image/vending_machine", emission_map=True)
     s.material("canMat", "Image/can")
     s.material("skinMat", "Image/skin")
     s.material("clothDarkMat", "Image/cloth_dark")
-    s.material("clothLightMat", "Image/cloth_light")
+    s.material("clothLightMat", "Image/cloth_light", colour=(1.0, 0.72, 0.8, 1))  # a pink onesie
     s.material("ghostMat", "Image/ghost", colour=(0.9, 0.95, 1, 0.8))
     s.material("lampMat", None, colour=(1, 1, 0.95, 1), emission=(1, 0.97, 0.9, 1))
     s.material("doorMat", "Image/metal", colour=(0.55, 0.5, 0.45, 1))
-    s.material("oddMat", None, colour=(0.75, 0.08, 0.1, 1))
+    s.material("velvetMat", "Image/cloth_light", colour=(0.62, 0.1, 0.12, 1))
+    s.material("woodMat", "Image/metal", colour=(0.32, 0.2, 0.12, 1))
+    s.material("staffWallMat", "Image/concrete", colour=(0.45, 0.45, 0.48, 1))
     s.material("barrierMat", "Image/metal", colour=(0.9, 0.75, 0.1, 1))
     s.material("darkMat", None, colour=(0.05, 0.05, 0.06, 1))
 
@@ -267,8 +277,12 @@ def build():
           components=[mesh("box", "sign2Mat", (2.0, 1.0, 0.05), emissive=0.6)])
     for i, (p, r) in enumerate([((3.0, 2.8, 68), (0, -90, 0)), ((3.0, 2.8, 88), (0, -90, 0)),
                                 ((19.0, 2.8, 68), (0, 90, 0)), ((19.0, 2.8, 88), (0, 90, 0))]):
-        s.obj(f"TimeSign{i + 1}", station, p, rot=r, world=True, oid=f"timeSign{i + 1}",
-              components=[mesh("box", "timeSignMat", (0.9, 0.6, 0.08), emissive=0.3)])
+        # A clock in a dark case, its face on the case's front (local -z) only: turned, a sign
+        # shows its bare back or its edge where the face was.
+        sign = s.obj(f"TimeSign{i + 1}", station, p, rot=r, world=True, oid=f"timeSign{i + 1}",
+                     components=[mesh("box", "signCaseMat", (1.1, 1.1, 0.14))])
+        part(s, f"TimeSign{i + 1}Face", sign, (0, 0, -0.071), (1.0, 1.0, 1), "timeSignMat", shape="plane",
+             emissive=0.3)
 
     # The queue marker in front of each train's doors.
     marker = s.obj("QueueMarker", station, (0, 0, 0))
@@ -279,23 +293,57 @@ def build():
     # Figures.
     s.obj("PoorMan", station, (6.2, FLOOR, 63.5), rot=(0, 200, 0), world=True, oid="poorMan",
           components=[mesh("figure:poor_man", "clothDarkMat")])
-    s.obj("Zombie", station, (14.5, FLOOR, 95.5), rot=(0, 160, 0), world=True, active=False, oid="zombie",
+    # The zombie stands near the vending machine under a platform lamp, a little over a man's
+    # height, facing the one who has just touched the machine; a sickly light of its own keeps
+    # it in sight from across the platform. The figure and its light hang under the object the
+    # scenario shows and hides, so they come and go together.
+    zombie = s.obj("Zombie", station, (15.6, FLOOR, 89.3), world=True, active=False, oid="zombie")
+    s.obj("ZombieFigure", zombie, (0, 0, 0), rot=(0, 165, 0), scale=(1.08, 1.08, 1.08),
           components=[mesh("figure:zombie", "skinMat")])
-    s.obj("Baby", station, (7.5, FLOOR, 86.0), rot=(0, 120, 0), world=True, active=False, oid="baby",
-          components=[mesh("figure:baby", "clothLightMat")])
-    s.obj("OddChair", station, (13.0, FLOOR, 64.0), rot=(0, 30, 0), world=True, active=False, oid="abnomal3",
-          components=[mesh("box", "oddMat", (0.8, 1.1, 0.8), centre=(0, 0.55, 0)), collider("box", (0.8, 1.1, 0.8),
-                                                                                           centre=(0, 0.55, 0))])
-    # The staff door in the north wall (hinge at x 15; shut at 180 degrees) and the ghost behind it.
-    door = s.obj("StaffDoor", station, (15.0, FLOOR, 100.15), rot=(0, 180, 0), world=True, oid="door")
-    s.obj("StaffDoorLeaf", door, (0.5, 1.05, 0), components=[mesh("box", "doorMat", (1.0, 2.1, 0.06)),
-                                                              collider("box", (1.0, 2.1, 0.06))])
-    box_between(s, "StaffRoomBack", station, (13, FLOOR, 103), (16, 2.4, 103.3), "darkMat")
-    box_between(s, "StaffRoomWest", station, (12.7, FLOOR, 100.3), (13, 2.4, 103.3), "darkMat")
-    box_between(s, "StaffRoomEast", station, (16, FLOOR, 100.3), (16.3, 2.4, 103.3), "darkMat")
+    s.obj("ZombieGlow", zombie, (0.25, 2.3, -0.9), components=[light((0.75, 1.0, 0.7, 1), 1.1, 4.0)])
+    # The baby sits on the open platform a few steps from train 1's doors, looking up at whoever
+    # steps out; big enough for a toddler, so it reads as a child from across the platform.
+    s.obj("Baby", station, (4.4, FLOOR, 77.0), rot=(0, -23, 0), scale=(1.5, 1.5, 1.5), world=True, active=False,
+          oid="baby", components=[mesh("figure:baby", "clothLightMat")])
+    # The extra object: a worn red armchair standing on the platform, facing the way in.
+    chair = s.obj("OddChair", station, (13.0, FLOOR, 64.0), rot=(0, 210, 0), world=True, active=False,
+                  oid="abnomal3", components=[collider("box", (0.8, 1.1, 0.8), centre=(0, 0.55, 0))])
+    part(s, "OddChairSeat", chair, (0, 0.36, 0.02), (0.66, 0.16, 0.62), "velvetMat")
+    part(s, "OddChairCushion", chair, (0, 0.47, 0.05), (0.56, 0.08, 0.54), "velvetMat", colour=(0.85, 0.8, 0.8, 1))
+    part(s, "OddChairBack", chair, (0, 0.8, -0.29), (0.66, 0.86, 0.14), "velvetMat", rot=(-8, 0, 0))
+    part(s, "OddChairTop", chair, (0, 1.22, -0.35), (0.7, 0.1, 0.17), "velvetMat", rot=(-8, 0, 0),
+         shape="cylinder", colour=(0.9, 0.85, 0.85, 1))
+    for side in (-1, 1):
+        part(s, f"OddChairArm{side + 1}", chair, (0.3 * side, 0.6, 0.02), (0.1, 0.3, 0.62), "velvetMat")
+        part(s, f"OddChairArmRoll{side + 1}", chair, (0.3 * side, 0.76, 0.02), (0.14, 0.62, 0.14), "velvetMat",
+             rot=(90, 0, 0), shape="cylinder")
+        part(s, f"OddChairWing{side + 1}", chair, (0.3 * side, 0.98, -0.22), (0.08, 0.44, 0.26), "velvetMat",
+             rot=(0, -18 * side, 0))
+        for end in (-1, 1):
+            part(s, f"OddChairLeg{side + 1}{end + 1}", chair, (0.27 * side, 0.14, 0.25 * end), (0.06, 0.28, 0.06),
+                 "woodMat", shape="cylinder")
+    # The staff door in the north wall: the doorway is x 14..15; the leaf hangs in front of the
+    # wall on a hinge at x 14, so turning it past shut swings its free edge out onto the
+    # platform and opens a gap at x 15. The room behind is dark until the ghost stands in it.
+    door = s.obj("StaffDoor", station, (14.0, FLOOR, 99.95), rot=(0, 180, 0), world=True, oid="door")
+    s.obj("StaffDoorLeaf", door, (-0.5, 1.05, 0), components=[mesh("box", "doorMat", (1.0, 2.1, 0.06)),
+                                                               collider("box", (1.0, 2.1, 0.06))])
+    box_between(s, "StaffDoorFrameWest", station, (13.9, FLOOR, 99.9), (14.0, 1.7, 100.0), "signCaseMat",
+                solid=False)
+    box_between(s, "StaffDoorFrameEast", station, (15.0, FLOOR, 99.9), (15.1, 1.7, 100.0), "signCaseMat",
+                solid=False)
+    box_between(s, "StaffDoorFrameTop", station, (13.9, 1.6, 99.9), (15.1, 1.7, 100.0), "signCaseMat",
+                solid=False)
+    box_between(s, "StaffRoomBack", station, (13, FLOOR, 103), (16, 2.4, 103.3), "staffWallMat")
+    box_between(s, "StaffRoomWest", station, (12.7, FLOOR, 100.3), (13, 2.4, 103.3), "staffWallMat")
+    box_between(s, "StaffRoomEast", station, (16, FLOOR, 100.3), (16.3, 2.4, 103.3), "staffWallMat")
     box_between(s, "StaffRoomFloor", station, (13, -0.8, 100.3), (16, FLOOR, 103), "concreteMat")
-    s.obj("Ghost", station, (14.4, FLOOR, 101.2), rot=(0, 180, 0), world=True, active=False, oid="ghost",
-          components=[mesh("figure:ghost", "ghostMat", emissive=0.4)])
+    box_between(s, "StaffRoomCeiling", station, (12.7, 2.4, 100.3), (16.3, 2.6, 103.3), "darkMat", solid=False)
+    # The ghost stands just inside, where a look through the gap from the platform's east side
+    # falls, turned toward it; a cold light of her own shows her and spills through the gap.
+    ghost = s.obj("Ghost", station, (14.55, FLOOR, 100.52), world=True, active=False, oid="ghost")
+    s.obj("GhostFigure", ghost, (0, 0, 0), rot=(0, 140, 0), components=[mesh("figure:ghost", "ghostMat", emissive=0.4)])
+    s.obj("GhostLight", ghost, (0.25, 2.0, 0.15), components=[light((0.7, 0.82, 1.0, 1), 2.4, 5.5)])
 
     # The vending machine and the can templates.
     s.obj("VendingMachine", station, (17.5, FLOOR + 0.95, 86.1), rot=(0, -90, 0), world=True,
