@@ -1,4 +1,4 @@
-// Things in the station: the figure's growl, the door, falling cans, footsteps.
+// Things in the station: the figure's growl, the door, falling cans, footsteps walking and running.
 #include "DetMath.h"
 #include "Noise.h"
 #include "Sounds.h"
@@ -81,18 +81,27 @@ Samples cans(int n) {
   return s;
 }
 
-Samples footstep(int n) {
+namespace {
+
+// A shoe on tiles: the heel's thump and scuff, then the toe a moment later. A running step
+// lands harder and rolls onto the toe sooner.
+struct Step {
+  std::uint64_t seed;
+  double toeAt, toeLevel;
+  double thumpHz, scuffHz;
+};
+
+Samples step(int n, const Step& shoe) {
   Samples s(static_cast<std::size_t>(n), 0.0);
-  Rng rng(2001);
-  auto lp = synth::Biquad::lowpass(1200, 0.7);
+  Rng rng(shoe.seed);
+  auto lp = synth::Biquad::lowpass(shoe.scuffHz, 0.7);
   auto lp2 = synth::Biquad::lowpass(700, 0.7);
-  // Heel, then the toe a moment later.
-  const double parts[2][2] = {{0.008, 1.0}, {0.075, 0.55}};
+  const double parts[2][2] = {{0.008, 1.0}, {shoe.toeAt, shoe.toeLevel}};
   for (const auto& p : parts) {
     const int first = synth::frames(p[0]);
     for (int i = first; i < n; ++i) {
       const double u = synth::timeOf(i - first);
-      const double thump = dm::sin(dm::kTwoPi * (95.0 * u - 80.0 * u * u)) * dm::exp(-u / 0.035);
+      const double thump = dm::sin(dm::kTwoPi * (shoe.thumpHz * u - 80.0 * u * u)) * dm::exp(-u / 0.035);
       const double scuff = lp.process(rng.bipolar()) * dm::exp(-u / 0.025);
       const double grit = lp2.process(rng.bipolar()) * dm::exp(-u / 0.06) * 0.3;
       s[static_cast<std::size_t>(i)] += p[1] * (0.9 * thump + 1.2 * scuff + grit);
@@ -100,5 +109,11 @@ Samples footstep(int n) {
   }
   return s;
 }
+
+}  // namespace
+
+Samples footstep(int n) { return step(n, {2001, 0.075, 0.55, 95.0, 1200.0}); }
+
+Samples runningFootstep(int n) { return step(n, {2011, 0.045, 0.4, 82.0, 1700.0}); }
 
 }  // namespace assetgen::snd

@@ -17,6 +17,10 @@ const std::vector<SoundEntry>& soundTable() {
       {"lights_out", 1.0, false, -3.0, snd::lightsOut},
       {"red_light", 3.0, false, -4.0, snd::redLight},
       {"footstep", 0.25, false, -3.0, snd::footstep},
+      {"footstep_run", 0.2, false, -3.0, snd::runningFootstep},
+      {"hum", 4.0, true, -3.0, snd::hum},
+      {"far_trains", 12.0, true, -3.0, snd::farTrains},
+      {"air", 6.0, true, -3.0, snd::air},
   };
   return table;
 }

@@ -17,5 +17,10 @@ synth::Samples zombie(int frames);
 synth::Samples doorCreak(int frames);
 synth::Samples cans(int frames);
 synth::Samples footstep(int frames);
+synth::Samples runningFootstep(int frames);
+
+synth::Samples hum(int frames);
+synth::Samples farTrains(int frames);
+synth::Samples air(int frames);
 
 }  // namespace assetgen::snd

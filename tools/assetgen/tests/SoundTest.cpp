@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 // Lengths the game was designed around, in seconds.
 const std::map<std::string, double>& expectedLengths() {
   static const std::map<std::string, double> m = {
-      {"preparation", 1.2}, {"arrival", 2.0},   {"ride", 4.0},       {"brakes", 2.0},
-      {"door", 2.5},        {"zombie", 2.0},    {"door_creak", 1.8}, {"cans", 0.6},
-      {"lights_out", 1.0},  {"red_light", 3.0}, {"footstep", 0.25}};
+      {"preparation", 1.2}, {"arrival", 2.0},      {"ride", 4.0}, {"brakes", 2.0},      {"door", 2.5},
+      {"zombie", 2.0},      {"door_creak", 1.8},   {"cans", 0.6}, {"lights_out", 1.0},  {"red_light", 3.0},
+      {"footstep", 0.25},   {"footstep_run", 0.2}, {"hum", 4.0},  {"far_trains", 12.0}, {"air", 6.0}};
   return m;
 }
 
@@ -78,8 +78,10 @@ TEST(Sounds, EveryClipIsAudibleAndBelowClipping) {
     const Wav w = load(name);
     ASSERT_FALSE(w.samples.empty());
     EXPECT_LT(dbfs(peakOf(w.samples)), -1.0);
-    // The rumble and the drone sit under the other sounds, so they may be quieter.
-    const double floor = name == "ride" || name == "red_light" ? -35.0 : -30.0;
+    // The rumbles, the drone and the far trains' lulls sit under the other sounds, so they may
+    // be quieter.
+    const bool under = name == "ride" || name == "red_light" || name == "far_trains";
+    const double floor = under ? -35.0 : -30.0;
     EXPECT_GT(dbfs(rmsOf(w.samples)), floor);
   }
 }
@@ -99,27 +101,34 @@ TEST(Sounds, OneShotsStartAndEndInSilence) {
   }
 }
 
-TEST(Sounds, RideLoopsWithoutAClickOrADip) {
-  const SoundEntry* entry = findSound("ride");
-  ASSERT_NE(entry, nullptr);
-  EXPECT_TRUE(entry->loops);
-  const Wav w = load("ride");
-  const std::vector<std::int16_t>& s = w.samples;
-  ASSERT_GT(s.size(), 44100U);
-  std::vector<int> steps;
-  for (std::size_t i = 0; i + 1 < s.size(); ++i) steps.push_back(std::abs(s[i + 1] - s[i]));
-  std::sort(steps.begin(), steps.end());
-  const int typical = steps[steps.size() * 95 / 100];
-  EXPECT_LE(std::abs(s.front() - s.back()), typical) << "the join jumps";
-  // Nor does the slope break: the step into the start matches the steps around it.
-  const int before = s[s.size() - 1] - s[s.size() - 2];
-  const int across = s[0] - s[s.size() - 1];
-  EXPECT_LE(std::abs(across - before), typical);
-  // A loop that hides its join by fading would pump once a cycle.
-  const double whole = rmsOf(s);
-  const std::size_t window = 4410;
-  EXPECT_GT(rmsOf(s, 0, window), 0.4 * whole);
-  EXPECT_GT(rmsOf(s, s.size() - window), 0.4 * whole);
+TEST(Sounds, LoopsRunWithoutAClickOrADip) {
+  // The ride, and the station's bed of sound: hum, far trains, air.
+  std::set<std::string> looping;
+  for (const SoundEntry& entry : soundTable())
+    if (entry.loops) looping.insert(std::string(entry.name));
+  EXPECT_EQ(looping, (std::set<std::string>{"ride", "hum", "far_trains", "air"}));
+  for (const std::string& name : looping) {
+    SCOPED_TRACE(name);
+    const Wav w = load(name);
+    const std::vector<std::int16_t>& s = w.samples;
+    ASSERT_GT(s.size(), 44100U);
+    std::vector<int> steps;
+    for (std::size_t i = 0; i + 1 < s.size(); ++i) steps.push_back(std::abs(s[i + 1] - s[i]));
+    std::sort(steps.begin(), steps.end());
+    const int typical = steps[steps.size() * 95 / 100];
+    EXPECT_LE(std::abs(s.front() - s.back()), typical) << "the join jumps";
+    // Nor does the slope break: the step into the start matches the steps around it.
+    const int before = s[s.size() - 1] - s[s.size() - 2];
+    const int across = s[0] - s[s.size() - 1];
+    EXPECT_LE(std::abs(across - before), typical);
+    // A loop that hides its join by fading dips there; the level across the join matches the
+    // level a moment later.
+    const std::size_t window = 4410;
+    const double join =
+        std::sqrt((std::pow(rmsOf(s, 0, window), 2) + std::pow(rmsOf(s, s.size() - window), 2)) / 2);
+    const double after = rmsOf(s, window, 3 * window);
+    EXPECT_GT(join, 0.6 * after);
+  }
 }
 
 TEST(Sounds, SoxReadsEveryClip) {
