@@ -1,6 +1,7 @@
 #include "platform/PlatformComponents.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipVoice.h"
 #include "platform/kit/KitComponents.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
@@ -12,6 +13,7 @@ namespace ow {
 
 void registerPlatformComponentKinds() {
   ComponentKinds::add(kindOf<AudioSource>());
+  ComponentKinds::add(kindOf<ClipVoice>());
   ComponentKinds::add(kindOf<Light>());
   ComponentKinds::add(kindOf<MeshRenderer>());
   ComponentKinds::add(kindOf<Camera>());

@@ -79,15 +79,22 @@ constexpr double kAudible = 0.02;
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    openDevice();
+    if (!IsSkipped()) installAudio();
+  }
+  void openDevice() {
     static std::atomic<int> serial{0};
     folder = std::filesystem::temp_directory_path() /
              ("ostwick-audio-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
     std::filesystem::create_directories(folder / "Audio");
     h.rt->resources().setRoot(folder);
     std::string why;
-    std::unique_ptr<AlDevice> device = AlDevice::openLoopback(kRate, why);
-    if (!device) GTEST_SKIP() << "OpenAL Soft loopback is missing here: " << why;
-    audio = OpenAlAudio::install(*h.rt, settings, [&](std::string&) { return std::move(device); });
+    device_ = AlDevice::openLoopback(kRate, why);
+    if (!device_) GTEST_SKIP() << "OpenAL Soft loopback is missing here: " << why;
+  }
+  // The game's audio coming up, on the device opened before.
+  void installAudio() {
+    audio = OpenAlAudio::install(*h.rt, settings, [&](std::string&) { return std::move(device_); });
   }
   void TearDown() override {
     h.rt.reset();  // the scene goes before the audio it sounded through
@@ -138,6 +145,9 @@ class AudioTest : public ::testing::Test {
   Settings settings;
   std::shared_ptr<OpenAlAudio> audio;
   std::filesystem::path folder;
+
+ private:
+  std::unique_ptr<AlDevice> device_;
 };
 
 }  // namespace ow::test

@@ -1,5 +1,6 @@
 // What a player hears from an audio source: its clip from the start, looping, stopping, and
-// one-shots layered over each other and over the clip.
+// one-shots layered over each other and over the clip; nothing from a source switched off, and
+// what the scene started before the audio came up.
 #include "AudioFixture.h"
 
 namespace ow::test {
@@ -179,6 +180,56 @@ TEST_P(MasterVolumeTest, ScalesEverythingThatSounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, MasterVolumeTest, ::testing::Values(0.0f, 0.5f, 1.0f, 2.0f, -1.0f, NAN));
+
+TEST_F(PlaybackTest, ASourceSwitchedOffIsSilentAndItsLoopGoesOnWhenSwitchedOn) {
+  SceneObject& lamps = h.object("PlatformLights");
+  SceneObject& lamp = h.object("Lamp", &lamps);
+  AudioSource& hum = lamp.add<AudioSource>();
+  hum.spatial = false;
+  hum.loop = true;
+  hum.clip = clip("hum", tone(0.5f));
+  h.load();
+  hum.play();
+  h.frame();
+  EXPECT_GT(listen(0.2).level(), kAudible);
+  lamps.setActive(false);  // the lights go out: the group, not the lamp itself
+  h.frame();
+  listen(0.05);
+  EXPECT_LT(listen(0.2).level(), kSilent);
+  h.frames(60);  // past the clip's length: a loop, not a restart, is what comes back
+  lamps.setActive(true);
+  h.frame();
+  EXPECT_GT(listen(0.2).level(), kAudible);
+  EXPECT_EQ(hum.count(AudioSource::Action::Play), 1u);
+}
+
+// The window opens the audio after the scene has started, and with it the first chime and the
+// station's loops: they are heard all the same. What is over by then is not played late.
+class LateAudioTest : public AudioTest {
+ protected:
+  void SetUp() override { openDevice(); }
+};
+
+TEST_F(LateAudioTest, SoundsTheSceneStartedBeforeTheAudioCameUpAreHeard) {
+  AudioSource& bed = source("Tunnel", {}, false);
+  bed.clip = clip("air", tone(0.5f, 0.25f));
+  bed.loop = true;
+  bed.playOnStartup = true;
+  AudioSource& chimes = source("Scenario", {}, false);
+  Ref<AudioClip> chime = clip("chime", tone(2.0f, 0.25f, 0, 660)), blip = clip("blip", tone(0.05f, 0.25f));
+  h.load();
+  chimes.playOneShot(blip);
+  h.frames(6);  // 0.1 s: the blip is over
+  chimes.playOneShot(chime);
+  installAudio();
+  EXPECT_EQ(audio->busyOneShots(), 1u) << "the chime, and not the blip";
+  h.frame();
+  const double both = listen(0.2).level();
+  listen(2.0);
+  const double loop = listen(0.2).level();
+  EXPECT_GT(loop, kAudible) << "the loop goes on";
+  EXPECT_NEAR(both / loop, std::sqrt(2.0), 0.15) << "the chime was heard over it";
+}
 
 }  // namespace
 }  // namespace ow::test

@@ -1,6 +1,8 @@
 // Where a sound is heard from: the listener rides on the camera, spatial sources on their
-// objects, and a sound beyond its source's range is gone.
+// objects (or a clip on the object the scene places it at), and a sound beyond its source's
+// range is gone.
 #include "AudioFixture.h"
+#include "platform/audio/ClipVoice.h"
 
 namespace ow::test {
 namespace {
@@ -120,6 +122,63 @@ TEST_F(AudioTest, FartherIsQuieterWithinTheRange) {
   EXPECT_GT(atThirty, kAudible / 10);
   EXPECT_LT(atThirty, atFive * 0.5);
 }
+
+// One speaker in the middle plays the growl and the creak, yet each is heard from its own thing,
+// once-off or as its clip, and follows it; the speaker's other clips stay where the speaker is.
+struct PlacedCase {
+  const char* what;
+  bool placedClip, asItsClip;
+  Side heard, heardOnceMoved;
+};
+
+void PrintTo(const PlacedCase& c, std::ostream* os) { *os << c.what; }
+
+class PlacedClipTest : public AudioTest, public ::testing::WithParamInterface<PlacedCase> {};
+
+TEST_P(PlacedClipTest, IsHeardFromTheObjectTheScenePlacesItAtWhicheverSourcePlaysIt) {
+  const PlacedCase& c = GetParam();
+  camera();
+  AudioSource& speaker = source("Scenario", {}, false);
+  Ref<AudioClip> growl = clip("growl", tone(5.0f)), chime = clip("chime", tone(5.0f));
+  SceneObject& zombie = h.object("Zombie");
+  zombie.setPosition({5, 0, 0});
+  zombie.setActive(false);  // shown only as it growls; the place holds all the same
+  ClipVoice& voice = zombie.add<ClipVoice>();
+  voice.clip = growl;
+  voice.placed = true;
+  SceneObject& elsewhere = h.object("Elsewhere");
+  elsewhere.setPosition({5, 0, 0});
+  elsewhere.add<ClipVoice>().clip = chime;  // named there, not placed there
+  h.load();
+  const Ref<AudioClip>& played = c.placedClip ? growl : chime;
+  if (c.asItsClip) {
+    speaker.clip = played;
+    speaker.play();
+  } else {
+    speaker.playOneShot(played);
+  }
+  h.frame();
+  listen(0.05);
+  EXPECT_STREQ(name(sideOf(listen(0.2))), name(c.heard));
+  zombie.setPosition({-5, 0, 0});
+  elsewhere.setPosition({-5, 0, 0});
+  h.frame();
+  listen(0.05);
+  EXPECT_STREQ(name(sideOf(listen(0.2))), name(c.heardOnceMoved));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, PlacedClipTest,
+    ::testing::Values(PlacedCase{"placed, once", true, false, Side::Right, Side::Left},
+                      PlacedCase{"placed, as its clip", true, true, Side::Right, Side::Left},
+                      PlacedCase{"not placed, once", false, false, Side::Centre, Side::Centre},
+                      PlacedCase{"not placed, as its clip", false, true, Side::Centre, Side::Centre}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
 
 }  // namespace
 }  // namespace ow::test

@@ -4,6 +4,7 @@
 
 #include "UiScene.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipVoice.h"
 #include "platform/ui/imgui/OverlayModel.h"
 
 namespace ow::test {
@@ -205,6 +206,41 @@ TEST_F(Captions, SilenceSaysNothingAndEachCaptionShowsOnce) {
   EXPECT_EQ(live(), (std::vector<std::string>{"[doors chime]"}));
   settings.captions = false;
   EXPECT_TRUE(live().empty());
+}
+
+TEST_F(Captions, EachSoundIsNamedByItsClipWhicheverSourcePlaysIt) {
+  // One speaker plays the chime, the rumble and the growl; the door's source names its own.
+  AudioSource& station = speaker("Scenario", "");
+  AudioSource& doors = speaker("Base1", "[doors chime]");
+  AudioClip ride{"Audio/ride"}, arrival{"Audio/arrival"}, door{"Audio/door"};
+  ride.seconds = 4.0f;
+  arrival.seconds = 2.0f;
+  door.seconds = 1.0f;
+  struct Named {
+    AudioClip* clip;
+    const char* caption;
+  };
+  for (Named n : {Named{&ride, "[the train rumbles through the tunnel]"},
+                  Named{&arrival, "[a train pulls in]"}, Named{&longClip, "[a growl, close by]"}}) {
+    ClipVoice& v = h.object("Voice").add<ClipVoice>();
+    v.clip = Ref<AudioClip>(*n.clip);
+    v.caption = n.caption;
+  }
+  h.object("Unnamed").add<ClipVoice>().clip = Ref<AudioClip>(door);  // no caption: the source's
+  h.load();
+  station.clip = Ref<AudioClip>(ride);
+  station.loop = true;
+  station.play();
+  EXPECT_EQ(live(), (std::vector<std::string>{"[the train rumbles through the tunnel]"}));
+  station.stop();
+  station.playOneShot(Ref<AudioClip>(arrival));
+  station.playOneShot(Ref<AudioClip>(longClip));
+  station.playOneShot(
+      Ref<AudioClip>(shortClip));  // a clip the scene names nowhere, on a source without a caption
+  doors.playOneShot(Ref<AudioClip>(door));
+  EXPECT_EQ(live(), (std::vector<std::string>{"[a growl, close by]", "[a train pulls in]", "[doors chime]"}));
+  h.frames(180);  // 3 s: the arrival is over, the growl still sounds
+  EXPECT_EQ(live(), (std::vector<std::string>{"[a growl, close by]"}));
 }
 
 TEST(PanelLayout, ACentredColumnThatFitsAndScalesWithTheScreen) {

@@ -33,7 +33,21 @@ std::shared_ptr<OpenAlAudio> OpenAlAudio::install(Runtime& rt, const Settings& s
   auto audio = std::make_shared<OpenAlAudio>(std::move(device), settings);
   rt.addStage(audio);
   setAudioOutput(audio.get());
+  if (Scene* scene = rt.scene()) audio->soundWhatIsUnderWay(*scene, rt.time().realTime);
   return audio;
+}
+
+void OpenAlAudio::soundWhatIsUnderWay(Scene& scene, double now) {
+  for (Component* c : scene.components()) {
+    auto* s = dynamic_cast<AudioSource*>(c);
+    if (!s || !s->alive()) continue;
+    if (s->playing()) play(*s);
+    for (const AudioSource::Event& e : s->history) {
+      AudioClip* clip = e.clip.get();
+      if (e.action == AudioSource::Action::OneShot && clip && now - e.time < clip->seconds)
+        oneShot(*s, *clip);
+    }
+  }
 }
 
 OpenAlAudio::OpenAlAudio(std::unique_ptr<AlDevice> device, const Settings& settings)
@@ -133,15 +147,20 @@ void OpenAlAudio::silence(std::uint32_t alSource) {
   alSourcei(alSource, AL_BUFFER, 0);
 }
 
-void OpenAlAudio::place(std::uint32_t id, const AudioSource& source) {
+void OpenAlAudio::place(std::uint32_t id, const AudioSource& source, const AudioClip* clip) {
   const float range = std::max(0.01f, finiteOr(source.range, 40.0f));
-  alSourcef(id, AL_GAIN, std::max(0.0f, finiteOr(source.volume, 0.0f)));
+  // A source whose object is switched off is silent until it is switched on again (a lamp's
+  // hum goes with the lamp); what it plays runs on meanwhile.
+  const bool on = source.object().activeInHierarchy();
+  alSourcef(id, AL_GAIN, on ? std::max(0.0f, finiteOr(source.volume, 0.0f)) : 0.0f);
   alSourcef(id, AL_MAX_DISTANCE, range);
   alSourcef(id, AL_REFERENCE_DISTANCE, std::min(1.0f, range));
   alSourcef(id, AL_ROLLOFF_FACTOR, 1.0f);
-  if (source.spatial) {
+  const ClipVoice* voice = clipVoices_.of(source.scene(), clip);
+  const SceneObject* from = voice && voice->placed ? &voice->object() : nullptr;
+  if (from || source.spatial) {
     float p[3];
-    alVec(p, source.object().position());
+    alVec(p, (from ? *from : source.object()).position());
     alSourcei(id, AL_SOURCE_RELATIVE, AL_FALSE);
     alSourcefv(id, AL_POSITION, p);
   } else {
@@ -161,9 +180,10 @@ void OpenAlAudio::oneShot(AudioSource& source, AudioClip& clip) {
   alSourceStop(v->source);
   alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(v->source, AL_LOOPING, AL_FALSE);
-  place(v->source, source);
+  place(v->source, source, &clip);
   alSourcePlay(v->source);
   v->owner = Ref<AudioSource>(source);
+  v->clip = Ref<AudioClip>(clip);
   v->startedAs = ++oneShotCount_;
 }
 
@@ -182,7 +202,7 @@ void OpenAlAudio::play(AudioSource& source) {
   if (!buffer) return;
   alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(v->source, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
-  place(v->source, source);
+  place(v->source, source, clip);
   alSourcePlay(v->source);
 }
 
@@ -239,12 +259,12 @@ void OpenAlAudio::afterFrame(Runtime& rt) {
     }
     // The game may switch looping on after starting the clip.
     alSourcei(v.source, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
-    place(v.source, *s);
+    place(v.source, *s, s->clip.get());
   }
   for (auto& v : oneShots_) {
     if (!sounding(v.source)) continue;
     if (AudioSource* s = v.owner.get())
-      place(v.source, *s);
+      place(v.source, *s, v.clip.get());
     else
       silence(v.source);
   }

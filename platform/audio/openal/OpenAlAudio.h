@@ -2,7 +2,9 @@
 // Sound through OpenAL Soft. Each audio source gets its own voice for its assigned clip
 // (play, loop, stop); one-shots take a voice from a small shared pool, so they layer over
 // each other and over the clip. After every frame the listener goes to the camera, spatial
-// voices to their objects, and the master volume is applied. A scene that is left falls silent.
+// voices to their objects (or, for a clip the scene places, to the clip's own object: see
+// ClipVoice), and the master volume is applied. A source on an object that is switched off is
+// not heard. A scene that is left falls silent.
 // Without a device everything here stays quiet, after one warning line.
 #include <cstdint>
 #include <functional>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipVoice.h"
 #include "platform/audio/openal/AlDevice.h"
 #include "platform/scene/Runtime.h"
 #include "platform/settings/Settings.h"
@@ -25,6 +28,8 @@ class OpenAlAudio : public FrameStage, public AudioOutput {
 
   // Opens the device (the system's default unless told otherwise), adds the audio to the
   // runtime's frame and makes it the audio sources' output. No device: one warning line, silence.
+  // Sounds the scene started before (its start-up's sounds, while the window was opening) are
+  // started now: the clips playing, and the one-shots not yet over, each from its beginning.
   static std::shared_ptr<OpenAlAudio> install(Runtime& rt, const Settings& settings = ow::settings(),
                                               const DeviceOpener& open = AlDevice::openDefault);
 
@@ -42,6 +47,7 @@ class OpenAlAudio : public FrameStage, public AudioOutput {
   void stop(AudioSource& source) override;
 
   void sceneUnloading(Runtime& rt, Scene& scene) override;
+  void soundWhatIsUnderWay(Scene& scene, double now);
   void afterFrame(Runtime& rt) override;
 
   // What is held, for tests and the curious.
@@ -56,6 +62,7 @@ class OpenAlAudio : public FrameStage, public AudioOutput {
   };
   struct OneShotVoice {
     Ref<AudioSource> owner;
+    Ref<AudioClip> clip;
     std::uint32_t source = 0;
     std::uint64_t startedAs = 0;  // later one-shots have larger numbers
   };
@@ -68,7 +75,7 @@ class OpenAlAudio : public FrameStage, public AudioOutput {
   Voice* voiceOf(const AudioSource& source);
   Voice* newVoice(AudioSource& source);
   OneShotVoice* freeOneShot();
-  void place(std::uint32_t alSource, const AudioSource& source);
+  void place(std::uint32_t alSource, const AudioSource& source, const AudioClip* clip);
   void placeListener(Scene& scene);
   void silence(std::uint32_t alSource);
   bool sounding(std::uint32_t alSource) const;
@@ -79,6 +86,7 @@ class OpenAlAudio : public FrameStage, public AudioOutput {
   std::vector<OneShotVoice> oneShots_;
   std::map<const AudioClip*, ClipBuffer> buffers_;
   std::uint64_t oneShotCount_ = 0;
+  ClipVoices clipVoices_;
 };
 
 }  // namespace ow

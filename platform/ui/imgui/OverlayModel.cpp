@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipVoice.h"
 
 namespace ow {
 
@@ -125,23 +126,27 @@ std::vector<std::string> summaryLines(const RunSummary& summary) {
 
 std::vector<std::string> liveCaptions(const Scene& scene, double now) {
   std::vector<std::string> out;
+  ClipVoices voices;
+  auto say = [&](const AudioSource& s, const AudioClip& clip) {
+    const std::string& caption = captionFor(voices.of(scene, &clip), s.caption);
+    if (!caption.empty() && std::find(out.begin(), out.end(), caption) == out.end()) out.push_back(caption);
+  };
   for (const auto& owned : scene.objects()) {
     if (!owned->alive()) continue;
     for (const auto& c : owned->components()) {
       auto* s = dynamic_cast<const AudioSource*>(c.get());
-      if (!s || !s->alive() || s->caption.empty()) continue;
+      if (!s || !s->alive()) continue;
       const AudioClip* assigned = s->clip.get();
-      bool live = s->playing() && assigned && !assigned->placeholder;
+      if (s->playing() && assigned && !assigned->placeholder) say(*s, *assigned);
       // Recent one-shots sit at the end of the history: look back only as far as they can reach.
-      for (auto e = s->history.rbegin(); !live && e != s->history.rend(); ++e) {
+      for (auto e = s->history.rbegin(); e != s->history.rend(); ++e) {
         const double age = now - e->time;
         if (age > 60) break;
         if (e->action != AudioSource::Action::OneShot || age < 0) continue;
         const AudioClip* clip = e->clip.get();
         if (!clip || clip->placeholder) continue;  // a clip with no sound says nothing
-        live = age <= std::max(kCaptionSeconds, double(clip->seconds));
+        if (age <= std::max(kCaptionSeconds, double(clip->seconds))) say(*s, *clip);
       }
-      if (live && std::find(out.begin(), out.end(), s->caption) == out.end()) out.push_back(s->caption);
     }
   }
   return out;

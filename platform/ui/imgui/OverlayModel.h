@@ -52,8 +52,9 @@ OverlayContent collectOverlay(const Scene& scene, const RunSummary& summary, con
 // "Time 4:07", "Rides 9", "Wrong answers 2", "Anomalies met 5": the figures that are there.
 std::vector<std::string> summaryLines(const RunSummary& summary);
 
-// Captions of the sources that are sounding: playing their clip, or a one-shot started within
-// the last kCaptionSeconds (or its length, if longer). Each caption once, in scene order.
+// Captions of the sounds under way: a source's playing clip, and each one-shot started within
+// the last kCaptionSeconds (or its length, if longer). Each is named by its clip's caption in
+// the scene (ClipVoice), else by its source's. Each caption once, in scene order.
 std::vector<std::string> liveCaptions(const Scene& scene, double now);
 
 // A button's text: its label, or its object's name when it has none.
