@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Runtime.h"
 
@@ -22,6 +23,11 @@ SceneObject* taggedChild(SceneObject& o, std::string_view tag) {
 }
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Slower than this the feet shuffle: no steps sound, and the next stride starts afresh.
+constexpr float kStandingSpeed = 0.3f;
+// Falling or thrown up this fast, the feet are off the ground.
+constexpr float kAirborneSpeed = 1.5f;
 
 // A direction flattened onto the ground; empty when it points straight up or down.
 Vec3 flat(Vec3 v) { return normalised({v.x, 0, v.z}); }
@@ -71,7 +77,30 @@ void PlayerController::onFrame() {
   const Vec3 wish = flat(r.rotate({1, 0, 0})) * stick.x + flat(r.rotate({0, 0, 1})) * stick.z;
   const float speed = in.run ? runSpeed : walkSpeed;
   const Vec3 v = body->velocity;
+  stepAlong(*body, in.run);
   body->velocity = {wish.x * speed, std::isfinite(v.y) ? v.y : 0.0f, wish.z * speed};
+}
+
+// The body's velocity, read before this frame sets it, is how it really moved over the last
+// step: against a wall it barely moves, and makes no steps.
+void PlayerController::stepAlong(const Body& body, bool running) {
+  const Vec3 v = body.velocity;
+  const float ground = std::hypot(v.x, v.z);
+  const float dt = frameTime();
+  if (!(dt > 0)) return;
+  if (!std::isfinite(ground) || !std::isfinite(v.y) || std::fabs(v.y) > kAirborneSpeed ||
+      ground < kStandingSpeed) {
+    stride_ = -1;
+    return;
+  }
+  const float length = std::max(0.1f, running ? runStride : walkStride);
+  if (stride_ < 0) stride_ = 0.5f * length;  // a walk's first step comes half a stride in
+  stride_ += ground * dt;
+  if (stride_ < length) return;
+  stride_ = std::fmod(stride_, length);
+  const Ref<AudioClip>& clip = running && runningFootstep ? runningFootstep : footstep;
+  AudioSource* feet = object().find<AudioSource>();
+  if (feet && clip) feet->playOneShot(clip);
 }
 
 }  // namespace ow

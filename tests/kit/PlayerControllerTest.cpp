@@ -1,11 +1,14 @@
 // The player walks, runs, turns and looks from the virtual pad, through the same input stage as
 // every other source, on the real physics; it keeps walking right under a turned and scaled
-// parent, and one who falls out of the world is put back.
+// parent, and one who falls out of the world is put back. Its feet sound at its pace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "physics/PhysicsFixture.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/input/VirtualPad.h"
 #include "platform/kit/CameraRig.h"
 #include "platform/kit/PlayerController.h"
@@ -172,6 +175,89 @@ TEST(PlayerController, OneWhoFallsOutIsPutBackAtRest) {
   EXPECT_NEAR(k.player->position().x, 20, 0.05f);
   EXPECT_NEAR(k.player->position().y, 0.9f, 0.03f) << "standing on the platform";
   EXPECT_LT(length(k.player->find<Body>()->velocity), 0.05f);
+}
+
+// One step each stride it really covers on the ground: walking, running, and never while it
+// stands, pushes against a wall, falls or waits out the pause.
+TEST(PlayerController, ItsFeetSoundAtItsPaceOnlyWhileItReallyMoves) {
+  enum class Where { OpenFloor, FacingAWall, OverNothing };
+  struct Case {
+    const char* what;
+    float moveY;
+    bool run, paused;
+    Where where;
+    float interval;  // seconds between steps; 0: none at all
+    bool runningClip;
+  };
+  const Case cases[] = {
+      {"walking", 1, false, false, Where::OpenFloor, 0.75f / 1.6f, false},
+      {"walking backwards", -1, false, false, Where::OpenFloor, 0.75f / 1.6f, false},
+      {"running", 1, true, false, Where::OpenFloor, 1.1f / 3.2f, true},
+      {"standing", 0, false, false, Where::OpenFloor, 0, false},
+      {"pushing against a wall", 1, false, false, Where::FacingAWall, 0, false},
+      {"falling", 1, false, false, Where::OverNothing, 0, false},
+      {"paused", 1, false, true, Where::OpenFloor, 0, false},
+  };
+  AudioClip walkClip{"Audio/footstep"}, runClip{"Audio/footstep_run"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhysicsHarness h;
+    if (c.where != Where::OverNothing) h.floor("Floor", 0, {0, 0, 0}, 80);
+    if (c.where == Where::FacingAWall) h.box("Wall", {0, 1, 0.6f}, {4, 2, 0.2f});
+    Kit k = makePlayer(h, {0, c.where == Where::OverNothing ? 40.0f : 0.0f, 0}, 0);
+    k.controller->footstep = Ref<AudioClip>(walkClip);
+    k.controller->runningFootstep = Ref<AudioClip>(runClip);
+    AudioSource& feet = k.player->add<AudioSource>();
+    h.load();
+    h.frames(30, kFrame);  // settled on its feet
+    if (c.paused) h.rt->time().timeScale = 0;
+    pad(h).move(0, c.moveY);
+    pad(h).holdRun(c.run);
+    h.frames(60, kFrame);  // under way, or up against the wall
+    const std::size_t before = feet.history.size();
+    h.frames(360, kFrame);
+    std::vector<double> at;
+    for (std::size_t i = before; i < feet.history.size(); ++i) {
+      EXPECT_EQ(feet.history[i].action, AudioSource::Action::OneShot);
+      EXPECT_EQ(feet.history[i].clip.get(), c.runningClip ? &runClip : &walkClip);
+      at.push_back(feet.history[i].time);
+    }
+    if (c.interval == 0) {
+      EXPECT_TRUE(at.empty()) << at.size() << " steps";
+      continue;
+    }
+    ASSERT_GE(at.size(), 3u);
+    EXPECT_NEAR(double(at.size()), 6.0 / c.interval, 1.0);
+    for (std::size_t i = 1; i < at.size(); ++i) EXPECT_NEAR(at[i] - at[i - 1], c.interval, 0.02);
+  }
+}
+
+TEST(PlayerController, AWalksFirstStepComesHalfAStrideInAndWithoutAClipItWalksSilently) {
+  PhysicsHarness h;
+  h.floor("Floor", 0, {0, 0, 0}, 80);
+  Kit k = makePlayer(h, {0, 0, 0}, 0);
+  AudioClip walkClip{"Audio/footstep"};
+  k.controller->footstep = Ref<AudioClip>(walkClip);  // and no running clip: running uses it
+  AudioSource& feet = k.player->add<AudioSource>();
+  h.load();
+  h.frames(30, kFrame);
+  pad(h).move(0, 1);
+  pad(h).holdRun(true);
+  int frames = 0;
+  while (feet.history.empty() && frames < 120) {
+    h.frame(kFrame);
+    ++frames;
+  }
+  ASSERT_EQ(feet.history.size(), 1u);
+  EXPECT_EQ(feet.history[0].clip.get(), &walkClip);
+  // Half of 1.1 m at 3.2 m/s, with a few frames to get up to speed.
+  EXPECT_NEAR(frames * kFrame, 0.55 / 3.2, 0.1);
+
+  k.controller->footstep = Ref<AudioClip>();
+  const std::size_t steps = feet.history.size();
+  h.frames(120, kFrame);
+  EXPECT_EQ(feet.history.size(), steps);
+  EXPECT_TRUE(h.errors().empty());
 }
 
 }  // namespace
