@@ -2,51 +2,20 @@
 // pause screen with Escape, press Continue. Pictures of the screen are taken between the steps.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include <stb/stb_image.h>
 
 #include "platform/ui/imgui/OverlayModel.h"
+#include "window/Programs.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-pid_t spawn(const std::vector<std::string>& argv) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-void stop(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  for (int i = 0; i < 50; ++i) {
-    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-}
-
-void pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-
-bool run(const std::string& cmd) { return std::system(cmd.c_str()) == 0; }
+using namespace ow::test;
 
 float luminance(const fs::path& png) {
   int w = 0, h = 0, c = 0;
@@ -75,10 +44,8 @@ TEST(WindowPlay, WalkPauseWithEscapeAndContinue) {
     FAIL() << "Xvfb, xdotool and ImageMagick's import are needed (scripts/setup installs them)";
   const fs::path dir = fs::temp_directory_path() / ("ostwick_window_" + std::to_string(getpid()));
   fs::create_directories(dir);
-  const std::string display = ":" + std::to_string(90 + getpid() % 400);
-  pid_t x = spawn({"Xvfb", display, "-screen", "0", "640x360x24", "-nolisten", "tcp"});
-  pause(1.0);
-  setenv("DISPLAY", display.c_str(), 1);
+  VirtualDisplay x(90, 640, 360);
+  const std::string& display = x.name();
   setenv("OSTWICK_PREFS", dir.c_str(), 1);  // the player's settings stay in the test's folder
   pid_t game = spawn({OSTWICK_BINARY, "--width", "640", "--height", "360", "--quiet"});
   auto shot = [&](const char* name) {
@@ -111,7 +78,6 @@ TEST(WindowPlay, WalkPauseWithEscapeAndContinue) {
   fs::path resumed = shot("4-continued.png");
 
   stop(game);
-  stop(x);
 
   const float lStart = luminance(start), lWalked = luminance(walked), lPaused = luminance(paused),
               lResumed = luminance(resumed);

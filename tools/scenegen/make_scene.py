@@ -114,13 +114,27 @@ def light(colour=(1, 1, 1, 1), intensity=1.0, rng=12.0, kind="point"):
     return {"kind": "Light", "fields": {"colour": list(colour), "intensity": intensity, "range": rng, "type": kind}}
 
 
-def audio(clip=None, spatial=True, loop=False, volume=1.0, caption=None):
+def audio(clip=None, spatial=True, loop=False, volume=1.0, caption=None, rng=None, on_startup=False):
     f = {"spatial": spatial, "loop": loop, "volume": volume}
     if clip:
         f["clip"] = clip
     if caption:
         f["caption"] = caption
+    if rng is not None:
+        f["range"] = rng
+    if on_startup:
+        f["playOnStartup"] = True
     return {"kind": "AudioSource", "fields": f}
+
+
+def ambience(clip, volume, rng):
+    """A loop of the station's bed of sound, sounding from its object from the first frame."""
+    return audio(clip, loop=True, volume=volume, rng=rng, on_startup=True)
+
+
+def voice(clip, caption, placed=False):
+    """What the captions call a clip wherever it plays and, when placed, that it sounds from here."""
+    return {"kind": "ClipVoice", "fields": {"clip": clip, "caption": caption, "placed": placed}}
 
 
 def box_between(s, name, parent, lo, hi, material, solid=True, tiling=None, colour=None, tag=None, oid=None,
@@ -231,7 +245,20 @@ def build():
     box_between(s, "Underway", station, (9.0, -4.8, 78), (11.0, -4.5, 90), "floorMat", tiling=(1, 6, 1),
                 extra=[collider("box", (2.0, 3.0, 12.0), trigger=True, centre=(0, 1.65, 0)),
                        audio(None, caption="[a low hum in the passage]"),
+                       voice("Audio/lights_out", "[the lights die with a clunk]"),
+                       voice("Audio/red_light", "[a low red drone]"),
                        {"kind": "UnderwayManager", "fields": {"arrAudio": underway_clips}}])
+
+    # The station's bed of sound: trains far down both tunnels, air drawn through the tunnel mouths
+    # and up the exit passage. Each tunnel's sounds are to one side of a player on the platform.
+    for n, x in ((1, 0.0), (2, 22.0)):
+        for end, z in (("South", 40.0), ("North", 118.0)):
+            s.obj(f"Tunnel{n}{end}Trains", station, (x, 0.5, z), world=True,
+                  components=[ambience("Audio/far_trains", 0.35, 70.0)])
+        for end, z in (("South", 57.0), ("North", 99.0)):
+            s.obj(f"Tunnel{n}{end}Air", station, (x, 2.5, z), world=True,
+                  components=[ambience("Audio/air", 0.12, 28.0)])
+    s.obj("ExitPassageAir", station, (10, 1.2, 46), world=True, components=[ambience("Audio/air", 0.1, 16.0)])
 
     # The exit passage, its barrier and the exit trigger.
     box_between(s, "ExitFloor", station, (9, -0.8, 44), (11, FLOOR, 55.7), "floorMat", tiling=(1, 5, 1))
@@ -255,8 +282,10 @@ def build():
     for group, spots in lights.items():
         light_ids[group] = s.obj(group, station, (0, 0, 0), world=False)
         for i, p in enumerate(spots):
+            # Each lamp hums where it hangs, heard in the pool of its light; switched off, it is silent.
             lamp = s.obj(f"{group}Lamp{i}", group, p, world=True, tag="Light",
-                         components=[light((1, 0.96, 0.88, 1), 1.2 if group == "PlatformLights" else 0.9, 11.0)])
+                         components=[light((1, 0.96, 0.88, 1), 1.2 if group == "PlatformLights" else 0.9, 11.0),
+                                     ambience("Audio/hum", 0.05, 7.0)])
             s.obj(f"{group}Fixture{i}", lamp, (0, 0.15, 0), components=[mesh("box", "lampMat", (1.2, 0.06, 0.2),
                                                                                 emissive=1.0)])
 
@@ -297,7 +326,8 @@ def build():
     # height, facing the one who has just touched the machine; a sickly light of its own keeps
     # it in sight from across the platform. The figure and its light hang under the object the
     # scenario shows and hides, so they come and go together.
-    zombie = s.obj("Zombie", station, (15.6, FLOOR, 89.3), world=True, active=False, oid="zombie")
+    zombie = s.obj("Zombie", station, (15.6, FLOOR, 89.3), world=True, active=False, oid="zombie",
+                   components=[voice("Audio/zombie", "[a growl, close by]", placed=True)])
     s.obj("ZombieFigure", zombie, (0, 0, 0), rot=(0, 165, 0), scale=(1.08, 1.08, 1.08),
           components=[mesh("figure:zombie", "skinMat")])
     s.obj("ZombieGlow", zombie, (0.25, 2.3, -0.9), components=[light((0.75, 1.0, 0.7, 1), 1.1, 4.0)])
@@ -327,7 +357,9 @@ def build():
     # platform and opens a gap at x 15. The room behind is dark until the ghost stands in it.
     door = s.obj("StaffDoor", station, (14.0, FLOOR, 99.95), rot=(0, 180, 0), world=True, oid="door")
     s.obj("StaffDoorLeaf", door, (-0.5, 1.05, 0), components=[mesh("box", "doorMat", (1.0, 2.1, 0.06)),
-                                                               collider("box", (1.0, 2.1, 0.06))])
+                                                               collider("box", (1.0, 2.1, 0.06)),
+                                                               voice("Audio/door_creak", "[a door creaks open]",
+                                                                     placed=True)])
     box_between(s, "StaffDoorFrameWest", station, (13.9, FLOOR, 99.9), (14.0, 1.7, 100.0), "signCaseMat",
                 solid=False)
     box_between(s, "StaffDoorFrameEast", station, (15.0, FLOOR, 99.9), (15.1, 1.7, 100.0), "signCaseMat",
@@ -431,12 +463,17 @@ def build():
                           collider("box", (3.2, 0.2, 24.0)),
                           collider("box", (3.0, 2.4, 23.6), trigger=True, centre=(0, 1.3, 0)),
                           audio(None, caption="[doors chime]"),
+                          voice("Audio/door", "[train doors chime]"),
                           {"kind": "metroManager", "fields": {"rightDoor": leaves["Right"], "leftDoor": leaves["Left"],
                                                               "arrAudio": door_clip}}])
 
     # The scenario itself: on an object of its own, with its sound source.
     s.obj("Scenario", None, (10, 1.5, 78), components=[
-        audio(None, spatial=False, caption="[station chime]"),
+        audio(None, spatial=False),
+        voice("Audio/preparation", "[station chime]"),
+        voice("Audio/brakes", "[brakes squeal]"),
+        voice("Audio/arrival", "[a train pulls in]"),
+        voice("Audio/ride", "[the train rumbles through the tunnel]"),
         {"kind": "ScenarioManager", "fields": {
             "platformLight": "PlatformLights", "exitLight": "ExitLights", "underwayLight": "UnderwayLights",
             "zombie": "zombie", "baby": "baby", "ghost": "ghost", "door": "door", "QueueMarker": "QueueMarker",
@@ -453,8 +490,11 @@ def build():
         collider("capsule", (0.6, 1.8, 0.6), radius=0.3, height=1.8),
         {"kind": "Body", "fields": {"motion": "dynamic", "mass": 70, "friction": 0.0, "restitution": 0.0,
                                     "keepAwake": True, "uprightOnly": True}},
-        audio(None, caption="[footsteps]"),
-        {"kind": "PlayerController", "fields": {"respawnPoint": [5.5, FLOOR + 1.0, 80.0]}}])
+        audio(None, volume=0.8, caption="[footsteps]"),
+        voice("Audio/footstep_run", "[running footsteps]"),
+        {"kind": "PlayerController", "fields": {"respawnPoint": [5.5, FLOOR + 1.0, 80.0],
+                                                "footstep": "Audio/footstep",
+                                                "runningFootstep": "Audio/footstep_run"}}])
     s.obj("PlayerCamera", "Player", (0, 0.7, 0), tag="MainCamera",
           components=[{"kind": "Camera", "fields": {"fieldOfView": 70}}, {"kind": "CameraRig"}])
 

@@ -1,0 +1,109 @@
+// The game scene's sound, as data: every clip the game can play is captioned with a name of its
+// own, the growl and the creak sound from the figure and the door, the station's bed plays from
+// the first frame from places in the station, and the player's feet sound as the bot walks.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Script/ScenarioManager.h"
+#include "Script/UnderwayManager.h"
+#include "Script/metroManager.h"
+#include "game/GameRun.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipVoice.h"
+#include "platform/kit/PlayerController.h"
+
+namespace ow::test {
+namespace {
+
+struct Playable {
+  const AudioSource* source;
+  const AudioClip* clip;
+};
+
+// Every clip a component of the scene plays, with the source it plays on.
+std::vector<Playable> playables(const Scene& scene) {
+  std::vector<Playable> out;
+  auto add = [&](const Component& c, const List<Ref<AudioClip>>& clips) {
+    const AudioSource* s = c.object().find<AudioSource>();
+    for (const auto& clip : clips) out.push_back({s, clip.get()});
+  };
+  for (Component* c : scene.components()) {
+    if (auto* m = dynamic_cast<ScenarioManager*>(c)) add(*m, m->arrAudio);
+    if (auto* m = dynamic_cast<metroManager*>(c)) add(*m, m->arrAudio);
+    if (auto* m = dynamic_cast<UnderwayManager*>(c)) add(*m, m->arrAudio);
+    if (auto* p = dynamic_cast<PlayerController*>(c)) {
+      const AudioSource* feet = p->object().find<AudioSource>();
+      out.push_back({feet, p->footstep.get()});
+      out.push_back({feet, p->runningFootstep.get()});
+    }
+    if (auto* s = dynamic_cast<AudioSource*>(c); s && s->clip && !s->playOnStartup)
+      out.push_back({s, s->clip.get()});
+  }
+  return out;
+}
+
+TEST(GameSound, EveryClipTheGamePlaysHasACaptionOfItsOwn) {
+  GameRun g({});
+  ASSERT_TRUE(g.start());
+  const Scene& scene = *g.rt().scene();
+  ClipVoices voices;
+  std::map<std::string, std::set<std::string>> clipsBy;  // caption: the clips it names
+  const std::vector<Playable> all = playables(scene);
+  ASSERT_GE(all.size(), 13u);
+  for (const Playable& p : all) {
+    ASSERT_NE(p.source, nullptr);
+    ASSERT_NE(p.clip, nullptr);
+    SCOPED_TRACE(p.clip->path());
+    EXPECT_FALSE(p.clip->placeholder);
+    const std::string& caption = captionFor(voices.of(scene, p.clip), p.source->caption);
+    EXPECT_FALSE(caption.empty());
+    clipsBy[caption].insert(p.clip->path());
+  }
+  for (const auto& [caption, clips] : clipsBy)
+    EXPECT_EQ(clips.size(), 1u) << "\"" << caption << "\" names " << clips.size() << " sounds";
+  EXPECT_EQ(clipsBy.size(), 12u);
+}
+
+TEST(GameSound, TheGrowlAndTheCreakSoundFromTheFigureAndTheDoor) {
+  GameRun g({});
+  ASSERT_TRUE(g.start());
+  const Scene& scene = *g.rt().scene();
+  ClipVoices voices;
+  const std::map<std::string, std::string> from = {{"Audio/zombie", "Zombie"},
+                                                   {"Audio/door_creak", "StaffDoorLeaf"}};
+  for (const auto& [clip, object] : from) {
+    SCOPED_TRACE(clip);
+    const ClipVoice* v = voices.of(scene, g.rt().resources().clip(clip).get());
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->placed);
+    EXPECT_EQ(v->object().name(), object);
+  }
+}
+
+TEST(GameSound, TheBedPlaysFromTheFirstFrameAndTheFeetAsTheBotWalks) {
+  GameRun g(bot("perfect", 3));
+  ASSERT_TRUE(g.start());
+  g.run(1.0 / 60);
+  std::map<std::string, int> bed;  // clip: how many places play it
+  const AudioSource* feet = nullptr;
+  for (Component* c : g.rt().scene()->components()) {
+    auto* s = dynamic_cast<AudioSource*>(c);
+    if (!s) continue;
+    if (s->object().name() == "Player") feet = s;
+    if (!s->playOnStartup) continue;
+    EXPECT_TRUE(s->playing() && s->loop && s->spatial) << s->object().name();
+    ++bed[s->clip->path()];
+  }
+  EXPECT_EQ(bed, (std::map<std::string, int>{{"Audio/air", 5}, {"Audio/far_trains", 4}, {"Audio/hum", 12}}));
+  ASSERT_NE(feet, nullptr);
+  g.run(30);
+  EXPECT_GT(feet->count(AudioSource::Action::OneShot), 20u) << "the bot walks to a train";
+  EXPECT_TRUE(g.errors().empty());
+}
+
+}  // namespace
+}  // namespace ow::test
