@@ -1,8 +1,10 @@
 // The game scene's sound, as data: every clip the game can play is captioned with a name of its
-// own, the growl and the creak sound from the figure and the door, the station's bed plays from
-// the first frame from places in the station, and the player's feet sound as the bot walks.
+// own, the growl, the creak and the cans sound from the figure, the door and the machine, the
+// station's bed plays from the first frame from places in the station, and the player's feet
+// sound as the bot walks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -68,19 +70,26 @@ TEST(GameSound, EveryClipTheGamePlaysHasACaptionOfItsOwn) {
   EXPECT_EQ(clipsBy.size(), 12u);
 }
 
-TEST(GameSound, TheGrowlAndTheCreakSoundFromTheFigureAndTheDoor) {
+TEST(GameSound, TheGrowlTheCreakAndTheCansSoundFromTheFigureTheDoorAndTheMachine) {
   GameRun g({});
   ASSERT_TRUE(g.start());
   const Scene& scene = *g.rt().scene();
   ClipVoices voices;
-  const std::map<std::string, std::string> from = {{"Audio/zombie", "Zombie"},
-                                                   {"Audio/door_creak", "StaffDoorLeaf"}};
+  const std::vector<Playable> all = playables(scene);
+  const std::map<std::string, std::string> from = {
+      {"Audio/zombie", "Zombie"}, {"Audio/door_creak", "StaffDoorLeaf"}, {"Audio/cans", "VendingMachine"}};
   for (const auto& [clip, object] : from) {
     SCOPED_TRACE(clip);
-    const ClipVoice* v = voices.of(scene, g.rt().resources().clip(clip).get());
-    ASSERT_NE(v, nullptr);
-    EXPECT_TRUE(v->placed);
-    EXPECT_EQ(v->object().name(), object);
+    const AudioClip* played = g.rt().resources().clip(clip).get();
+    const auto it = std::find_if(all.begin(), all.end(), [&](const Playable& p) { return p.clip == played; });
+    ASSERT_NE(it, all.end()) << "nothing plays it";
+    // Heard from the object its voice places it at, else from a spatial source's own.
+    const ClipVoice* v = voices.of(scene, played);
+    const SceneObject* heardFrom = v && v->placed        ? &v->object()
+                                   : it->source->spatial ? &it->source->object()
+                                                         : nullptr;
+    ASSERT_NE(heardFrom, nullptr) << "heard from nowhere";
+    EXPECT_EQ(heardFrom->name(), object);
   }
 }
 
