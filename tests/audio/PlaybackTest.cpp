@@ -231,5 +231,34 @@ TEST_F(LateAudioTest, SoundsTheSceneStartedBeforeTheAudioCameUpAreHeard) {
   EXPECT_NEAR(both / loop, std::sqrt(2.0), 0.15) << "the chime was heard over it";
 }
 
+// Before the game's first frame after the audio comes up, what is under way is already heard
+// from the camera, wherever it stands, at the player's master volume.
+class LateListenerTest : public LateAudioTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(LateListenerTest, BeforeAFrameSoundsAreHeardFromTheCameraAtTheMasterVolume) {
+  settings.masterVolume = GetParam();
+  camera().setPosition({100, 0, 0});  // far from where the listener starts out
+  AudioSource& lamp = source("Lamp", {103, 0, 0}, true);
+  lamp.range = 10;
+  lamp.clip = clip("hum", tone(2.0f));
+  lamp.loop = true;
+  lamp.playOnStartup = true;
+  AudioSource& station = source("Scenario", {}, false);
+  station.clip = clip("air", tone(2.0f, 0.1f, 0, 220));
+  station.loop = true;
+  station.playOnStartup = true;
+  h.load();
+  installAudio();
+  const Heard heard = listen(0.3);
+  if (GetParam() > 0) {
+    EXPECT_GT(heard.leftLevel(), kAudible) << "the station's own sound, on both sides";
+    EXPECT_GT(heard.rightLevel(), 1.5 * heard.leftLevel()) << "heard from the camera, the lamp to its right";
+  } else {
+    EXPECT_LT(heard.level(), kSilent);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, LateListenerTest, ::testing::Values(1.0f, 0.0f));
+
 }  // namespace
 }  // namespace ow::test

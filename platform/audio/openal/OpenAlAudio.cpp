@@ -38,6 +38,9 @@ std::shared_ptr<OpenAlAudio> OpenAlAudio::install(Runtime& rt, const Settings& s
 }
 
 void OpenAlAudio::soundWhatIsUnderWay(Scene& scene, double now) {
+  if (!device_) return;
+  // Heard from the camera at the master volume from the first sample, not only after a frame.
+  listenFrom(&scene);
   for (Component* c : scene.components()) {
     auto* s = dynamic_cast<AudioSource*>(c);
     if (!s || !s->alive()) continue;
@@ -245,11 +248,15 @@ void OpenAlAudio::placeListener(Scene& scene) {
   alListenerfv(AL_ORIENTATION, orientation);
 }
 
-void OpenAlAudio::afterFrame(Runtime& rt) {
-  if (!device_) return;
+void OpenAlAudio::listenFrom(Scene* scene) {
   device_->makeCurrent();
   alListenerf(AL_GAIN, std::clamp(finiteOr(settings_.masterVolume, 1.0f), 0.0f, 1.0f));
-  if (Scene* scene = rt.scene()) placeListener(*scene);
+  if (scene) placeListener(*scene);
+}
+
+void OpenAlAudio::afterFrame(Runtime& rt) {
+  if (!device_) return;
+  listenFrom(rt.scene());
   for (auto& v : voices_) {
     AudioSource* s = v.owner.get();
     if (!s) {

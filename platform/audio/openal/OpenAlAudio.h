@@ -77,6 +77,7 @@ class OpenAlAudio : public FrameStage, public AudioOutput {
   OneShotVoice* freeOneShot();
   void place(std::uint32_t alSource, const AudioSource& source, const AudioClip* clip);
   void placeListener(Scene& scene);
+  void listenFrom(Scene* scene);  // the master volume, and the listener at the scene's camera
   void silence(std::uint32_t alSource);
   bool sounding(std::uint32_t alSource) const;
 
