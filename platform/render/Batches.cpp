@@ -142,9 +142,9 @@ void Batches::clear() {
 bool Batches::covers(const MeshRenderer& r) const { return covered_.count(keyOf(r)) != 0; }
 
 bool Batches::changed(const Member& m, const MeshRenderer& r) const {
-  return r.enabled != m.enabled || r.shape != m.shape || !(r.size == m.size) || !(r.centre == m.centre) ||
-         !(r.tiling == m.tiling) || !(r.colour == m.colour) || r.emissive != m.emissive ||
-         !(lampGlow(m.lamp.get()) == m.glow) || r.material.get() != m.material;
+  return r.enabled != m.enabled || r.shape != m.shape || r.mesh != m.mesh || !(r.size == m.size) ||
+         !(r.centre == m.centre) || !(r.tiling == m.tiling) || !(r.colour == m.colour) ||
+         r.emissive != m.emissive || !(lampGlow(m.lamp.get()) == m.glow) || r.material.get() != m.material;
 }
 
 MeshData Batches::takeMesh(std::size_t index) {
@@ -213,6 +213,7 @@ void Batches::rebuild(Scene& scene, MeshLibrary& meshes, const Eligible& eligibl
     m.stamp = chainStamp(mr->object());
     m.materialWrites = mr->material ? mr->material->writes : 0;
     m.shape = mr->shape;
+    m.mesh = mr->mesh;
     m.size = mr->size;
     m.centre = mr->centre;
     m.tiling = mr->tiling;

@@ -53,7 +53,7 @@ class Batches {
     Ref<MeshRenderer> renderer;
     std::uint64_t stamp = 0;  // placement stamps from the object up to its root
     std::uint64_t materialWrites = 0;
-    std::string shape;
+    std::string shape, mesh;
     Vec3 size, centre, tiling;
     Rgba colour;
     Rgba glow;

@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LampGlow.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scene/Runtime.h"
 
 namespace ow::render {
 
@@ -133,6 +134,7 @@ void DrawPlan::make(Scene& scene, const Mat4& viewProjection, Vec3 eye, TextureF
   items_.clear();
   stats_ = {};
   meshes_.partMetres = partMetres;
+  meshes_.resources = scene.runtime() ? &scene.runtime()->resources() : nullptr;
   batches_.cellMetres = batchCellMetres;
   if (batching) {
     batches_.update(scene, meshes_, [&](const MeshRenderer& mr) { return opaque(mr, textures); });

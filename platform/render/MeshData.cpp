@@ -273,7 +273,6 @@ bool knownShape(std::string_view shape) {
 MeshData shapeMesh(std::string_view shape, float capsuleHeight) {
   MeshBuilder b;
   Affine id;
-  if (shape.starts_with("figure:")) return figureMesh(shape.substr(7));
   if (shape == "plane")
     b.plane(id);
   else if (shape == "cylinder")

@@ -1,6 +1,6 @@
 #pragma once
-// Triangle meshes built on the CPU: the unit shapes a MeshRenderer names and the figures built
-// from them. No GL here, so tests can look at the geometry directly.
+// Triangle meshes built on the CPU: the unit shapes a MeshRenderer names, and the builder that
+// makes them and larger models from parts. No GL here, so tests can look at the geometry.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -63,13 +63,9 @@ class MeshBuilder {
 };
 
 // The unit mesh of a shape name: "box", "plane", "cylinder", "capsule" (with its height over its
-// diameter), "sphere", or a figure ("figure:poor_man", "figure:zombie", "figure:baby",
-// "figure:ghost"). An unknown name gives a box.
+// diameter) or "sphere". An unknown name gives a box.
 MeshData shapeMesh(std::string_view shape, float capsuleHeight = 2);
 MeshData dividedBoxMesh(int cellsX, int cellsY, int cellsZ);
 bool knownShape(std::string_view shape);
-
-// Figures stand on their origin facing +z, about a person's size at scale 1.
-MeshData figureMesh(std::string_view figure);
 
 }  // namespace ow::render

@@ -10,7 +10,8 @@
 
 namespace ow {
 class MeshRenderer;
-}
+class Resources;
+}  // namespace ow
 
 namespace ow::render {
 
@@ -23,17 +24,20 @@ class MeshLibrary {
 
   // The mesh `mr` draws, and the scale to draw it at (a capsule's mesh is made for its
   // proportions, so its height is partly in the mesh). A box larger than `partMetres` along an
-  // axis of the world is cut into parts (chunks) of about that size. Entries stay where they
-  // are for the library's life.
+  // axis of the world is cut into parts (chunks) of about that size. A renderer naming a mesh
+  // file draws the mesh in `resources` at that path, read once; one that cannot be read is
+  // drawn as a box, with one warning. Entries stay where they are for the library's life.
   const Entry& meshFor(const MeshRenderer& mr, const Affine& objectWorld, Vec3& scale);
   std::size_t size() const { return entries_.size(); }
   const Entry& entry(std::size_t index) const { return entries_[index]; }
   float partMetres = 6.0f;
+  Resources* resources = nullptr;  // where meshes named by path come from
 
  private:
   std::deque<Entry> entries_;
   std::map<std::string, std::size_t, std::less<>> byKey_;
   std::map<std::string, bool, std::less<>> warned_;
+  MeshData fromResources(const std::string& path);
 };
 
 }  // namespace ow::render

@@ -1,6 +1,6 @@
 #pragma once
-// Draws a shape with a material: "box", "plane", "cylinder", "capsule", "sphere", or a figure
-// built from parts ("figure:poor_man", "figure:zombie", "figure:baby", "figure:ghost").
+// Draws a shape with a material: "box", "plane", "cylinder", "capsule" or "sphere", or in its
+// place a mesh from the resources named by its path ("Mesh/zombie").
 #include "platform/scene/Component.h"
 
 namespace ow {
@@ -10,6 +10,7 @@ class MeshRenderer : public DataComponent {
   static constexpr std::string_view kKind = "MeshRenderer";
   static void describe(Describe<MeshRenderer>& d) {
     d.field("shape", &MeshRenderer::shape, kShapes)
+        .field("mesh", &MeshRenderer::mesh)
         .field("material", &MeshRenderer::material)
         .field("colour", &MeshRenderer::colour)
         .field("size", &MeshRenderer::size)
@@ -17,10 +18,9 @@ class MeshRenderer : public DataComponent {
         .field("tiling", &MeshRenderer::tiling)
         .field("emissive", &MeshRenderer::emissive);
   }
-  static constexpr std::string_view kShapes[] = {"box",           "plane",       "cylinder",
-                                                 "capsule",       "sphere",      "figure:poor_man",
-                                                 "figure:zombie", "figure:baby", "figure:ghost"};
+  static constexpr std::string_view kShapes[] = {"box", "plane", "cylinder", "capsule", "sphere"};
   std::string shape = "box";
+  std::string mesh;  // a resource path; when set, drawn in place of the shape
   Ref<Material> material;
   Rgba colour{1, 1, 1, 1};
   Vec3 size{1, 1, 1};  // extents in the object's own units

@@ -42,6 +42,19 @@ class AudioClip : public Referent {
   std::string path_;
 };
 
+// A triangle mesh loaded from the resource folder by its path ("Mesh/zombie"). The triangles
+// are read on demand by a renderer; headless runs never need them.
+class Mesh : public Referent {
+ public:
+  explicit Mesh(std::string path) : path_(std::move(path)) {}
+  const std::string& path() const { return path_; }
+  bool placeholder = false;  // the path named no resource
+  std::string file;          // where the triangles come from, empty for the placeholder
+
+ private:
+  std::string path_;
+};
+
 // Textures by shader property name ("_MainTex", "_EmissionMap") and a base colour.
 class Material : public Referent {
  public:

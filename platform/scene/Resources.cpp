@@ -55,48 +55,46 @@ void readPngSize(Texture& t) {
 }
 }  // namespace
 
-Ref<Texture> Resources::texture(std::string_view path) {
-  if (auto it = textures_.find(path); it != textures_.end()) return Ref<Texture>(it->second.get());
-  auto t = std::make_unique<Texture>(std::string(path));
+template <class T, class Found>
+Ref<T> Resources::lookUp(std::map<std::string, std::unique_ptr<T>, std::less<>>& cache, std::string_view path,
+                         const char* extension, const char* what, const char* instead, Found found) {
+  if (auto it = cache.find(path); it != cache.end()) return Ref<T>(it->second.get());
+  auto r = std::make_unique<T>(std::string(path));
   if (!safePath(path)) {
-    t->placeholder = true;
+    r->placeholder = true;
     log_.warning("Resource path refused: \"" + std::string(path) + "\"");
   } else {
     std::string outside;
-    if (auto file = realFile(path, ".png", outside)) {
-      t->file = file->string();
-      readPngSize(*t);
+    if (auto file = realFile(path, extension, outside)) {
+      r->file = file->string();
+      found(*r, *file);
     } else {
-      t->placeholder = true;
-      log_.warning("No texture at \"" + std::string(path) + "\"" + outside + "; showing a placeholder");
+      r->placeholder = true;
+      log_.warning(std::string("No ") + what + " at \"" + std::string(path) + "\"" + outside + "; " +
+                   instead);
     }
   }
-  Ref<Texture> ref(t.get());
-  textures_.emplace(std::string(path), std::move(t));
+  Ref<T> ref(r.get());
+  cache.emplace(std::string(path), std::move(r));
   return ref;
 }
 
+Ref<Texture> Resources::texture(std::string_view path) {
+  return lookUp(textures_, path, ".png", "texture", "showing a placeholder",
+                [](Texture& t, const std::filesystem::path&) { readPngSize(t); });
+}
+
 Ref<AudioClip> Resources::clip(std::string_view path) {
-  if (auto it = clips_.find(path); it != clips_.end()) return Ref<AudioClip>(it->second.get());
-  auto c = std::make_unique<AudioClip>(std::string(path));
-  if (!safePath(path)) {
-    c->placeholder = true;
-    log_.warning("Resource path refused: \"" + std::string(path) + "\"");
-  } else {
-    std::string outside;
-    if (auto file = realFile(path, ".wav", outside)) {
-      c->file = file->string();
-      std::error_code ec;
-      auto bytes = std::filesystem::file_size(*file, ec);
-      if (!ec && bytes > 44) c->seconds = static_cast<float>(bytes - 44) / (2.0f * 44100.0f);
-    } else {
-      c->placeholder = true;
-      log_.warning("No sound at \"" + std::string(path) + "\"" + outside + "; it will be silent");
-    }
-  }
-  Ref<AudioClip> ref(c.get());
-  clips_.emplace(std::string(path), std::move(c));
-  return ref;
+  return lookUp(clips_, path, ".wav", "sound", "it will be silent",
+                [](AudioClip& c, const std::filesystem::path& file) {
+                  std::error_code ec;
+                  auto bytes = std::filesystem::file_size(file, ec);
+                  if (!ec && bytes > 44) c.seconds = static_cast<float>(bytes - 44) / (2.0f * 44100.0f);
+                });
+}
+
+Ref<Mesh> Resources::mesh(std::string_view path) {
+  return lookUp(meshes_, path, ".mesh", "mesh", "drawing a box", [](Mesh&, const std::filesystem::path&) {});
 }
 
 }  // namespace ow

@@ -1,8 +1,8 @@
 #pragma once
 // The game's built-in resources, loaded by path from one folder: "Image/station3_01" is
-// <root>/Image/station3_01.png, "Audio/arrival" is <root>/Audio/arrival.wav. A path that would
-// leave the folder is refused; a path that names nothing, or whose file (links resolved) lies
-// outside the folder, yields a placeholder and one warning.
+// <root>/Image/station3_01.png, "Audio/arrival" is <root>/Audio/arrival.wav, "Mesh/zombie" is
+// <root>/Mesh/zombie.mesh. A path that would leave the folder is refused; a path that names nothing, or whose
+// file (links resolved) lies outside the folder, yields a placeholder and one warning.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -24,6 +24,7 @@ class Resources {
 
   Ref<Texture> texture(std::string_view path);
   Ref<AudioClip> clip(std::string_view path);
+  Ref<Mesh> mesh(std::string_view path);
 
   // A relative path of plain names: no root, no "..", no backslash, no empty part.
   static bool safePath(std::string_view path);
@@ -35,11 +36,18 @@ class Resources {
   // `outside` says so when it is one outside.
   std::optional<std::filesystem::path> realFile(std::string_view path, const char* extension,
                                                 std::string& outside) const;
+  // The resource a path names, made once and kept: a placeholder, with one warning, for a path
+  // refused or naming no file in the folder ("No <what> at "<path>"; <instead>"); else one that
+  // knows its file, which `found` may look into.
+  template <class T, class Found>
+  Ref<T> lookUp(std::map<std::string, std::unique_ptr<T>, std::less<>>& cache, std::string_view path,
+                const char* extension, const char* what, const char* instead, Found found);
 
   DebugLog& log_;
   std::filesystem::path root_ = "assets";
   std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures_;
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
+  std::map<std::string, std::unique_ptr<Mesh>, std::less<>> meshes_;
 };
 
 }  // namespace ow

@@ -1,43 +1,16 @@
-// The shapes and figures the renderer builds: closed, facing outward, the size they claim, and
-// figures standing on their origin facing +z.
+// The shapes the renderer builds: closed, facing outward, the size they claim.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/render/MeshData.h"
+#include "tools/assetgen/tests/MeshChecks.h"
 
 namespace ow::render {
 namespace {
 
-// Signed volume by the divergence theorem: positive when every triangle winds outward.
-double signedVolume(const MeshData& m) {
-  double v = 0;
-  for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-    auto p = [&](std::size_t k) {
-      const Vertex& x = m.vertices[m.indices[i + k]];
-      return Vec3{x.position[0], x.position[1], x.position[2]};
-    };
-    v += dot(p(0), cross(p(1), p(2))) / 6.0;
-  }
-  return v;
-}
-
-// Every triangle's winding agrees with the normals at its corners.
-int inwardTriangles(const MeshData& m) {
-  int bad = 0;
-  for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-    const Vertex* v[3] = {&m.vertices[m.indices[i]], &m.vertices[m.indices[i + 1]],
-                          &m.vertices[m.indices[i + 2]]};
-    Vec3 a{v[0]->position[0], v[0]->position[1], v[0]->position[2]};
-    Vec3 b{v[1]->position[0], v[1]->position[1], v[1]->position[2]};
-    Vec3 c{v[2]->position[0], v[2]->position[1], v[2]->position[2]};
-    Vec3 n{v[0]->normal[0] + v[1]->normal[0] + v[2]->normal[0],
-           v[0]->normal[1] + v[1]->normal[1] + v[2]->normal[1],
-           v[0]->normal[2] + v[1]->normal[2] + v[2]->normal[2]};
-    if (dot(cross(b - a, c - a), n) <= 0) ++bad;
-  }
-  return bad;
-}
+using test::inwardTriangles;
+using test::signedVolume;
 
 TEST(MeshShape, ClosedShapesWindOutwardAndHaveTheirVolume) {
   struct Case {
@@ -84,37 +57,9 @@ TEST(MeshShape, DividedBoxIsTheSameBoxInCellSizedChunks) {
   EXPECT_FLOAT_EQ(maxU, 1.0f);
 }
 
-TEST(MeshShape, FiguresStandOnTheirOriginFacingPlusZ) {
-  struct Case {
-    const char* figure;
-    float minHeight, maxHeight;
-  };
-  // The poor man sits on the floor; the baby sits too.
-  const Case cases[] = {{"figure:poor_man", 0.85f, 1.1f},
-                        {"figure:zombie", 1.65f, 1.95f},
-                        {"figure:baby", 0.45f, 0.75f},
-                        {"figure:ghost", 1.7f, 2.0f}};
-  for (const Case& c : cases) {
-    MeshData m = shapeMesh(c.figure);
-    EXPECT_GT(m.vertices.size(), 200u) << c.figure << " is built from parts";
-    EXPECT_EQ(inwardTriangles(m), 0) << c.figure;
-    EXPECT_NEAR(m.bounds.lo.y, 0.0f, 0.03f) << c.figure << " stands on its origin";
-    EXPECT_GE(m.bounds.hi.y, c.minHeight) << c.figure;
-    EXPECT_LE(m.bounds.hi.y, c.maxHeight) << c.figure;
-    EXPECT_LT(std::fabs(m.bounds.lo.x + m.bounds.hi.x), 0.25f)
-        << c.figure << " is about centred left to right";
-  }
-  // Forward is +z: the zombie's arms, the poor man's knees, cup and sign, the baby's legs.
-  for (const char* f : {"figure:zombie", "figure:poor_man", "figure:baby"}) {
-    Bounds b = shapeMesh(f).bounds;
-    EXPECT_GT(b.hi.z, -b.lo.z + 0.1f) << f << " reaches forward, toward +z";
-  }
-  EXPECT_GT(shapeMesh("figure:zombie").bounds.hi.z, 0.6f);
-}
-
 TEST(MeshShape, UnknownShapesFallBackToABox) {
   EXPECT_FALSE(knownShape("teapot"));
-  EXPECT_TRUE(knownShape("figure:ghost"));
+  EXPECT_TRUE(knownShape("sphere"));
   EXPECT_NEAR(signedVolume(shapeMesh("teapot")), 1.0, 1e-5);
 }
 

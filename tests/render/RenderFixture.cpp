@@ -118,6 +118,8 @@ std::filesystem::path paintTestTextures() {
   namespace fs = std::filesystem;
   fs::path root = fs::temp_directory_path() / ("ostwick_render_" + std::to_string(::getpid()));
   fs::create_directories(root / "Image");
+  // The figures are the game's own, as the asset generator wrote them.
+  fs::copy(OSTWICK_BUILD_DIR "/assets/Mesh", root / "Mesh", fs::copy_options::recursive);
   writeTexture(root / "Image/render_floor.png", 64, [](int x, int y, int, std::uint8_t* o) {
     bool grout = x % 32 < 2 || y % 32 < 2;
     std::uint8_t v = grout ? 70 : static_cast<std::uint8_t>(150 + ((x * 7 + y * 13) % 17));

@@ -149,9 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"objects": [{"name": "A", "components": [{"kind": "Light", "fields": {"type": "laser"}}]}]})",
             "/objects/0/components/0/fields/type", R"(expected one of "point", "spot", "directional")"},
         BadCase{
-            "UnknownFigure",
-            R"({"objects": [{"name": "A", "components": [{"kind": "MeshRenderer", "fields": {"shape": "figure:dragon"}}]}]})",
-            "/objects/0/components/0/fields/shape", R"("figure:ghost", found "figure:dragon")"},
+            "UnknownShape",
+            R"({"objects": [{"name": "A", "components": [{"kind": "MeshRenderer", "fields": {"shape": "dragon"}}]}]})",
+            "/objects/0/components/0/fields/shape", R"("sphere", found "dragon")"},
         BadCase{"NestedTooDeep",
                 R"({"objects": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[)",
                 "/objects/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/"

@@ -97,6 +97,14 @@ def mesh(shape, material, size=(1, 1, 1), colour=None, tiling=None, emissive=Non
     return {"kind": "MeshRenderer", "fields": f}
 
 
+def model(path, material, emissive=None):
+    """A mesh renderer drawing a mesh file the asset generator made ("Mesh/zombie")."""
+    f = {"mesh": path, "material": material, "size": [1, 1, 1]}
+    if emissive is not None:
+        f["emissive"] = emissive
+    return {"kind": "MeshRenderer", "fields": f}
+
+
 def collider(shape="box", size=(1, 1, 1), trigger=False, centre=None, radius=None, height=None):
     f = {"shape": shape, "size": list(size)}
     if trigger:
@@ -321,7 +329,7 @@ def build():
 
     # Figures.
     s.obj("PoorMan", station, (6.2, FLOOR, 63.5), rot=(0, 200, 0), world=True, oid="poorMan",
-          components=[mesh("figure:poor_man", "clothDarkMat")])
+          components=[model("Mesh/poor_man", "clothDarkMat")])
     # The zombie stands near the vending machine under a platform lamp, a little over a man's
     # height, facing the one who has just touched the machine; a sickly light of its own keeps
     # it in sight from across the platform. The figure and its light hang under the object the
@@ -329,12 +337,12 @@ def build():
     zombie = s.obj("Zombie", station, (15.6, FLOOR, 89.3), world=True, active=False, oid="zombie",
                    components=[voice("Audio/zombie", "[a growl, close by]", placed=True)])
     s.obj("ZombieFigure", zombie, (0, 0, 0), rot=(0, 165, 0), scale=(1.08, 1.08, 1.08),
-          components=[mesh("figure:zombie", "skinMat")])
+          components=[model("Mesh/zombie", "skinMat")])
     s.obj("ZombieGlow", zombie, (0.25, 2.3, -0.9), components=[light((0.75, 1.0, 0.7, 1), 1.1, 4.0)])
     # The baby sits on the open platform a few steps from train 1's doors, looking up at whoever
     # steps out; big enough for a toddler, so it reads as a child from across the platform.
     s.obj("Baby", station, (4.4, FLOOR, 77.0), rot=(0, -23, 0), scale=(1.5, 1.5, 1.5), world=True, active=False,
-          oid="baby", components=[mesh("figure:baby", "clothLightMat")])
+          oid="baby", components=[model("Mesh/baby", "clothLightMat")])
     # The extra object: a worn red armchair standing on the platform, facing the way in.
     chair = s.obj("OddChair", station, (13.0, FLOOR, 64.0), rot=(0, 210, 0), world=True, active=False,
                   oid="abnomal3", components=[collider("box", (0.8, 1.1, 0.8), centre=(0, 0.55, 0))])
@@ -374,7 +382,7 @@ def build():
     # The ghost stands just inside, where a look through the gap from the platform's east side
     # falls, turned toward it; a cold light of her own shows her and spills through the gap.
     ghost = s.obj("Ghost", station, (14.55, FLOOR, 100.52), world=True, active=False, oid="ghost")
-    s.obj("GhostFigure", ghost, (0, 0, 0), rot=(0, 140, 0), components=[mesh("figure:ghost", "ghostMat", emissive=0.4)])
+    s.obj("GhostFigure", ghost, (0, 0, 0), rot=(0, 140, 0), components=[model("Mesh/ghost", "ghostMat", emissive=0.4)])
     s.obj("GhostLight", ghost, (0.25, 2.0, 0.15), components=[light((0.7, 0.82, 1.0, 1), 2.4, 5.5)])
 
     # The vending machine and the can templates.

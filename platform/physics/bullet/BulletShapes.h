@@ -11,7 +11,7 @@ namespace ow::bullet {
 
 // Box: `size` full extents. Sphere: `radius`. Capsule and cylinder: along y, `radius` and the
 // full `height`. Mesh: the built-in mesh named by `mesh` ("box", "plane", "sphere", "capsule",
-// "cylinder"; any other, a figure for one, as its box), filling `size`.
+// "cylinder"; any other as a box), filling `size`.
 std::unique_ptr<btCollisionShape> makeShape(const Collider& c, const btVector3& scale);
 
 }  // namespace ow::bullet

@@ -11,10 +11,12 @@
 #include <system_error>
 #include <thread>
 
+#include "MeshTable.h"
 #include "PngEncode.h"
 #include "SoundTable.h"
 #include "TextureTable.h"
 #include "Wav.h"
+#include "platform/render/MeshFile.h"
 
 namespace assetgen {
 namespace fs = std::filesystem;
@@ -33,6 +35,10 @@ Asset makeSound(const SoundEntry& entry) {
   return {"Audio/" + std::string(entry.name) + ".wav", encodeWav(renderSound(entry), synth::kRate)};
 }
 
+Asset makeMesh(const MeshEntry& entry) {
+  return {"Mesh/" + std::string(entry.name) + ".mesh", ow::render::encodeMesh(entry.build())};
+}
+
 std::string describe(const fs::path& p, const std::string& what) {
   return "cannot write " + p.string() + ": " + what;
 }
@@ -44,15 +50,21 @@ std::vector<Asset> generateAll(const Fonts& fonts) {
   // and each result lands in its table slot; the bytes do not depend on the scheduling.
   const std::vector<TextureEntry>& textures = textureTable();
   const std::vector<SoundEntry>& sounds = soundTable();
-  const std::size_t total = textures.size() + sounds.size();
+  const std::vector<MeshEntry>& meshes = meshTable();
+  const std::size_t total = textures.size() + sounds.size() + meshes.size();
   std::vector<Asset> out(total);
   std::vector<std::exception_ptr> errors(total);
   std::atomic<std::size_t> nextJob{0};
   auto worker = [&] {
     for (std::size_t i = nextJob++; i < total; i = nextJob++) {
       try {
-        out[i] =
-            i < textures.size() ? makeTexture(textures[i], fonts) : makeSound(sounds[i - textures.size()]);
+        if (i < textures.size()) {
+          out[i] = makeTexture(textures[i], fonts);
+        } else if (i < textures.size() + sounds.size()) {
+          out[i] = makeSound(sounds[i - textures.size()]);
+        } else {
+          out[i] = makeMesh(meshes[i - textures.size() - sounds.size()]);
+        }
       } catch (...) {
         errors[i] = std::current_exception();
       }
@@ -105,8 +117,8 @@ bool writeIfChanged(const fs::path& file, const std::vector<std::uint8_t>& bytes
 int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) {
   if (argc != 2 || std::string(argv[1]).empty() || argv[1][0] == '-') {
     err << "usage: ostwick_assetgen OUTDIR\n"
-           "  writes OUTDIR/Image/<name>.png and OUTDIR/Audio/<name>.wav; files already\n"
-           "  holding the right bytes are left alone\n";
+           "  writes OUTDIR/Image/<name>.png, OUTDIR/Audio/<name>.wav and OUTDIR/Mesh/<name>.mesh;\n"
+           "  files already holding the right bytes are left alone\n";
     return 2;
   }
   try {

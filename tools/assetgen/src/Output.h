@@ -10,11 +10,11 @@
 namespace assetgen {
 
 struct Asset {
-  std::string relPath;  // "Image/<name>.png" or "Audio/<name>.wav"
+  std::string relPath;  // "Image/<name>.png", "Audio/<name>.wav" or "Mesh/<name>.mesh"
   std::vector<std::uint8_t> bytes;
 };
 
-// Every texture then every sound, in table order.
+// Every texture, then every sound, then every mesh, in table order.
 std::vector<Asset> generateAll(const Fonts& fonts);
 
 // Writes `bytes` to `file` unless it already holds exactly them; true if it wrote.

@@ -1,4 +1,4 @@
-// Makes every texture and sound of the game, procedurally and byte for byte the same on
+// Makes every texture, sound and mesh of the game, procedurally and byte for byte the same on
 // every run.
 #include <iostream>
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "GeneratedAssets.h"
+#include "MeshTable.h"
 #include "SoundTable.h"
 #include "TextureTable.h"
 
@@ -22,9 +23,10 @@ TEST(CommandLine, FirstRunReportsEveryFileThenARerunWritesNothing) {
   const fs::path dir = scratchDir("incremental");
   const RunResult first = runGenerator(quote(dir.string()));
   ASSERT_EQ(first.exitCode, 0) << first.err;
-  EXPECT_EQ(lineCount(first.out), textureTable().size() + soundTable().size());
+  EXPECT_EQ(lineCount(first.out), textureTable().size() + soundTable().size() + meshTable().size());
   EXPECT_NE(first.out.find("Image/station3_01.png"), std::string::npos);
   EXPECT_NE(first.out.find("Audio/ride.wav"), std::string::npos);
+  EXPECT_NE(first.out.find("Mesh/zombie.mesh"), std::string::npos);
   const auto stamp = fs::last_write_time(dir / "Image" / "Guide.png");
 
   const RunResult again = runGenerator(quote(dir.string()));

@@ -6,6 +6,7 @@
 
 #include "DetMath.h"
 #include "GeneratedAssets.h"
+#include "MeshTable.h"
 #include "Noise.h"
 #include "SoundTable.h"
 #include "TextureTable.h"
@@ -19,6 +20,7 @@ TEST(Determinism, TwoRunsWriteByteIdenticalFiles) {
   std::vector<std::string> files;
   for (const TextureEntry& t : textureTable()) files.push_back("Image/" + std::string(t.name) + ".png");
   for (const SoundEntry& s : soundTable()) files.push_back("Audio/" + std::string(s.name) + ".wav");
+  for (const MeshEntry& m : meshTable()) files.push_back("Mesh/" + std::string(m.name) + ".mesh");
   for (const std::string& f : files) {
     SCOPED_TRACE(f);
     const std::vector<std::uint8_t> a = readFile(firstRun() / f);

@@ -5,11 +5,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/MeshData.h"
+#include "MeshTable.h"
 
-namespace ow::render {
+namespace assetgen {
 
 namespace {
+
+using ow::Affine;
+using ow::Quat;
+using ow::Rgba;
+using ow::Vec3;
+using ow::render::MeshBuilder;
+using ow::render::MeshData;
 
 Rgba paint(float r, float g, float b) { return {r, g, b, 0}; }
 Rgba cloth(float r, float g, float b, float texture = 1) { return {r, g, b, texture}; }
@@ -158,14 +165,14 @@ MeshData ghost() {
 
 }  // namespace
 
-MeshData figureMesh(std::string_view figure) {
-  if (figure == "poor_man") return poorMan();
-  if (figure == "zombie") return zombie();
-  if (figure == "baby") return baby();
-  if (figure == "ghost") return ghost();
-  MeshBuilder b;
-  b.box(Affine::trs({0, 0.9f, 0}, Quat{}, {0.5f, 1.8f, 0.3f}));
-  return b.finish();
+const std::vector<MeshEntry>& meshTable() {
+  static const std::vector<MeshEntry> table = {
+      {"poor_man", poorMan},
+      {"zombie", zombie},
+      {"baby", baby},
+      {"ghost", ghost},
+  };
+  return table;
 }
 
-}  // namespace ow::render
+}  // namespace assetgen
