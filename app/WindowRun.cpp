@@ -90,10 +90,9 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
     std::cerr << "ostwick: " << e.what() << "\n";
     return 1;
   }
-  // A software rasteriser draws the 3D view at half size (scaled up) unless told otherwise: a
-  // quarter of the pixels to shade keeps it smooth. Real GPUs draw it whole.
-  if (isSoftwareGl() && renderSettings().renderScale == RenderSettings{}.renderScale)
-    renderSettings().renderScale = 0.5f;
+  // A software rasteriser draws the 3D view at half size (scaled up) unless the player chose a
+  // scale: a quarter of the pixels to shade keeps it smooth. Real GPUs draw it whole.
+  if (isSoftwareGl() && !renderSettings().chosen) renderSettings().renderScale = 0.5f;
   // And shows the view a frame late, which spares its threads a stop in every frame.
   renderer->viewOneFrameLate = isSoftwareGl();
   Runtime& rt = session.runtime();

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
       // A person plays: their settings come from, and go back to, their preference folder.
       if (auto folder = ow::preferenceFolder()) {
         ow::settingsFile() = *folder / "settings.json";
-        ow::loadSettings(*ow::settingsFile(), ow::settings(), session.runtime().log());
+        ow::loadSettings(*ow::settingsFile(), ow::settings(), ow::renderSettings(), session.runtime().log());
       }
       code = ow::runWindowed(session, *options);
     } else {

@@ -13,10 +13,7 @@ void SettingsScreen::close() {
   if (!open()) return;
   object().setActive(false);
   // Closing the screen is when the player's changes are kept (only where the window keeps them).
-  if (const auto& file = settingsFile()) {
-    std::string error;
-    if (!saveSettings(*file, settings(), error)) log().warning("The settings could not be saved: " + error);
-  }
+  keepSettings(log());
   closeEvent.raise();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/kit/SettingsStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <nlohmann/json.hpp>
@@ -54,8 +55,10 @@ void take(const json& j, const char* key, T& into, std::string& wrong) {
 }
 }  // namespace
 
-void readSettings(const std::string& text, const std::string& label, Settings& out, DebugLog& log) {
+void readSettings(const std::string& text, const std::string& label, Settings& out, RenderSettings& picture,
+                  DebugLog& log) {
   out = Settings{};
+  picture = RenderSettings{};
   json j = json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     log.warning("The settings at " + label + " cannot be read; using the defaults");
@@ -69,13 +72,20 @@ void readSettings(const std::string& text, const std::string& label, Settings& o
   take(j, "captions", out.captions, wrong);
   take(j, "touchControlSize", out.touchControlSize, wrong);
   out.clamp();
+  float scale = NAN;
+  take(j, "renderScale", scale, wrong);
+  if (std::isfinite(scale)) {
+    picture.renderScale = std::clamp(scale, RenderSettings::kMinRenderScale, RenderSettings::kMaxRenderScale);
+    picture.chosen = true;
+  }
   if (!wrong.empty())
     log.warning("The settings at " + label +
                 " have values of the wrong type, replaced by their defaults: " + wrong);
 }
 
-void loadSettings(const std::filesystem::path& file, Settings& out, DebugLog& log) {
+void loadSettings(const std::filesystem::path& file, Settings& out, RenderSettings& picture, DebugLog& log) {
   out = Settings{};
+  picture = RenderSettings{};
   // A save cut short (the game killed mid-write) leaves its temporary file: the settings
   // themselves are whole, the temporary goes.
   std::error_code ec;
@@ -84,7 +94,7 @@ void loadSettings(const std::filesystem::path& file, Settings& out, DebugLog& lo
   std::string text, cause;
   switch (readRegularFile(file, kMaxSettingsBytes, text, cause)) {
     case ReadOutcome::Read:
-      readSettings(text, file.string(), out, log);
+      readSettings(text, file.string(), out, picture, log);
       return;
     case ReadOutcome::Missing:
       log.warning("No settings at " + file.string() + "; using the defaults");
@@ -95,13 +105,23 @@ void loadSettings(const std::filesystem::path& file, Settings& out, DebugLog& lo
   }
 }
 
-bool saveSettings(const std::filesystem::path& file, const Settings& s, std::string& error) {
+void keepSettings(DebugLog& log) {
+  const auto& file = settingsFile();
+  if (!file) return;
+  std::string error;
+  if (!saveSettings(*file, settings(), renderSettings(), error))
+    log.warning("The settings could not be saved: " + error);
+}
+
+bool saveSettings(const std::filesystem::path& file, const Settings& s, const RenderSettings& picture,
+                  std::string& error) {
   json j = {{"lookSensitivity", s.lookSensitivity},
             {"invertLook", s.invertLook},
             {"fieldOfView", s.fieldOfView},
             {"masterVolume", s.masterVolume},
             {"captions", s.captions},
             {"touchControlSize", s.touchControlSize}};
+  if (picture.chosen) j["renderScale"] = picture.renderScale;
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   if (ec) {

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
 #include <sys/stat.h>
+
+#include <fmt/format.h>
 
 #include "platform/kit/SettingsStore.h"
 #include "platform/scene/DebugLog.h"
@@ -21,12 +26,42 @@ struct Folder {
 struct Log {
   DebugLog log;
   std::shared_ptr<CaptureSink> capture = std::make_shared<CaptureSink>();
+  RenderSettings picture;  // where the tests that look only at the other settings load it
   Log() { log.addSink(capture); }
   std::size_t warnings() const { return capture->texts(LogLevel::Warning).size(); }
 };
 
-TEST(SettingsStore, SavedSettingsComeBackAndNoTemporaryFileIsLeft) {
+// What a fresh start reads from `file`, as the game does at launch: in a process of its own, so
+// nothing kept in memory can stand in for what was saved. The values come back as JSON text.
+std::string loadedInANewProcess(const std::filesystem::path& file) {
+  int out[2];
+  if (::pipe(out) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(out[0]);
+    Log l;
+    Settings s;
+    RenderSettings picture;
+    loadSettings(file, s, picture, l.log);
+    const std::string text = fmt::format("{} {} {} {} {} {} {} {} {}", s.lookSensitivity, s.invertLook,
+                                         s.fieldOfView, s.masterVolume, s.captions, s.touchControlSize,
+                                         picture.renderScale, picture.chosen, l.warnings());
+    const bool ok = ::write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::_exit(ok ? 0 : 1);
+  }
+  ::close(out[1]);
+  std::string got;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) got.append(buffer, std::size_t(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? got : "the loading process failed";
+}
+
+TEST(SettingsStore, EverySettingSavedComesBackInANewProcessAndNoTemporaryFileIsLeft) {
   Folder dir;
+  // Every value away from its default, the render scale chosen by the player.
   Settings s;
   s.lookSensitivity = 2.5f;
   s.invertLook = true;
@@ -34,20 +69,50 @@ TEST(SettingsStore, SavedSettingsComeBackAndNoTemporaryFileIsLeft) {
   s.masterVolume = 0.25f;
   s.captions = true;
   s.touchControlSize = 1.3f;
+  RenderSettings picture;
+  picture.renderScale = 0.75f;
+  picture.chosen = true;
   std::string error;
   const auto file = dir.path / "nested" / "settings.json";
-  ASSERT_TRUE(saveSettings(file, s, error)) << error;
+  ASSERT_TRUE(saveSettings(file, s, picture, error)) << error;
   EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
-  Log l;
-  Settings back;
-  loadSettings(file, back, l.log);
-  EXPECT_EQ(l.warnings(), 0u);
-  EXPECT_EQ(back.lookSensitivity, 2.5f);
-  EXPECT_TRUE(back.invertLook);
-  EXPECT_EQ(back.fieldOfView, 85.0f);
-  EXPECT_EQ(back.masterVolume, 0.25f);
-  EXPECT_TRUE(back.captions);
-  EXPECT_EQ(back.touchControlSize, 1.3f);
+  EXPECT_EQ(loadedInANewProcess(file), "2.5 true 85 0.25 true 1.3 0.75 true 0");
+}
+
+// A scale the machine picked (half size on a software rasteriser) is not the player's: it is
+// not saved, so a later start on other hardware picks again; a saved scale out of range is
+// brought into it.
+TEST(SettingsStore, OnlyAChosenRenderScaleIsKept) {
+  Folder dir;
+  struct Case {
+    const char* name;
+    RenderSettings saved;
+    const char* fileText;  // written instead of saving, when set
+    float scale;
+    bool chosen;
+  } cases[] = {
+      {"picked by the machine", {0.5f, false}, nullptr, 1.0f, false},
+      {"chosen at full size", {1.0f, true}, nullptr, 1.0f, true},
+      {"chosen at half size", {0.5f, true}, nullptr, 0.5f, true},
+      {"too small in the file", {}, "{\"renderScale\": 0.1}", 0.5f, true},
+      {"not a number in the file", {}, "{\"renderScale\": \"big\"}", 1.0f, false},
+  };
+  for (const Case& c : cases) {
+    const auto file = dir.path / (std::string(c.name) + ".json");
+    std::string error;
+    if (c.fileText) {
+      std::filesystem::create_directories(dir.path);
+      std::ofstream(file, std::ios::binary) << c.fileText;
+    } else {
+      ASSERT_TRUE(saveSettings(file, Settings{}, c.saved, error)) << error;
+    }
+    Log l;
+    Settings s;
+    RenderSettings back{0.8f, true};  // whatever was there is replaced
+    loadSettings(file, s, back, l.log);
+    EXPECT_EQ(back.renderScale, c.scale) << c.name;
+    EXPECT_EQ(back.chosen, c.chosen) << c.name;
+  }
 }
 
 TEST(SettingsStore, MissingOrCorruptFilesGiveTheDefaultsAndOneWarning) {
@@ -69,7 +134,7 @@ TEST(SettingsStore, MissingOrCorruptFilesGiveTheDefaultsAndOneWarning) {
     Log l;
     Settings got;
     got.fieldOfView = 55;  // whatever was there is replaced
-    loadSettings(file, got, l.log);
+    loadSettings(file, got, l.picture, l.log);
     EXPECT_EQ(l.warnings(), c.warnings) << c.name;
     EXPECT_FALSE(got.captions) << c.name;
     EXPECT_EQ(got.fieldOfView, c.warnings ? Settings{}.fieldOfView : Settings::kMaxFieldOfView) << c.name;
@@ -82,7 +147,7 @@ TEST(SettingsStore, ValuesOfTheWrongTypeAreNamedAndReplacedByTheirDefaults) {
   Log l;
   Settings got;
   readSettings(R"({"fieldOfView": "wide", "captions": 1, "invertLook": true, "masterVolume": [0.5]})",
-               "prefs.json", got, l.log);
+               "prefs.json", got, l.picture, l.log);
   ASSERT_EQ(l.warnings(), 1u);
   EXPECT_EQ(l.capture->texts(LogLevel::Warning)[0],
             "The settings at prefs.json have values of the wrong type, replaced by their defaults: "
@@ -113,7 +178,7 @@ TEST(SettingsStore, AnythingButASmallRegularFileGivesTheDefaultsWithoutReading) 
     Log l;
     Settings got;
     got.captions = true;
-    loadSettings(file, got, l.log);
+    loadSettings(file, got, l.picture, l.log);
     ASSERT_EQ(l.warnings(), 1u) << file;
     EXPECT_EQ(l.capture->texts(LogLevel::Warning)[0],
               "The settings at " + file.string() + " cannot be read " + cause + "; using the defaults");
@@ -128,7 +193,7 @@ TEST(SettingsStore, ATemporaryFileLeftByACutOffSaveIsRemoved) {
   std::ofstream(dir.path / "settings.json.tmp") << "{\"capt";
   Log l;
   Settings got;
-  loadSettings(dir.path / "settings.json", got, l.log);
+  loadSettings(dir.path / "settings.json", got, l.picture, l.log);
   EXPECT_TRUE(got.captions);
   EXPECT_EQ(l.warnings(), 0u);
   EXPECT_FALSE(std::filesystem::exists(dir.path / "settings.json.tmp"));
@@ -139,11 +204,11 @@ TEST(SettingsStore, AFileThatCannotBeWrittenIsReportedAndTheOldOneStays) {
   std::filesystem::create_directories(dir.path / "settings.json.tmp");  // in the way of the temporary file
   std::ofstream(dir.path / "settings.json") << "{\"captions\": true}";
   std::string error;
-  EXPECT_FALSE(saveSettings(dir.path / "settings.json", Settings{}, error));
+  EXPECT_FALSE(saveSettings(dir.path / "settings.json", Settings{}, RenderSettings{}, error));
   EXPECT_EQ(error, "cannot write " + (dir.path / "settings.json.tmp").string() + ": Is a directory");
   Log l;
   Settings kept;
-  loadSettings(dir.path / "settings.json", kept, l.log);
+  loadSettings(dir.path / "settings.json", kept, l.picture, l.log);
   EXPECT_TRUE(kept.captions);
 }
 
@@ -152,7 +217,7 @@ TEST(SettingsStore, AFolderInPlaceOfTheFileIsReportedWithTheRenamesReason) {
   Folder dir;
   std::filesystem::create_directories(dir.path / "settings.json" / "inside");
   std::string error;
-  EXPECT_FALSE(saveSettings(dir.path / "settings.json", Settings{}, error));
+  EXPECT_FALSE(saveSettings(dir.path / "settings.json", Settings{}, RenderSettings{}, error));
   EXPECT_EQ(error, "cannot replace " + (dir.path / "settings.json").string() + ": Is a directory");
   EXPECT_FALSE(std::filesystem::exists(dir.path / "settings.json.tmp"));
 }
@@ -174,10 +239,10 @@ TEST(SettingsStore, WhatSitsAtTheTemporaryNameIsReplacedNotWrittenInto) {
     Settings s;
     s.fieldOfView = fifo ? 71 : 72;
     std::string error;
-    ASSERT_TRUE(saveSettings(file, s, error)) << error;
+    ASSERT_TRUE(saveSettings(file, s, RenderSettings{}, error)) << error;
     Log log;
     Settings back;
-    loadSettings(file, back, log.log);
+    loadSettings(file, back, log.picture, log.log);
     EXPECT_EQ(back.fieldOfView, s.fieldOfView);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
   }

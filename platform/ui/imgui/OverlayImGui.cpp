@@ -26,9 +26,6 @@ void centredText(ImDrawList* list, const std::string& text, const Box& box, floa
   list->AddText(font, pixels, at, colour, begin, end, box.w);
 }
 
-// The renderer's range for its render scale.
-constexpr float kMinRenderScale = 0.5f, kMaxRenderScale = 1.0f;
-
 constexpr ImGuiWindowFlags kMenuFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
                                         ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings;
 constexpr ImGuiWindowFlags kSettingsFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
@@ -188,9 +185,11 @@ void OverlayImGui::drawSettings(float width, float height) {
                          Settings::kMaxTouchControlSize, "%.1fx", clamp);
       row("Render scale");
       int scale = static_cast<int>(std::lround(picture_.renderScale * 100));
-      if (ImGui::SliderInt("##scale", &scale, static_cast<int>(kMinRenderScale * 100),
-                           static_cast<int>(kMaxRenderScale * 100), "%d%%", clamp))
+      if (ImGui::SliderInt("##scale", &scale, static_cast<int>(RenderSettings::kMinRenderScale * 100),
+                           static_cast<int>(RenderSettings::kMaxRenderScale * 100), "%d%%", clamp)) {
         picture_.renderScale = scale / 100.0f;
+        picture_.chosen = true;
+      }
       ImGui::EndTable();
     }
     settings_.clamp();
