@@ -43,6 +43,7 @@ const char* usageText() {
          "  --width W --height H  window or screenshot size, 16 to 4096 pixels (default 1280x720)\n"
          "  --camera X,Y,Z,YAW,PITCH  take the screenshot from there instead of the player's eyes\n"
          "  --quiet               no debug-log text on stderr\n"
+         "  --verbose             (window) every debug-log line on stderr, not only warnings and errors\n"
          "  --help, --version\n"
          "exit codes:\n"
          "  0  the run ended as asked\n"
@@ -75,6 +76,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.version = true;
     else if (a == "--quiet")
       o.quiet = true;
+    else if (a == "--verbose")
+      o.verbose = true;
     else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
     } else if (a == "--trace") {

@@ -37,6 +37,7 @@ struct Options {
   std::optional<std::vector<float>> camera;
   bool help = false, version = false;
   bool quiet = false;
+  bool verbose = false;  // the window: every debug-log line on stderr, not only warnings and errors
 };
 
 // Parses argv; on a bad option returns nothing and sets `error` to one line naming it.

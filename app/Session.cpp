@@ -41,7 +41,11 @@ Session::Session(const Options& options, GamePaths paths) : options_(options), p
   runtime_ = std::make_unique<Runtime>();
   Runtime& rt = *runtime_;
   rt.resources().setRoot(paths_.resources);
-  if (!options_.quiet) rt.log().addSink(std::make_shared<TextSink>());
+  // A headless run tells everything; the window keeps the whole log in a file (see
+  // keepLogInFile) and shows only what went wrong, so the console gives nothing of the game away.
+  if (!options_.quiet)
+    rt.log().addSink(std::make_shared<TextSink>(options_.headless || options_.verbose ? LogLevel::Info
+                                                                                      : LogLevel::Warning));
   if (!options_.trace.empty()) {
     const bool toStdout = options_.trace == "-";
     std::FILE* f = toStdout ? stdout : std::fopen(options_.trace.c_str(), "wb");
@@ -83,6 +87,20 @@ std::unique_ptr<Scene> Session::makeScene(const std::string& nameOrFile, std::st
   }
   fs::path file = isFile ? fs::path(nameOrFile) : paths_.scenes / (nameOrFile + ".json");
   return loadSceneFile(file, runtime_->resources(), error);
+}
+
+bool Session::keepLogInFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  if (!f) {
+    runtime_->log().warning("The debug log cannot be written to " + file.string());
+    return false;
+  }
+  // Line by line, so the file holds everything up to a crash.
+  std::setvbuf(f, nullptr, _IOLBF, 0);
+  runtime_->log().addSink(std::make_shared<TextSink>(LogLevel::Info, f, true));
+  return true;
 }
 
 bool Session::start() {

@@ -29,6 +29,9 @@ class Session {
   ~Session();
   Runtime& runtime() { return *runtime_; }
 
+  // Writes every debug-log line from now on to `file` (replacing the last run's); false, with a
+  // warning line, if it cannot be written.
+  bool keepLogInFile(const std::filesystem::path& file);
   // Loads the first scene; false (with the reason on stderr) if it cannot be loaded.
   bool start();
   // Runs with the fixed frame time until the run ends; returns the process's exit code.

@@ -50,11 +50,14 @@ int main(int argc, char** argv) {
   }
   try {
     ow::Session session(*options, ow::findGamePaths(argv[0]));
+    const auto folder = options->headless ? std::nullopt : ow::preferenceFolder();
+    // A person plays: the last run's whole debug log is kept beside their settings.
+    if (folder) session.keepLogInFile(*folder / "last-run.log");
     if (!session.start()) return ow::kExitCannotStart;
     int code = ow::kExitDone;
     if (!options->headless) {
-      // A person plays: their settings come from, and go back to, their preference folder.
-      if (auto folder = ow::preferenceFolder()) {
+      // Their settings come from, and go back to, their preference folder.
+      if (folder) {
         ow::settingsFile() = *folder / "settings.json";
         ow::loadSettings(*ow::settingsFile(), ow::settings(), ow::renderSettings(), session.runtime().log());
       }

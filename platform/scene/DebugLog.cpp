@@ -36,11 +36,16 @@ void DebugLog::removeSink(const std::shared_ptr<LogSink>& sink) {
   sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end());
 }
 
+TextSink::~TextSink() {
+  if (owned_ && out_) std::fclose(out_);
+}
+
 void TextSink::write(const LogLine& line) {
+  if (!out_ || static_cast<int>(line.level) < static_cast<int>(least_)) return;
   if (line.level == LogLevel::Info)
-    std::fprintf(stderr, "%s\n", line.text.c_str());
+    std::fprintf(out_, "%s\n", line.text.c_str());
   else
-    std::fprintf(stderr, "%s: %s\n", levelName(line.level), line.text.c_str());
+    std::fprintf(out_, "%s: %s\n", levelName(line.level), line.text.c_str());
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // stderr, a JSON-lines trace, an in-memory capture for tests). The text of an information or
 // warning line is exactly what the game wrote.
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,10 +50,20 @@ class DebugLog {
   std::uint64_t errors_ = 0;
 };
 
-// Human-readable lines on stderr.
+// Human-readable lines, on stderr or into a file, of `least` and above.
 class TextSink : public LogSink {
  public:
+  explicit TextSink(LogLevel least = LogLevel::Info, std::FILE* out = stderr, bool owned = false)
+      : out_(out), owned_(owned), least_(least) {}
+  ~TextSink() override;
+  TextSink(const TextSink&) = delete;
+  TextSink& operator=(const TextSink&) = delete;
   void write(const LogLine& line) override;
+
+ private:
+  std::FILE* out_;
+  bool owned_;
+  LogLevel least_;
 };
 
 // One JSON object per line: {"frame":..,"time":..,"level":"info","text":".."}. Every write is

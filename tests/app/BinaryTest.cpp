@@ -177,4 +177,32 @@ TEST(Binary, ASceneThatCannotBeLoadedExitsWithCodeOneNamingFileAndPlace) {
   EXPECT_NE(missing.err.find("nothing_here.json: cannot be read"), std::string::npos) << missing.err;
 }
 
+// The window (on SDL's offscreen driver) writes its whole debug log, the answers included, to
+// the preference folder and shows only warnings and errors on stderr, unless asked for all.
+TEST(Binary, TheWindowKeepsTheWholeLogInTheFolderAndTellsOnlyProblems) {
+  const fs::path prefs = scratch() / "prefs";
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ::setenv("ALSOFT_DRIVERS", "null", 1);
+  ::setenv("OSTWICK_PREFS", prefs.c_str(), 1);
+  struct Case {
+    const char* options;
+    bool infoOnStderr;
+  } cases[] = {{"", false}, {"--verbose", true}, {"--quiet", false}};
+  for (const Case& c : cases) {
+    fs::remove_all(prefs);
+    Exit r = run(std::string("--seconds 0.5 --width 64 --height 64 ") + c.options);
+    EXPECT_EQ(r.code, 0) << c.options << ": " << r.err;
+    EXPECT_EQ(r.err.find("SCENARIO ABNORMAL:") != std::string::npos, c.infoOnStderr)
+        << c.options << ": " << r.err;
+    EXPECT_EQ(r.err.find("No settings at") != std::string::npos, !std::string(c.options).ends_with("quiet"))
+        << c.options << ": " << r.err;
+    const std::string file = slurp(prefs / "last-run.log");
+    EXPECT_NE(file.find("##0000SCENARIO ABNORMAL:False"), std::string::npos) << c.options;
+    EXPECT_NE(file.find("warning: No settings at"), std::string::npos) << c.options;
+  }
+  ::unsetenv("SDL_VIDEODRIVER");
+  ::unsetenv("ALSOFT_DRIVERS");
+  ::unsetenv("OSTWICK_PREFS");
+}
+
 }  // namespace

@@ -34,7 +34,7 @@ TEST(Options, DefaultsAndEveryOption) {
                     "--autoplay", "train2",       "--trace",
                     "-",          "--screenshot", "shot.png",
                     "--width",    "640",          "--height",
-                    "360",        "--quiet"},
+                    "360",        "--quiet",      "--verbose"},
                    error);
   ASSERT_TRUE(all) << error;
   EXPECT_TRUE(all->headless);
@@ -50,6 +50,8 @@ TEST(Options, DefaultsAndEveryOption) {
   EXPECT_EQ(all->width, 640);
   EXPECT_EQ(all->height, 360);
   EXPECT_TRUE(all->quiet);
+  EXPECT_TRUE(all->verbose);
+  EXPECT_FALSE(none->verbose);
 }
 
 // Both ends of each documented range are taken.
