@@ -16,8 +16,17 @@ void TouchInput::setScreen(float aspect, float controlSize) {
   layout_ = touchLayout(aspect_, controlSize_);
 }
 
-void TouchInput::down(std::int64_t finger, float x, float y) {
-  fingers_[finger] = {x, y, x, y, layout_.zoneAt(x, y)};
+namespace {
+bool known(double seconds) { return seconds > TouchInput::kNoTime; }
+}  // namespace
+
+void TouchInput::down(std::int64_t finger, float x, float y, double seconds) {
+  Finger f{x, y, x, y, layout_.zoneAt(x, y), seconds};
+  f.runs = f.zone == TouchLayout::Zone::Run ||
+           (f.zone == TouchLayout::Zone::Move && known(seconds) && known(lastTapAt_) &&
+            seconds >= lastTapAt_ && seconds - lastTapAt_ <= kDoubleTapGap);
+  if (f.zone == TouchLayout::Zone::Move) lastTapAt_ = kNoTime;
+  fingers_[finger] = f;
 }
 
 void TouchInput::move(std::int64_t finger, float x, float y) {
@@ -33,11 +42,17 @@ void TouchInput::move(std::int64_t finger, float x, float y) {
   f.y = y;
 }
 
-void TouchInput::up(std::int64_t finger, float x, float y) {
+void TouchInput::up(std::int64_t finger, float x, float y, double seconds) {
   auto it = fingers_.find(finger);
   if (it == fingers_.end()) return;
   move(finger, x, y);
-  if (it->second.zone == TouchLayout::Zone::Pause && layout_.pauseButton.contains(x, y)) pause_ = true;
+  const Finger& f = it->second;
+  if (f.zone == TouchLayout::Zone::Pause && layout_.pauseButton.contains(x, y)) pause_ = true;
+  // A quick tap on the stick that stayed put readies a double tap.
+  const float travel = std::hypot((f.x - f.startX) * aspect_, f.y - f.startY);
+  if (f.zone == TouchLayout::Zone::Move && !f.runs && known(seconds) && known(f.downAt) &&
+      seconds - f.downAt <= kTapSeconds && travel <= kTapTravel)
+    lastTapAt_ = seconds;
   fingers_.erase(it);
 }
 
@@ -45,6 +60,7 @@ void TouchInput::clear() {
   fingers_.clear();
   lookX_ = lookY_ = 0;
   pause_ = false;
+  lastTapAt_ = kNoTime;
 }
 
 void TouchInput::collect(InputActions& into) {
@@ -56,6 +72,7 @@ void TouchInput::collect(InputActions& into) {
   pause_ = false;
   const float reach = std::max(layout_.stickRadius, 1e-3f);
   for (const auto& [id, f] : fingers_) {
+    a.run = a.run || f.runs;
     if (f.zone != TouchLayout::Zone::Move) continue;
     // In screen heights, so that a push is as far across as up.
     float px = (f.x - f.startX) * aspect_ / reach, py = -(f.y - f.startY) / reach;

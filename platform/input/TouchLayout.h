@@ -18,11 +18,13 @@ struct TouchLayout {
   float stickRadius = 0;         // fraction of the screen's height: full tilt at this distance
   ScreenRect lookArea;           // a touch that starts here turns the view
   ScreenRect pauseButton;        // lies inside the look area and wins over it
+  ScreenRect runButton;          // above the stick: the player runs while a finger holds it
 
   // What a touch starting at (x, y) is for.
-  enum class Zone { None, Move, Look, Pause };
+  enum class Zone { None, Move, Look, Pause, Run };
   Zone zoneAt(float x, float y) const {
     if (pauseButton.contains(x, y)) return Zone::Pause;
+    if (runButton.contains(x, y)) return Zone::Run;
     if (moveArea.contains(x, y)) return Zone::Move;
     if (lookArea.contains(x, y)) return Zone::Look;
     return Zone::None;
@@ -47,6 +49,10 @@ inline TouchLayout touchLayout(float aspect, float size = 1.0f) {
   // The pause button: a square in the top right corner.
   const float side = std::min(0.12f * size, 0.25f);
   t.pauseButton = {1.0f - (0.03f + side) / aspect, 0.03f, side / aspect, side};
+  // The run button: a square over the stick, where the thumb reaches by moving up a little.
+  const float run = std::min({0.11f * size, 0.2f, t.stickRadius * 2});
+  const float runY = std::max(0.02f, t.stickY - t.stickRadius - 0.04f - run);
+  t.runButton = {t.stickX - run / 2 / aspect, runY, run / aspect, run};
   return t;
 }
 

@@ -55,6 +55,7 @@ TEST(TouchInput, EachSpotDoesWhatTheDrawnLayoutSaysOfIt) {
         held.setScreen(screen.aspect, screen.size);
         const InputActions m = gesture(held, x, y, d, d, false);
         EXPECT_EQ(m.moveX != 0 || m.moveY != 0, zone == TouchLayout::Zone::Move);
+        EXPECT_EQ(m.run, zone == TouchLayout::Zone::Run);
       }
     }
   }
@@ -63,6 +64,47 @@ TEST(TouchInput, EachSpotDoesWhatTheDrawnLayoutSaysOfIt) {
 // The stick's push is measured from where the finger landed, in screen heights, and is full at
 // the drawn stick's radius; further out it stays full, in the finger's direction. Several sticks
 // add up, within the axes' range.
+// A quick tap on the stick and a finger put back on it at once runs while it is held and moves
+// like any stick; a slow press, a drag, a late second finger or one without times does not.
+TEST(TouchInput, ADoubleTapOfTheStickRunsWhileTheSecondFingerHolds) {
+  const struct Case {
+    const char* name;
+    double tapSeconds, gap;
+    float tapTravel;
+    bool timed, runs;
+  } cases[] = {
+      {"quick tap, back at once", 0.1, 0.1, 0, true, true},
+      {"nearly the slowest tap and the longest gap", 0.29, 0.34, 0, true, true},
+      {"a press, not a tap", 0.6, 0.1, 0, true, false},
+      {"back too late", 0.1, 0.6, 0, true, false},
+      {"the tap dragged", 0.1, 0.1, 0.1f, true, false},
+      {"no times", 0.1, 0.1, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TouchInput touch;
+    const TouchLayout t = touchLayout(16.0f / 9.0f);
+    auto at = [&](double s) { return c.timed ? s : TouchInput::kNoTime; };
+    touch.down(1, t.stickX, t.stickY, at(10));
+    touch.up(1, t.stickX, t.stickY + c.tapTravel, at(10 + c.tapSeconds));
+    touch.down(2, t.stickX, t.stickY, at(10 + c.tapSeconds + c.gap));
+    touch.move(2, t.stickX, t.stickY - t.stickRadius);
+    InputActions held;
+    touch.collect(held);
+    EXPECT_EQ(held.run, c.runs);
+    EXPECT_GT(held.moveY, 0.9f);
+    touch.up(2, t.stickX, t.stickY - t.stickRadius, at(20));
+    InputActions after;
+    touch.collect(after);
+    EXPECT_FALSE(after.run);
+    // Lifting a running finger readies no new double tap.
+    touch.down(3, t.stickX, t.stickY, at(20.1));
+    InputActions third;
+    touch.collect(third);
+    EXPECT_FALSE(third.run);
+  }
+}
+
 TEST(TouchInput, TheStickIsFullAtTheDrawnRadius) {
   const float aspect = 2.0f;
   for (float size : {0.5f, 1.0f, 2.0f}) {

@@ -25,6 +25,7 @@ TEST(TouchLayout, EachTouchGoesToTheControlUnderIt) {
       {0.5f, 0.5f, Zone::Look},
       {0.75f, 0.9f, Zone::Look},
       {t.pauseButton.x + t.pauseButton.w / 2, t.pauseButton.y + t.pauseButton.h / 2, Zone::Pause},
+      {t.runButton.x + t.runButton.w / 2, t.runButton.y + t.runButton.h / 2, Zone::Run},
       {0.999f, 0.999f, Zone::Look},
   };
   for (const Case& c : cases) EXPECT_EQ(t.zoneAt(c.x, c.y), c.zone) << c.x << ", " << c.y;
@@ -45,6 +46,12 @@ TEST(TouchLayout, RoundThingsStayRoundAndInsideTheirAreasOnEveryScreen) {
       EXPECT_LE(cx + r, (t.moveArea.x + t.moveArea.w) * width + 0.5f);
       EXPECT_GE(cy - r, t.moveArea.y * height - 0.5f);
       EXPECT_LE(cy + r, (t.moveArea.y + t.moveArea.h) * height + 0.5f);
+      // The run button is square, on screen in the left half, above the stick and clear of it.
+      EXPECT_NEAR(t.runButton.w * width, t.runButton.h * height, 0.5f);
+      EXPECT_GE(t.runButton.x, 0.0f);
+      EXPECT_GE(t.runButton.y, 0.0f);
+      EXPECT_LE(t.runButton.x + t.runButton.w, 0.5f);
+      EXPECT_LE((t.runButton.y + t.runButton.h) * height, cy - r);
       // The pause button is on screen.
       EXPECT_GE(t.pauseButton.x, 0.5f);
       EXPECT_LE(t.pauseButton.x + t.pauseButton.w, 1.0f);

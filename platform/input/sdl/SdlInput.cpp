@@ -111,13 +111,13 @@ void SdlInput::handle(const SDL_Event& e, int screenW, int screenH) {
       }
       break;
     case SDL_FINGERDOWN:
-      touch_.down(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+      touch_.down(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y, e.tfinger.timestamp / 1000.0);
       break;
     case SDL_FINGERMOTION:
       touch_.move(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
       break;
     case SDL_FINGERUP:
-      touch_.up(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y);
+      touch_.up(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y, e.tfinger.timestamp / 1000.0);
       break;
     default:
       break;

@@ -239,13 +239,29 @@ void OverlayImGui::drawTouchControls(ImDrawList* list, float width, float height
     list->AddTriangleFilled(tip, ImVec2(base.x + side.x, base.y + side.y),
                             ImVec2(base.x - side.x, base.y - side.y), colourOf({1, 1, 1, 0.16f}));
   }
-  // The pause button: two bars in a rounded square.
-  const ImVec2 p0(t.pauseButton.x * width, t.pauseButton.y * height);
-  const ImVec2 p1((t.pauseButton.x + t.pauseButton.w) * width, (t.pauseButton.y + t.pauseButton.h) * height);
-  list->AddRectFilled(p0, p1, fill, 8 * s);
-  list->AddRect(p0, p1, line, 8 * s, 0, 3 * s);
-  const float bw = (p1.x - p0.x) * 0.14f, bh = (p1.y - p0.y) * 0.46f;
-  const float cx = (p0.x + p1.x) / 2, cy = (p0.y + p1.y) / 2;
+  // The buttons: rounded squares with a sign inside; the sign is sized by `w` and `h` and drawn
+  // around the button's centre (cx, cy).
+  float w = 0, h = 0, cx = 0, cy = 0;
+  auto button = [&](const ScreenRect& b) {
+    const ImVec2 p0(b.x * width, b.y * height), p1((b.x + b.w) * width, (b.y + b.h) * height);
+    list->AddRectFilled(p0, p1, fill, 8 * s);
+    list->AddRect(p0, p1, line, 8 * s, 0, 3 * s);
+    w = p1.x - p0.x;
+    h = p1.y - p0.y;
+    cx = (p0.x + p1.x) / 2;
+    cy = (p0.y + p1.y) / 2;
+  };
+  // Run, over the stick: two chevrons pointing ahead.
+  button(t.runButton);
+  const float rw = w * 0.26f, rh = h * 0.14f;
+  for (float dy : {-rh * 1.1f, rh * 1.1f}) {
+    const ImVec2 chevron[3] = {ImVec2(cx - rw, cy + dy + rh), ImVec2(cx, cy + dy - rh),
+                               ImVec2(cx + rw, cy + dy + rh)};
+    list->AddPolyline(chevron, 3, line, 0, 4 * s);
+  }
+  // Pause: two bars.
+  button(t.pauseButton);
+  const float bw = w * 0.14f, bh = h * 0.46f;
   list->AddRectFilled(ImVec2(cx - bw * 1.8f, cy - bh / 2), ImVec2(cx - bw * 0.6f, cy + bh / 2), line);
   list->AddRectFilled(ImVec2(cx + bw * 0.6f, cy - bh / 2), ImVec2(cx + bw * 1.8f, cy + bh / 2), line);
 }
