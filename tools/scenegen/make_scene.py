@@ -200,6 +200,9 @@ def build():
     s.material("staffWallMat", "Image/concrete", colour=(0.45, 0.45, 0.48, 1))
     s.material("barrierMat", "Image/metal", colour=(0.9, 0.75, 0.1, 1))
     s.material("darkMat", None, colour=(0.05, 0.05, 0.06, 1))
+    for n in (1, 2):
+        s.material(f"trainNumber{n}Mat", f"Image/train_number_{n}", emission_map=True)
+        s.material(f"floorNumber{n}Mat", f"Image/floor_number_{n}")
 
     # The scenario and its sounds live apart from the station, which moves.
     scenario_clips = ["Audio/preparation", "Audio/brakes", "Audio/arrival", "Audio/ride", "Audio/zombie",
@@ -326,6 +329,11 @@ def build():
     for i, x in enumerate([2.9, 19.1]):
         s.obj(f"QueueMarkerDecal{i}", marker, (x, FLOOR + 0.012, 78), world=True,
               components=[mesh("box", "markerMat", (1.2, 0.01, 1.6))])
+    # Each train's number painted on the floor behind the queue marker, read from the platform
+    # facing the doors (its top toward the train). Part of the station, so every station has it.
+    for n, (x, yaw) in enumerate([(4.2, -90), (17.8, 90)], start=1):
+        s.obj(f"FloorNumber{n}", station, (x, FLOOR + 0.011, 78), rot=(0, yaw, 0), world=True,
+              components=[mesh("box", f"floorNumber{n}Mat", (1.1, 0.01, 1.1))])
 
     # Figures.
     s.obj("PoorMan", station, (6.2, FLOOR, 63.5), rot=(0, 200, 0), world=True, oid="poorMan",
@@ -465,6 +473,16 @@ def build():
             leaves[leaf] = s.obj(f"Train{n}{leaf}Door", track, (0, 0, 0),
                                  components=[mesh("box", "trainMat", (0.06, 2.1, 0.06)),
                                              collider("box", (0.06, 2.1, 0.06))])
+        # The train's number where the player chooses: on the car side at each end, above the
+        # doorway outside, and above it inside. A plane's front faces its local -z, so -90 faces +x.
+        out_yaw = -90 * door_side
+        plates = [("SideA", door_x + door_side * 0.06, 2.1, 71.5, out_yaw, 0.75),
+                  ("SideB", door_x + door_side * 0.06, 2.1, 84.5, out_yaw, 0.75),
+                  ("AboveDoor", door_x + door_side * 0.06, 2.1, 78.0, out_yaw, 0.6),
+                  ("Inside", door_x - door_side * 0.06, 2.1, 78.0, -out_yaw, 0.6)]
+        for plate, px, py, pz, yaw, size in plates:
+            s.obj(f"Train{n}Number{plate}", train, (px, py, pz), rot=(0, yaw, 0), world=True,
+                  components=[mesh("plane", f"trainNumber{n}Mat", (size, size, 1), emissive=0.35)])
         door_clip = ["Audio/door"]
         s.obj(base, train, (xc, FLOOR - 0.1, 78.0), world=True,
               components=[mesh("box", "trainInsideMat", (3.2, 0.2, 24.0), tiling=(2, 12, 1)),

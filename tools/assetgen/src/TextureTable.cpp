@@ -16,7 +16,7 @@ std::vector<TextureEntry> buildTable() {
   std::vector<TextureEntry> t = {
       {"T_Advertisement_Metro_01", kPosterW, kPosterH, 3, K::Poster,
        [](auto& dc) { return tex::sodaPoster(dc, false); }},
-      {"Guide", kPosterW, kPosterH, 3, K::Poster, [](auto& dc) { return tex::lineGuide(dc, false); }},
+      {"Guide", kPosterW, kPosterH, 3, K::Poster, tex::rulesGuide},
       {"T_Advertisement_Metro_03", kPosterW, kPosterH, 3, K::Poster,
        [](auto& dc) { return tex::lakePoster(dc, false); }},
       {"T_Advertisement_Metro_04", kPosterW, kPosterH, 3, K::Poster,
@@ -43,6 +43,10 @@ std::vector<TextureEntry> buildTable() {
   const std::vector<TextureEntry> rest = {
       {"train_clean", kLiveryW, kLiveryH, 3, K::Livery, [](auto& dc) { return tex::trainLivery(dc, false); }},
       {"train_dirty", kLiveryW, kLiveryH, 3, K::Livery, [](auto& dc) { return tex::trainLivery(dc, true); }},
+      {"train_number_1", kSurface, kSurface, 3, K::Surface, [](auto& dc) { return tex::trainNumber(dc, 1); }},
+      {"train_number_2", kSurface, kSurface, 3, K::Surface, [](auto& dc) { return tex::trainNumber(dc, 2); }},
+      {"floor_number_1", kSurface, kSurface, 3, K::Surface, [](auto& dc) { return tex::floorNumber(dc, 1); }},
+      {"floor_number_2", kSurface, kSurface, 3, K::Surface, [](auto& dc) { return tex::floorNumber(dc, 2); }},
       {"floor_tiles", kSurface, kSurface, 3, K::Surface, tex::floorTiles},
       {"wall_tiles", kSurface, kSurface, 3, K::Surface, tex::wallTiles},
       {"ceiling", kSurface, kSurface, 3, K::Surface, tex::ceiling},

@@ -11,8 +11,13 @@ Canvas lakePoster(const DrawContext& dc, bool horror);
 Canvas smilePoster(const DrawContext& dc, bool horror);
 Canvas metroBanner(const DrawContext& dc, bool horror);
 
-// Station n (0..8); variant 1 names the station, variant 2 points onwards.
+// Station n (0..8); variant 1 names the station, variant 2 names the next one (or the exit).
 Canvas stationSign(const DrawContext& dc, int station, int variant);
+// Train 1 or 2: its number as a plate for the cars, and painted on the floor before its doors.
+Canvas trainNumber(const DrawContext& dc, int train);
+Canvas floorNumber(const DrawContext& dc, int train);
+// The guide poster: the rules of the line at a glance.
+Canvas rulesGuide(const DrawContext& dc);
 
 Canvas trainLivery(const DrawContext& dc, bool dirty);
 

@@ -71,9 +71,11 @@ TEST(Textures, TableNamesEveryResourceWithItsSize) {
   }
   expected["train_clean"] = {512, 256};
   expected["train_dirty"] = {512, 256};
-  for (const char* n : {"floor_tiles", "wall_tiles", "ceiling", "concrete", "platform_edge", "rail_bed",
-                        "metal", "queue_marker", "time_sign", "exit_sign", "vending_machine", "can", "skin",
-                        "cloth_dark", "cloth_light", "ghost", "placeholder"}) {
+  for (const char* n :
+       {"floor_tiles",    "wall_tiles",     "ceiling",       "concrete",  "platform_edge",   "rail_bed",
+        "metal",          "queue_marker",   "time_sign",     "exit_sign", "vending_machine", "can",
+        "skin",           "cloth_dark",     "cloth_light",   "ghost",     "placeholder",     "train_number_1",
+        "train_number_2", "floor_number_1", "floor_number_2"}) {
     expected[n] = {256, 256};
   }
   std::map<std::string, std::pair<int, int>> actual;
@@ -162,6 +164,18 @@ TEST(Textures, SecondStationSignDiffersOnlySlightlyFromTheFirst) {
     const double lower = changedShare(one, two, one.height / 2, one.height);
     EXPECT_GT(lower, 0.01);
     EXPECT_LT(lower, 0.3);
+  }
+}
+
+// Train 1's number and train 2's, on the cars and on the floor, are told apart at a glance: a
+// different digit in a different colour.
+TEST(Textures, TheTwoTrainsNumbersDifferClearly) {
+  for (const char* kind : {"train_number_", "floor_number_"}) {
+    SCOPED_TRACE(kind);
+    const Picture one = loadPicture(imagePath(std::string(kind) + "1"));
+    const Picture two = loadPicture(imagePath(std::string(kind) + "2"));
+    EXPECT_GT(changedShare(one, two), 0.2);
+    EXPECT_GT(toneOf(two).redShare, toneOf(one).redShare + 0.05);
   }
 }
 
