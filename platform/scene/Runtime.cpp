@@ -75,6 +75,7 @@ void Runtime::unloadScene() {
 
 void Runtime::loadScene(std::unique_ptr<Scene> scene) {
   unloadScene();
+  runFinished_ = false;  // a new scene is a new run (Play again after the exit)
   scene_ = std::move(scene);
   if (!scene_) return;
   createAndStart(*scene_);

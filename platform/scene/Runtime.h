@@ -113,7 +113,8 @@ class Runtime {
   std::int32_t clockMillisecond() const;
   std::optional<std::int32_t> clockMillisecondOverride;
 
-  // The game says the run has reached its end (the exit); the app may stop on it.
+  // The game says the run has reached its end (the exit); the app may stop on it. A scene
+  // loaded afterwards starts a new run, not finished.
   void markRunFinished() { runFinished_ = true; }
   bool runFinished() const { return runFinished_; }
 
