@@ -1,5 +1,8 @@
 #include "app/WindowRun.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <iostream>
 #include <stdexcept>
 #ifdef __GLIBC__
@@ -11,6 +14,9 @@
 #include "platform/audio/openal/OpenAlAudio.h"
 #include "platform/input/Input.h"
 #include "platform/input/sdl/SdlInput.h"
+#include "platform/kit/PauseManager.h"
+#include "platform/kit/SettingsStore.h"
+#include "platform/kit/TitleScreen.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/settings/Settings.h"
@@ -22,6 +28,81 @@
 #include "platform/window/sdl/WindowSystem.h"
 
 namespace ow {
+
+namespace {
+
+// What the app does as it comes and goes. Away (the phone put it in the background, the window
+// was minimised or another window took the focus) the game is paused through its pause manager
+// (unless a title, settings or end screen already holds it), the sound is held, the settings
+// are saved and nothing is drawn; a window that only lost the focus is drawn once more, so it
+// shows the pause screen. Back again, the pause screen shows until the player continues.
+class AppPresence {
+ public:
+  bool away() const { return away_; }
+  // Whether to run and draw a frame now.
+  bool drawing() {
+    if (!away_) return true;
+    if (lastFrames_ == 0) return false;
+    --lastFrames_;
+    return true;
+  }
+  // Reads the window's and the app's comings and goings; true when it came back.
+  bool handle(const SDL_Event& e, Runtime& rt) {
+    switch (e.type) {
+      case SDL_APP_WILLENTERBACKGROUND:
+        leave(rt, 0);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        return comeBack();
+      case SDL_APP_TERMINATING:
+      case SDL_APP_LOWMEMORY:
+        keepSettings(rt.log());
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            leave(rt, 1);
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            leave(rt, 0);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            return comeBack();
+          default:
+            break;
+        }
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  void leave(Runtime& rt, int lastFrames) {
+    if (away_) {
+      lastFrames_ = std::min(lastFrames_, lastFrames);
+      return;
+    }
+    away_ = true;
+    lastFrames_ = lastFrames;
+    if (Scene* scene = rt.scene())
+      if (PauseManager* pm = PauseManager::in(*scene)) pm->pauseIfPlaying();
+    // The system may end an app in the background without a word: what the player keeps is
+    // saved now (the best run is saved as soon as a run is finished).
+    keepSettings(rt.log());
+  }
+  bool comeBack() {
+    if (!away_) return false;
+    away_ = false;
+    return true;
+  }
+  bool away_ = false;
+  int lastFrames_ = 0;
+};
+
+}  // namespace
 
 bool capturePicture(gl::Renderer& renderer, Scene& scene, int width, int height, Picture& out,
                     std::string& error, const std::function<void(int width, int height)>& drawOver) {
@@ -99,7 +180,7 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
   auto input = std::make_shared<SdlInput>();
   InputStage::install(rt).addSource(input);
   // Sound through the system's audio device (without one, silence and one warning line).
-  OpenAlAudio::install(rt);
+  std::shared_ptr<OpenAlAudio> audio = OpenAlAudio::install(rt);
   auto stage = std::make_shared<RenderStage>(*window, [renderer](Scene& scene, int w, int h) {
     renderer->renderScale = renderSettings().renderScale;
     renderer->render(scene, w, h, 0);
@@ -123,19 +204,39 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
     std::cerr << "ostwick: no display found; running without a visible window (video driver " << driver
               << ")\n";
 
+  // The scene loads now that sound, input and picture are there: what it plays at once (the
+  // first station's preparation) is heard, held under the title screen until play starts.
+  if (!session.start()) return kExitCannotStart;
+
   CursorState cursor;
+  AppPresence presence;
   FrameClock clock;
   while (true) {
     const bool open = pollWindowEvents(*window, [&](const SDL_Event& e, int w, int h) {
       if (hooks.event) hooks.event(e);
+      // Back from the background: no frame time has passed for the game.
+      if (presence.handle(e, rt)) clock.next();
       // What the overlay takes (a click on a menu) does not also move the player.
       if (overlayUp && overlay.handleEvent(e)) return;
+      // A click into the window while the game runs takes the mouse back for looking.
+      if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID && rt.time().timeScale > 0 &&
+          !rt.cursor().locked)
+        rt.cursor() = {false, true};
       input->handle(e, w, h);
     });
     if (!open) break;
-    cursor.apply(rt.cursor().locked, rt.cursor().visible);
-    input->setMouseLook(rt.cursor().locked);
+    // Away, the mouse is the system's; the sound waits while away or under the title screen.
+    const bool looking = rt.cursor().locked && !presence.away();
+    cursor.apply(looking, presence.away() || rt.cursor().visible);
+    input->setMouseLook(looking);
     input->setTouchControlSize(settings().touchControlSize);
+    if (audio) audio->setHeld(presence.away() || TitleScreen::holdingNow());
+    const bool drawing = presence.drawing();
+    if (hooks.turned) hooks.turned(rt, drawing);
+    if (!drawing) {
+      WindowSystem::waitForEvents(100);
+      continue;
+    }
     if (!session.frame(clock.next())) break;
   }
 

@@ -26,9 +26,11 @@ struct WindowHooks {
   std::function<void(const SDL_Event&)> event;                    // every event, before the game's input
   std::function<void(Runtime&, int width, int height)> drawOver;  // after the 3D view, before showing
   std::function<void()> closing;                                  // the context is still current
+  std::function<void(Runtime&, bool drawing)> turned;  // each turn of the loop, before its frame (if drawing)
 };
 
-// Runs until the window is closed or the run ends; returns the process's exit code. With
+// Opens the window, starts the session's scene once the window's sound, input and picture are
+// up, and runs until the window is closed or the run ends; returns the process's exit code. With
 // `options.screenshot` set, the last frame is also drawn offscreen at --width x --height and
 // written as a PNG.
 int runWindowed(Session& session, const Options& options, const WindowHooks& hooks = {});

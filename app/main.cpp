@@ -9,7 +9,9 @@
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/WindowRun.h"
+#include "game/BestRun.h"
 #include "platform/kit/SettingsStore.h"
+#include "platform/kit/TitleScreen.h"
 
 namespace {
 // A standard stream the caller closed is held open on /dev/null, so no file the game opens
@@ -51,18 +53,25 @@ int main(int argc, char** argv) {
   try {
     ow::Session session(*options, ow::findGamePaths(argv[0]));
     const auto folder = options->headless ? std::nullopt : ow::preferenceFolder();
-    // A person plays: the last run's whole debug log is kept beside their settings.
-    if (folder) session.keepLogInFile(*folder / "last-run.log");
-    if (!session.start()) return ow::kExitCannotStart;
     int code = ow::kExitDone;
     if (!options->headless) {
-      // Their settings come from, and go back to, their preference folder.
+      // A person plays: the last run's whole debug log, their settings and their best run are
+      // kept in their preference folder.
       if (folder) {
+        session.keepLogInFile(*folder / "last-run.log");
         ow::settingsFile() = *folder / "settings.json";
         ow::loadSettings(*ow::settingsFile(), ow::settings(), ow::renderSettings(), session.runtime().log());
+        session.runtime().addStage(
+            std::make_shared<ow::BestRunKeeper>(*folder / "best-run.json", session.runtime().log()));
       }
+      // The title screen opens the game, unless a bot plays, a picture is taken or the run is
+      // timed: those start playing at once.
+      const bool automated = !options->autoplay.empty() || !options->screenshot.empty() || options->seconds ||
+                             options->untilExit;
+      ow::titleShowing() = automated ? ow::TitleShowing::PlayAtOnce : ow::TitleShowing::Show;
       code = ow::runWindowed(session, *options);
     } else {
+      if (!session.start()) return ow::kExitCannotStart;
       code = session.runHeadless();
       if (options->camera) session.placeCamera(*options->camera);
       if (!options->screenshot.empty() && !ow::writeRunScreenshot(session, *options))

@@ -1,9 +1,11 @@
 #include "platform/kit/KitComponents.h"
 
 #include "platform/kit/CameraRig.h"
+#include "platform/kit/EndScreen.h"
 #include "platform/kit/PauseManager.h"
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/SettingsScreen.h"
+#include "platform/kit/TitleScreen.h"
 
 namespace ow {
 
@@ -12,6 +14,8 @@ void registerKitComponentKinds() {
   ComponentKinds::add(kindOf<SettingsScreen>());
   ComponentKinds::add(kindOf<PlayerController>());
   ComponentKinds::add(kindOf<CameraRig>());
+  ComponentKinds::add(kindOf<TitleScreen>());
+  ComponentKinds::add(kindOf<EndScreen>());
 }
 
 }  // namespace ow

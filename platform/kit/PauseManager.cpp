@@ -47,6 +47,12 @@ void PauseManager::onPauseInput() {
     pause();
 }
 
+bool PauseManager::pauseIfPlaying() {
+  if (paused_ || !pauseInputEnabled) return false;
+  pause();
+  return true;
+}
+
 // Going away with the scene (or alone) must not leave the game frozen.
 void PauseManager::onDestroy() { resume(); }
 

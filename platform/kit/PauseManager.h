@@ -36,6 +36,10 @@ class PauseManager : public Component {
   void resume();
   // What the pause input calls.
   void onPauseInput();
+  // The app leaves the player (another window took the focus, the phone put it in the
+  // background): pauses as the pause input would, if the game runs and nothing holds the pause
+  // input (a title, settings or end screen shows). True when it paused.
+  bool pauseIfPlaying();
 
   void onDestroy() override;
   // Reads the pause input (Escape, the gamepad's start button, the on-screen pause button, the

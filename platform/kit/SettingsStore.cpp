@@ -122,6 +122,10 @@ bool saveSettings(const std::filesystem::path& file, const Settings& s, const Re
             {"captions", s.captions},
             {"touchControlSize", s.touchControlSize}};
   if (picture.chosen) j["renderScale"] = picture.renderScale;
+  return replaceFileWhole(file, j.dump(2) + "\n", error);
+}
+
+bool replaceFileWhole(const std::filesystem::path& file, const std::string& body, std::string& error) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   if (ec) {
@@ -135,7 +139,7 @@ bool saveSettings(const std::filesystem::path& file, const Settings& s, const Re
   if (!std::filesystem::is_directory(std::filesystem::symlink_status(temp, stale)))
     std::filesystem::remove(temp, stale);
   std::string cause;
-  if (!writeWholeFile(temp, j.dump(2) + "\n", true, cause)) {
+  if (!writeWholeFile(temp, body, true, cause)) {
     error = "cannot write " + temp.string() + ": " + cause;
     return false;
   }

@@ -33,6 +33,10 @@ bool saveSettings(const std::filesystem::path& file, const Settings& settings, c
 // warning line. Nothing happens in headless runs.
 void keepSettings(DebugLog& log);
 
+// Writes `text` whole to a temporary file beside `file`, then renames it over `file`, making
+// the folder if need be; false with the reason in `error` (and the old file left as it was).
+bool replaceFileWhole(const std::filesystem::path& file, const std::string& text, std::string& error);
+
 // Where the window keeps the settings; empty in headless runs, where nothing is saved.
 std::optional<std::filesystem::path>& settingsFile();
 

@@ -526,9 +526,14 @@ def build():
 
     # The overlay: the exit panel (shown by the exit trigger), the fade image and the pause menu.
     s.obj("ExitUI", None, (0, 0, 0))
+    # The exit panel ends the run: Play again goes straight into a fresh run, Quit leaves.
     s.obj("ExitCanvas", "ExitUI", (0, 0, 0), active=False, components=[
         {"kind": "Image", "fields": {"colour": [0.02, 0.02, 0.03, 0.85], "fullscreen": True, "order": 110}},
-        {"kind": "Text", "fields": {"text": "You made it out of Ostwick.", "size": 40}}])
+        {"kind": "Text", "fields": {"text": "You made it out of Ostwick.", "size": 40}},
+        {"kind": "EndScreen", "fields": {"playAgainButton": "PlayAgainButton", "quitButton": "QuitButton",
+                                         "sceneName": "Ostwick"}}])
+    for name, label in [("PlayAgainButton", "Play again"), ("QuitButton", "Quit")]:
+        s.obj(name, "ExitCanvas", (0, 0, 0), components=[{"kind": "Button", "fields": {"label": label}}])
     s.obj("FadeImage", "ExitUI", (0, 0, 0), components=[
         {"kind": "Image", "fields": {"colour": [0, 0, 0, 0], "fullscreen": True, "order": 100}}])
 
@@ -546,6 +551,24 @@ def build():
     for name, label in [("ContinueButton", "Continue"), ("SettingsButton", "Settings"),
                         ("MainMenuButton", "Main menu"), ("ExitGameButton", "Exit game")]:
         s.obj(name, "PauseScreen", (0, 0, 0), components=[{"kind": "Button", "fields": {"label": label}}])
+
+    # The title screen opens the windowed game over the live station: the name, the rules in
+    # three lines, the best run so far (the panel's last text, written by the game) and the
+    # buttons. It has a settings screen of its own, so closing it comes back here.
+    s.obj("TitleSettingsScreen", None, (0, 0, 0), components=[{"kind": "SettingsScreen"}])
+    s.obj("TitleMenu", None, (0, 0, 0), components=[{"kind": "TitleScreen", "fields": {
+        "screen": "TitleScreen", "startButton": "StartButton", "settingsButton": "TitleSettingsButton",
+        "quitButton": "TitleQuitButton", "settingsScreen": "TitleSettingsScreen"}}])
+    rules = ["A normal station: board train 1. Anything wrong: board train 2.",
+             "Look down the underway and at the vending machine too.",
+             "Reach station 8 and leave by the exit."]
+    s.obj("TitleScreen", "TitleMenu", (0, 0, 0), active=False, components=[
+        {"kind": "Image", "fields": {"colour": [0.01, 0.01, 0.02, 0.62], "fullscreen": True, "order": 60}},
+        {"kind": "Text", "fields": {"text": "OSTWICK", "size": 84, "colour": [0.95, 0.93, 0.88, 1]}}]
+        + [{"kind": "Text", "fields": {"text": line, "size": 24, "colour": [0.82, 0.82, 0.8, 1]}} for line in rules]
+        + [{"kind": "Text", "fields": {"text": "", "size": 22, "colour": [0.95, 0.78, 0.35, 1]}}])
+    for name, label in [("StartButton", "Start"), ("TitleSettingsButton", "Settings"), ("TitleQuitButton", "Quit")]:
+        s.obj(name, "TitleScreen", (0, 0, 0), components=[{"kind": "Button", "fields": {"label": label}}])
     return s
 
 

@@ -139,10 +139,26 @@ OpenAlAudio::OneShotVoice* OpenAlAudio::freeOneShot() {
   return oldest;  // all busy: the oldest one-shot gives way
 }
 
+// A held sound is still sounding: its voice is not free.
 bool OpenAlAudio::sounding(std::uint32_t alSource) const {
   ALint state = AL_STOPPED;
   alGetSourcei(alSource, AL_SOURCE_STATE, &state);
-  return state == AL_PLAYING;
+  return state == AL_PLAYING || state == AL_PAUSED;
+}
+
+void OpenAlAudio::setHeld(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  if (!device_) return;
+  device_->makeCurrent();
+  auto apply = [&](std::uint32_t id) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(id, AL_SOURCE_STATE, &state);
+    if (held && state == AL_PLAYING) alSourcePause(id);
+    if (!held && state == AL_PAUSED) alSourcePlay(id);
+  };
+  for (auto& v : voices_) apply(v.source);
+  for (auto& v : oneShots_) apply(v.source);
 }
 
 void OpenAlAudio::silence(std::uint32_t alSource) {
@@ -185,6 +201,7 @@ void OpenAlAudio::oneShot(AudioSource& source, AudioClip& clip) {
   alSourcei(v->source, AL_LOOPING, AL_FALSE);
   place(v->source, source, &clip);
   alSourcePlay(v->source);
+  if (held_) alSourcePause(v->source);
   v->owner = Ref<AudioSource>(source);
   v->clip = Ref<AudioClip>(clip);
   v->startedAs = ++oneShotCount_;
@@ -207,6 +224,7 @@ void OpenAlAudio::play(AudioSource& source) {
   alSourcei(v->source, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
   place(v->source, source, clip);
   alSourcePlay(v->source);
+  if (held_) alSourcePause(v->source);
 }
 
 void OpenAlAudio::stop(AudioSource& source) {

@@ -40,6 +40,10 @@ class OpenAlAudio : public FrameStage, public AudioOutput {
   OpenAlAudio& operator=(const OpenAlAudio&) = delete;
 
   bool hasDevice() const { return device_ != nullptr; }
+  // Holds every sound where it is (while the title screen holds the game, or the app is in the
+  // background), sounds started meanwhile included; letting go plays them on from there.
+  void setHeld(bool held);
+  bool held() const { return held_; }
   AlDevice* device() { return device_.get(); }
 
   void oneShot(AudioSource& source, AudioClip& clip) override;
@@ -88,6 +92,7 @@ class OpenAlAudio : public FrameStage, public AudioOutput {
   std::map<const AudioClip*, ClipBuffer> buffers_;
   std::uint64_t oneShotCount_ = 0;
   ClipVoices clipVoices_;
+  bool held_ = false;
 };
 
 }  // namespace ow

@@ -48,6 +48,7 @@ void SdlInput::handle(const SDL_Event& e, int screenW, int screenH) {
       if (e.key.repeat) break;
       switch (e.key.keysym.sym) {
         case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // a phone's back button acts as Escape
           once_.pausePressed = true;
           break;
         case SDLK_UP:

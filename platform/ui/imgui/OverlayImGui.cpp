@@ -2,9 +2,11 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
+#include "platform/input/Input.h"
 #include "platform/input/TouchLayout.h"
 #include "platform/ui/imgui/OverlayStyle.h"
 
@@ -120,6 +122,7 @@ void OverlayImGui::drawMenu(const OverlayLayer& layer, const PanelLayout& layout
   ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
   focusIfNew(id);
   if (ImGui::Begin(id.c_str(), nullptr, kMenuFlags)) {
+    std::size_t focused = 0;  // the first button, unless the keys or the pad moved on
     for (std::size_t i = 0; i < layer.buttons.size(); ++i) {
       Button* b = layer.buttons[i].get();
       if (!b) continue;
@@ -129,9 +132,16 @@ void OverlayImGui::drawMenu(const OverlayLayer& layer, const PanelLayout& layout
       ImGui::PushID(static_cast<int>(b->handleIndex()));
       if (ImGui::Button(text.c_str(), ImVec2(box.w, box.h))) pressed_.push_back(layer.buttons[i]);
       if (i == 0) ImGui::SetItemDefaultFocus();
+      if (ImGui::IsItemFocused()) focused = i;
       ImGui::PopID();
       shownButtons_.push_back({text, box});
     }
+    // The accept press (Return, Space, the pad's A) presses the top menu's focused button, once
+    // however many ways it came.
+    const bool top = layer.order == content_.menuOrder();
+    if (top && currentInput().menuAccept && focused < layer.buttons.size() &&
+        std::find(pressed_.begin(), pressed_.end(), layer.buttons[focused]) == pressed_.end())
+      pressed_.push_back(layer.buttons[focused]);
   }
   ImGui::End();
 }
@@ -196,7 +206,10 @@ void OverlayImGui::drawSettings(float width, float height) {
     ImGui::Spacing();
     const ImVec2 back(ImGui::GetContentRegionAvail().x, std::max(72.0f * s, 44.0f));
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    if (ImGui::Button("Back", back)) backPressed_ = content_.settingsScreen;
+    // Back, its button, Escape, a phone's back button or the pad's B: the screen closes.
+    const InputActions& input = currentInput();
+    if (ImGui::Button("Back", back) || input.pausePressed || input.menuBack)
+      backPressed_ = content_.settingsScreen;
     shownButtons_.push_back({"Back", {at.x, at.y, back.x, back.y}});
   }
   ImGui::End();

@@ -11,6 +11,8 @@ WindowSystem::~WindowSystem() {
 }
 
 bool WindowSystem::start(std::string& error) {
+  // A phone's back button comes to the game (as Escape) instead of closing the app.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return false;
@@ -18,6 +20,8 @@ bool WindowSystem::start(std::string& error) {
   up_ = true;
   return true;
 }
+
+void WindowSystem::waitForEvents(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
 std::string WindowSystem::invisibleDriver() {
   const char* driver = SDL_GetCurrentVideoDriver();

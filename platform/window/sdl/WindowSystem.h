@@ -22,6 +22,8 @@ class WindowSystem {
   bool start(std::string& error);
   // The video driver's name when it is one that shows nothing ("offscreen", "dummy"), else empty.
   static std::string invisibleDriver();
+  // Sleeps until an event waits or `milliseconds` have passed (while nothing is drawn).
+  static void waitForEvents(int milliseconds);
 
  private:
   bool up_ = false;

@@ -1,0 +1,100 @@
+#include "game/BestRun.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/kit/SettingsStore.h"
+#include "platform/ui/RunSummary.h"
+#include "platform/ui/Widgets.h"
+
+namespace ow {
+
+bool BestRun::take(double seconds, std::int32_t rides) {
+  bool better = false;
+  if (std::isfinite(seconds) && seconds >= 0 && (!fastestSeconds || seconds < *fastestSeconds)) {
+    fastestSeconds = seconds;
+    better = true;
+  }
+  if (rides >= 0 && (!fewestRides || rides < *fewestRides)) {
+    fewestRides = rides;
+    better = true;
+  }
+  return better;
+}
+
+BestRun loadBestRun(const std::filesystem::path& file, DebugLog& log) {
+  BestRun best;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return best;
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto j = nlohmann::json::parse(text.str(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    log.warning("The best run at " + file.string() + " cannot be read; starting afresh");
+    return best;
+  }
+  if (auto s = j.find("fastestSeconds"); s != j.end() && s->is_number()) {
+    const double v = s->get<double>();
+    if (std::isfinite(v) && v >= 0) best.fastestSeconds = v;
+  }
+  if (auto r = j.find("fewestRides"); r != j.end() && r->is_number_integer()) {
+    const auto v = r->get<std::int64_t>();
+    if (v >= 0 && v <= INT32_MAX) best.fewestRides = static_cast<std::int32_t>(v);
+  }
+  return best;
+}
+
+bool saveBestRun(const std::filesystem::path& file, const BestRun& best, std::string& error) {
+  nlohmann::json j = nlohmann::json::object();
+  if (best.fastestSeconds) j["fastestSeconds"] = *best.fastestSeconds;
+  if (best.fewestRides) j["fewestRides"] = *best.fewestRides;
+  return replaceFileWhole(file, j.dump(2) + "\n", error);
+}
+
+std::string clockText(double seconds) {
+  const long long total = std::llround(std::max(0.0, seconds));
+  const long long h = total / 3600, m = total / 60 % 60, s = total % 60;
+  return h > 0 ? fmt::format("{}:{:02}:{:02}", h, m, s) : fmt::format("{}:{:02}", m, s);
+}
+
+std::string bestRunLine(const BestRun& best) {
+  if (!best.fastestSeconds && !best.fewestRides) return "No run finished yet.";
+  std::string line = "Best run:";
+  if (best.fastestSeconds) line += " out in " + clockText(*best.fastestSeconds);
+  if (best.fastestSeconds && best.fewestRides) line += ",";
+  if (best.fewestRides) line += fmt::format(" fewest rides {}", *best.fewestRides);
+  return line;
+}
+
+BestRunKeeper::BestRunKeeper(std::filesystem::path file, DebugLog& log)
+    : file_(std::move(file)), best_(loadBestRun(file_, log)) {}
+
+void BestRunKeeper::show(Scene& scene) const {
+  SceneObject* panel = scene.findAnyByName("TitleScreen").get();
+  if (!panel) return;
+  Text* last = nullptr;
+  for (const auto& c : panel->components())
+    if (auto* t = dynamic_cast<Text*>(c.get())) last = t;
+  if (last) last->text = bestRunLine(best_);
+}
+
+void BestRunKeeper::sceneLoaded(Runtime&, Scene& scene) {
+  counted_ = false;
+  show(scene);
+}
+
+void BestRunKeeper::afterFrame(Runtime& rt) {
+  const RunSummary& summary = runSummary();
+  if (counted_ || !rt.runFinished() || !summary.seconds) return;
+  counted_ = true;
+  if (!best_.take(*summary.seconds, summary.rides.value_or(-1))) return;
+  std::string error;
+  if (!saveBestRun(file_, best_, error)) rt.log().warning("The best run could not be saved: " + error);
+  if (Scene* scene = rt.scene()) show(*scene);
+}
+
+}  // namespace ow

@@ -1,0 +1,48 @@
+#pragma once
+// The best run so far: the fastest time out and the fewest rides of any finished run (each on
+// its own: the fastest run need not be the one with the fewest rides). The window keeps it in
+// the player's preference folder beside the settings and shows it on the title screen.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/scene/Runtime.h"
+
+namespace ow {
+
+struct BestRun {
+  std::optional<double> fastestSeconds;
+  std::optional<std::int32_t> fewestRides;
+  // Counts a finished run; true when it set either record.
+  bool take(double seconds, std::int32_t rides);
+};
+
+// Missing: no run yet (the first start), quietly. Unreadable: no run yet, one warning line.
+// Values that make no sense (negative, not numbers) are left out.
+BestRun loadBestRun(const std::filesystem::path& file, DebugLog& log);
+bool saveBestRun(const std::filesystem::path& file, const BestRun& best, std::string& error);
+
+// The title screen's line: "Best run: out in 4:07 · fewest rides 9", or that there is none yet.
+std::string bestRunLine(const BestRun& best);
+// "4:07", or "1:02:03" past an hour.
+std::string clockText(double seconds);
+
+// Keeps the best run for the window: shows it on each scene's title screen (the last text of
+// the panel named "TitleScreen"), and when a run is finished, counts it, saves it at once and
+// shows the new line.
+class BestRunKeeper : public FrameStage {
+ public:
+  BestRunKeeper(std::filesystem::path file, DebugLog& log);
+  const BestRun& best() const { return best_; }
+  void sceneLoaded(Runtime& rt, Scene& scene) override;
+  void afterFrame(Runtime& rt) override;
+
+ private:
+  void show(Scene& scene) const;
+  std::filesystem::path file_;
+  BestRun best_;
+  bool counted_ = false;  // this scene's run
+};
+
+}  // namespace ow

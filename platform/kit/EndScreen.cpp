@@ -1,0 +1,25 @@
+#include "platform/kit/EndScreen.h"
+
+#include "platform/kit/PauseManager.h"
+#include "platform/kit/TitleScreen.h"
+#include "platform/scene/Engine.h"
+
+namespace ow {
+
+void EndScreen::onCreate() {
+  if (playAgainButton) playAgainButton->clickEvent.addListener(*this, "click", [this] { playAgain(); });
+  if (quitButton) quitButton->clickEvent.addListener(*this, "click", [] { quit(); });
+}
+
+void EndScreen::onFrame() {
+  if (PauseManager* pm = PauseManager::in(scene())) pm->pauseInputEnabled = false;
+  cursor() = {true, false};
+}
+
+void EndScreen::playAgain() {
+  if (sceneName.empty()) return;
+  playAtOnceNextLoad();
+  loadSceneAsync(sceneName);
+}
+
+}  // namespace ow

@@ -1,0 +1,80 @@
+#include "platform/kit/TitleScreen.h"
+
+#include "platform/kit/PauseManager.h"
+#include "platform/scene/Engine.h"
+
+namespace ow {
+
+namespace {
+bool g_playAtOnceNext = false;
+Ref<TitleScreen> g_holding;
+}  // namespace
+
+TitleShowing& titleShowing() {
+  static TitleShowing showing = TitleShowing::Never;
+  return showing;
+}
+
+void playAtOnceNextLoad() { g_playAtOnceNext = true; }
+
+TitleScreen* TitleScreen::holdingNow() {
+  TitleScreen* t = g_holding.get();
+  return t && t->holding_ ? t : nullptr;
+}
+
+void TitleScreen::onCreate() {
+  if (startButton) startButton->clickEvent.addListener(*this, "click", [this] { start(); });
+  if (settingsButton) settingsButton->clickEvent.addListener(*this, "click", [this] { openSettings(); });
+  if (quitButton) quitButton->clickEvent.addListener(*this, "click", [] { quit(); });
+  if (settingsScreen)
+    settingsScreen->closeEvent.addListener(*this, "OnCloseSettings", [this] {
+      if (holding_ && screen) screen->setActive(true);
+    });
+}
+
+// At start-up, once every component of the scene exists (the pause manager among them).
+void TitleScreen::onStartup() {
+  if (screen) screen->setActive(false);
+  if (settingsScreen) settingsScreen->object().setActive(false);
+  TitleShowing showing = titleShowing();
+  if (showing != TitleShowing::Never && g_playAtOnceNext) showing = TitleShowing::PlayAtOnce;
+  g_playAtOnceNext = false;
+  if (showing == TitleShowing::Never) return;
+  if (showing == TitleShowing::PlayAtOnce) {
+    start();
+    return;
+  }
+  holding_ = true;
+  g_holding = Ref<TitleScreen>(*this);
+  if (screen) screen->setActive(true);
+  time().timeScale = 0;
+  if (PauseManager* pm = PauseManager::in(scene())) pm->pauseInputEnabled = false;
+  cursor() = {true, false};
+}
+
+void TitleScreen::start() {
+  const bool held = holding_;
+  holding_ = false;
+  if (screen) screen->setActive(false);
+  if (settingsScreen) settingsScreen->object().setActive(false);
+  if (held) {
+    time().timeScale = 1;
+    if (PauseManager* pm = PauseManager::in(scene())) pm->pauseInputEnabled = true;
+  }
+  cursor() = {false, true};
+  startEvent.raise();
+}
+
+void TitleScreen::openSettings() {
+  if (!holding_ || !settingsScreen) return;
+  if (screen) screen->setActive(false);
+  settingsScreen->object().setActive(true);
+}
+
+// Left with its scene while holding (Quit, or the scene replaced): time is not left frozen.
+void TitleScreen::onDestroy() {
+  if (holding_) time().timeScale = 1;
+  holding_ = false;
+}
+
+}  // namespace ow
