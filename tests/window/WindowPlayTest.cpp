@@ -1,13 +1,19 @@
-// The game in a real window on a virtual display, driven by real input events: walk, open the
-// pause screen with Escape, press Continue. Pictures of the screen are taken between the steps.
+// The game in a real window on a virtual display, driven by real input events as a new player
+// meets it: the title screen holds the game until Return, the mouse looks from the first move,
+// Escape and a lost focus pause until Continue, and the exit panel plays again or quits.
+// Pictures of the screen are taken between the steps.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <stb/stb_image.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/ui/imgui/OverlayModel.h"
 #include "window/Programs.h"
@@ -39,54 +45,146 @@ float difference(const fs::path& a, const fs::path& b) {
   return (pa && pb) ? float(sum / (double(w) * h * 3) / 255.0) : -1;
 }
 
-TEST(WindowPlay, WalkPauseWithEscapeAndContinue) {
-  if (!run("command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null"))
-    FAIL() << "Xvfb, xdotool and ImageMagick's import are needed (scripts/setup installs them)";
-  const fs::path dir = fs::temp_directory_path() / ("ostwick_window_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  VirtualDisplay x(90, 640, 360);
-  const std::string& display = x.name();
-  setenv("OSTWICK_PREFS", dir.c_str(), 1);  // the player's settings stay in the test's folder
-  pid_t game = spawn({OSTWICK_BINARY, "--width", "640", "--height", "360", "--quiet"});
-  auto shot = [&](const char* name) {
-    fs::path file = dir / name;
+// A display, a folder for the player's files and pictures, and the game in a window on them.
+class Window : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!run("command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null"))
+      FAIL() << "Xvfb, xdotool and ImageMagick's import are needed (scripts/setup installs them)";
+    fs::create_directories(dir);
+    x = std::make_unique<VirtualDisplay>(90, 640, 360);
+    display = x->name();
+    setenv("OSTWICK_PREFS", dir.c_str(), 1);  // the player's files stay in the test's folder
+  }
+  void TearDown() override {
+    stop(game);
+    x.reset();
+    if (!HasFailure() && !std::getenv("OSTWICK_KEEP_PICTURES")) fs::remove_all(dir);
+  }
+  void open(std::vector<std::string> extra = {}) {
+    std::vector<std::string> argv{OSTWICK_BINARY, "--width", "640", "--height", "360", "--quiet"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    game = spawn(argv);
+    ASSERT_TRUE(run(
+        "xdotool search --sync --onlyvisible --name Ostwick windowactivate --sync >/dev/null 2>&1 || true"));
+    pause(4.0);  // the first frames, shaders and textures
+  }
+  fs::path shot(const std::string& name) {
+    fs::path file = dir / (name + ".png");
     EXPECT_TRUE(run("import -display " + display + " -window root " + file.string()));
     return file;
-  };
-  ASSERT_TRUE(run(
-      "xdotool search --sync --onlyvisible --name Ostwick windowactivate --sync >/dev/null 2>&1 || true"));
-  pause(4.0);  // the first frames, shaders and textures
-  fs::path start = shot("1-start.png");
+  }
+  // A real click at the centre of a menu's button.
+  void click(const ow::Box& b) {
+    run("xdotool mousemove " + std::to_string(int(b.centreX())) + " " + std::to_string(int(b.centreY())) +
+        " sleep 0.2 click 1");
+  }
+  const fs::path dir = fs::temp_directory_path() / ("ostwick_window_" + std::to_string(getpid()));
+  std::unique_ptr<VirtualDisplay> x;
+  std::string display;
+  pid_t game = -1;
+};
+
+// The pause screen's column: Continue first of four under its title.
+const ow::Box kContinue = ow::layoutPanel(640, 360, {48}, 4).buttons.at(0);
+
+TEST_F(Window, TheTitleHoldsTheGameTheMouseLooksAtOnceAndPausesWaitForContinue) {
+  open();
+  const fs::path title = shot("1-title");
+  run("xdotool keydown w");
+  pause(1.0);
+  run("xdotool keyup w");
+  const fs::path held = shot("2-held-under-the-title");
+
+  run("xdotool key Return");
+  pause(1.0);
+  const fs::path started = shot("3-started");
+  pause(0.5);
+  const fs::path still = shot("4-still");
+  // The mouse before any other input of play: thirty small moves to the right.
+  for (int i = 0; i < 30; ++i) run("xdotool mousemove_relative -- 8 0");
+  pause(0.8);
+  const fs::path looked = shot("5-looked");
 
   run("xdotool keydown w");
   pause(1.5);
   run("xdotool keyup w");
   pause(0.5);
-  fs::path walked = shot("2-walked.png");
-
+  const fs::path walked = shot("6-walked");
   run("xdotool key Escape");
   pause(1.0);
-  fs::path paused = shot("3-paused.png");
-
-  // The Continue button: first in the pause screen's column of four under its title.
-  ow::PanelLayout layout = ow::layoutPanel(640, 360, {48}, 4);
-  ASSERT_EQ(layout.buttons.size(), 4u);
-  const auto& b = layout.buttons[0];
-  run("xdotool mousemove " + std::to_string(int(b.centreX())) + " " + std::to_string(int(b.centreY())) +
-      " sleep 0.2 click 1");
+  const fs::path paused = shot("7-paused");
+  click(kContinue);
   pause(1.0);
-  fs::path resumed = shot("4-continued.png");
+  const fs::path resumed = shot("8-continued");
 
+  // Another window takes the focus (the root window here, there being no window manager).
+  run("xdotool windowfocus --sync $(xdotool search --maxdepth 0 --name '' | head -1)");
+  pause(1.0);
+  const fs::path away = shot("9-focus-lost");
+  run("xdotool search --onlyvisible --name Ostwick windowfocus --sync");
+  pause(1.5);
+  const fs::path back = shot("10-focus-back");
+  click(kContinue);
+  pause(1.0);
+  const fs::path again = shot("11-continued-again");
+
+  const float lTitle = luminance(title), lStarted = luminance(started), lWalked = luminance(walked);
+  EXPECT_GT(lTitle, 0.03f) << "the station shows under the title";
+  EXPECT_LT(difference(title, held), 0.004f) << "under the title the game is held: W walks nowhere";
+  EXPECT_GT(lStarted, 1.3f * lTitle) << "Return takes the title away";
+  const float noise = difference(started, still);
+  EXPECT_GT(difference(still, looked), 3 * noise + 0.01f) << "the first mouse moves turn the view";
+  EXPECT_GT(difference(looked, walked), 0.01f) << "walking changes the view";
+  EXPECT_LT(luminance(paused), 0.8f * lWalked) << "the pause screen darkens the station";
+  EXPECT_GT(luminance(resumed), 0.9f * lWalked) << "after Continue the station shows again";
+  EXPECT_LT(difference(walked, resumed), 0.5f * difference(walked, paused) + 0.005f);
+  EXPECT_LT(difference(paused, away), 0.01f) << "a lost focus opens the pause screen";
+  EXPECT_LT(difference(away, back), 0.01f) << "and it stays when the focus comes back";
+  EXPECT_GT(luminance(again), 0.9f * lWalked) << "until Continue";
+}
+
+// A copy of the game scene with the player standing in the exit: the run is over at its first
+// step, so the exit panel shows at once.
+fs::path sceneAtTheExit(const fs::path& dir) {
+  std::ifstream in(fs::path(OSTWICK_SOURCE_DIR) / "assets" / "scenes" / "Ostwick.json");
+  nlohmann::json scene = nlohmann::json::parse(in);
+  for (auto& o : scene["objects"])
+    if (o["name"] == "Player") o["position"] = {10.0, 0.4, 47.0};
+  const fs::path file = dir / "at-the-exit.json";
+  std::ofstream(file) << scene.dump();
+  return file;
+}
+
+// The exit panel: its line, the run's summary in four lines, then Play again and Quit.
+const ow::PanelLayout kExitPanel = ow::layoutPanel(
+    640, 360, {40, ow::kSummaryTextSize, ow::kSummaryTextSize, ow::kSummaryTextSize, ow::kSummaryTextSize},
+    2);
+
+TEST_F(Window, TheExitPanelKeepsThePauseShutPlaysAgainByKeyAndQuitsByClick) {
+  const std::string scene = sceneAtTheExit(dir).string();
+  open({"--scene", scene});
+  run("xdotool key Return");
+  pause(1.5);
+  const fs::path exit = shot("1-exit-panel");
+  run("xdotool key Escape");
+  pause(1.0);
+  const fs::path escaped = shot("2-escape-at-the-exit");
+  run("xdotool key Return");  // Play again, the panel's first button
+  pause(2.5);
+  const fs::path playing = shot("3-played-again");
   stop(game);
 
-  const float lStart = luminance(start), lWalked = luminance(walked), lPaused = luminance(paused),
-              lResumed = luminance(resumed);
-  EXPECT_GT(lStart, 0.05f) << "the station shows";
-  EXPECT_GT(difference(start, walked), 0.01f) << "walking changes the view";
-  EXPECT_LT(lPaused, 0.8f * lWalked) << "the pause screen darkens the station";
-  EXPECT_GT(lResumed, 0.9f * lWalked) << "after Continue the station shows again";
-  EXPECT_LT(difference(walked, resumed), 0.5f * difference(walked, paused) + 0.005f);
-  if (!HasFailure() && !std::getenv("OSTWICK_KEEP_PICTURES")) fs::remove_all(dir);
+  open({"--scene", scene});
+  run("xdotool key Return");
+  pause(1.5);
+  click(kExitPanel.buttons.at(1));
+  EXPECT_EQ(awaitExit(game, 5), 0) << "Quit ends the game";
+  game = -1;
+
+  EXPECT_LT(difference(exit, escaped), 0.01f) << "no pause screen opens under the exit panel";
+  EXPECT_GT(luminance(playing), 2 * luminance(exit) + 0.02f) << "Play again: the station, playing";
+  EXPECT_GT(difference(exit, playing), 0.05f);
 }
 
 }  // namespace
