@@ -204,12 +204,17 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
     std::cerr << "ostwick: no display found; running without a visible window (video driver " << driver
               << ")\n";
 
+  CursorState cursor;
+  AppPresence presence;
+  // The sound waits while the app is away or the title screen holds the game, from the very
+  // first sound the scene plays.
+  if (audio)
+    audio->holdWhile = [&presence] { return presence.away() || TitleScreen::holdingNow() != nullptr; };
+
   // The scene loads now that sound, input and picture are there: what it plays at once (the
   // first station's preparation) is heard, held under the title screen until play starts.
   if (!session.start()) return kExitCannotStart;
 
-  CursorState cursor;
-  AppPresence presence;
   FrameClock clock;
   while (true) {
     const bool open = pollWindowEvents(*window, [&](const SDL_Event& e, int w, int h) {
@@ -230,7 +235,7 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
     cursor.apply(looking, presence.away() || rt.cursor().visible);
     input->setMouseLook(looking);
     input->setTouchControlSize(settings().touchControlSize);
-    if (audio) audio->setHeld(presence.away() || TitleScreen::holdingNow());
+    if (audio) audio->updateHold();
     const bool drawing = presence.drawing();
     if (hooks.turned) hooks.turned(rt, drawing);
     if (!drawing) {

@@ -23,6 +23,7 @@ TitleScreen* TitleScreen::holdingNow() {
 }
 
 void TitleScreen::onCreate() {
+  decide();
   if (startButton) startButton->clickEvent.addListener(*this, "click", [this] { start(); });
   if (settingsButton) settingsButton->clickEvent.addListener(*this, "click", [this] { openSettings(); });
   if (quitButton) quitButton->clickEvent.addListener(*this, "click", [] { quit(); });
@@ -32,20 +33,27 @@ void TitleScreen::onCreate() {
     });
 }
 
-// At start-up, once every component of the scene exists (the pause manager among them).
+// The choice is made at creation, so the title holds from before the scene's first sound
+// (the sound waits while it holds); the rest waits for start-up, when every component of the
+// scene exists (the pause manager among them).
+void TitleScreen::decide() {
+  showing_ = titleShowing();
+  if (showing_ != TitleShowing::Never && g_playAtOnceNext) showing_ = TitleShowing::PlayAtOnce;
+  g_playAtOnceNext = false;
+  if (showing_ != TitleShowing::Show) return;
+  holding_ = true;
+  g_holding = Ref<TitleScreen>(*this);
+}
+
 void TitleScreen::onStartup() {
   if (screen) screen->setActive(false);
   if (settingsScreen) settingsScreen->object().setActive(false);
-  TitleShowing showing = titleShowing();
-  if (showing != TitleShowing::Never && g_playAtOnceNext) showing = TitleShowing::PlayAtOnce;
-  g_playAtOnceNext = false;
-  if (showing == TitleShowing::Never) return;
-  if (showing == TitleShowing::PlayAtOnce) {
+  if (showing_ == TitleShowing::Never) return;
+  if (showing_ == TitleShowing::PlayAtOnce) {
     start();
     return;
   }
-  holding_ = true;
-  g_holding = Ref<TitleScreen>(*this);
+  if (!holding_) return;  // started before its start-up
   if (screen) screen->setActive(true);
   time().timeScale = 0;
   if (PauseManager* pm = PauseManager::in(scene())) pm->pauseInputEnabled = false;

@@ -53,7 +53,9 @@ class TitleScreen : public Component {
   bool wantsFrames() const override { return false; }
 
  private:
+  void decide();
   void openSettings();
+  TitleShowing showing_ = TitleShowing::Never;
   bool holding_ = false;
 };
 

@@ -260,5 +260,33 @@ TEST_P(LateListenerTest, BeforeAFrameSoundsAreHeardFromTheCameraAtTheMasterVolum
 
 INSTANTIATE_TEST_SUITE_P(Volumes, LateListenerTest, ::testing::Values(1.0f, 0.0f));
 
+// Held (under the title screen, or away in the background), nothing sounds, not even the first
+// moments of a sound started meanwhile; let go, every sound plays on from where it was, and a
+// burst started while held is heard from its beginning.
+TEST_F(PlaybackTest, HeldSoundsWaitSilentAndPlayOnWhenLetGo) {
+  AudioSource& hum = source("Hum", {}, false);
+  hum.clip = clip("hum", tone(2.0f));
+  AudioSource& chime = source("Chime", {}, false);
+  Ref<AudioClip> burst = clip("burst", tone(0.1f, 0.5f, 0.9f));
+  h.load();
+  hum.play();
+  h.frame();
+  EXPECT_GT(listen(0.1).level(), kAudible);
+  bool hold = true;
+  audio->holdWhile = [&] { return hold; };
+  audio->updateHold();
+  listen(0.05);  // the mixer fades a paused voice out over a few samples
+  EXPECT_LT(listen(0.2).level(), kSilent);
+  chime.playOneShot(burst);
+  h.frame();
+  EXPECT_LT(listen(0.3).level(), kSilent) << "a sound started while held waits unplayed";
+  EXPECT_EQ(audio->busyOneShots(), 1u) << "and keeps its voice";
+  hold = false;
+  h.frame();
+  EXPECT_GT(Heard::rms(listen(0.1).left), 0.2) << "the burst from its start, over the hum";
+  EXPECT_GT(listen(0.3).level(), kAudible) << "the hum plays on";
+  EXPECT_TRUE(h.errors().empty());
+}
+
 }  // namespace
 }  // namespace ow::test

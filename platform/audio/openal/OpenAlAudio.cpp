@@ -139,8 +139,9 @@ OpenAlAudio::OneShotVoice* OpenAlAudio::freeOneShot() {
   return oldest;  // all busy: the oldest one-shot gives way
 }
 
-// A held sound is still sounding: its voice is not free.
+// A held sound, or one waiting to start, is still sounding: its voice is not free.
 bool OpenAlAudio::sounding(std::uint32_t alSource) const {
+  if (std::find(waiting_.begin(), waiting_.end(), alSource) != waiting_.end()) return true;
   ALint state = AL_STOPPED;
   alGetSourcei(alSource, AL_SOURCE_STATE, &state);
   return state == AL_PLAYING || state == AL_PAUSED;
@@ -159,9 +160,29 @@ void OpenAlAudio::setHeld(bool held) {
   };
   for (auto& v : voices_) apply(v.source);
   for (auto& v : oneShots_) apply(v.source);
+  if (!held) {
+    for (std::uint32_t id : waiting_) alSourcePlay(id);
+    waiting_.clear();
+  }
+}
+
+void OpenAlAudio::updateHold() {
+  if (holdWhile) setHeld(holdWhile());
+}
+
+// Started while held, a sound waits unplayed: played and paused at once, its first moments
+// could still reach the speaker before the pause.
+void OpenAlAudio::start(std::uint32_t alSource) {
+  updateHold();
+  if (held_) {
+    if (std::find(waiting_.begin(), waiting_.end(), alSource) == waiting_.end()) waiting_.push_back(alSource);
+  } else {
+    alSourcePlay(alSource);
+  }
 }
 
 void OpenAlAudio::silence(std::uint32_t alSource) {
+  std::erase(waiting_, alSource);
   alSourceStop(alSource);
   alSourcei(alSource, AL_BUFFER, 0);
 }
@@ -200,8 +221,7 @@ void OpenAlAudio::oneShot(AudioSource& source, AudioClip& clip) {
   alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(v->source, AL_LOOPING, AL_FALSE);
   place(v->source, source, &clip);
-  alSourcePlay(v->source);
-  if (held_) alSourcePause(v->source);
+  start(v->source);
   v->owner = Ref<AudioSource>(source);
   v->clip = Ref<AudioClip>(clip);
   v->startedAs = ++oneShotCount_;
@@ -223,8 +243,7 @@ void OpenAlAudio::play(AudioSource& source) {
   alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(v->source, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
   place(v->source, source, clip);
-  alSourcePlay(v->source);
-  if (held_) alSourcePause(v->source);
+  start(v->source);
 }
 
 void OpenAlAudio::stop(AudioSource& source) {
@@ -268,6 +287,7 @@ void OpenAlAudio::placeListener(Scene& scene) {
 
 void OpenAlAudio::listenFrom(Scene* scene) {
   device_->makeCurrent();
+  updateHold();
   alListenerf(AL_GAIN, std::clamp(finiteOr(settings_.masterVolume, 1.0f), 0.0f, 1.0f));
   if (scene) placeListener(*scene);
 }

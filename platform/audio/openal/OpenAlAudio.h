@@ -44,6 +44,10 @@ class OpenAlAudio : public FrameStage, public AudioOutput {
   // background), sounds started meanwhile included; letting go plays them on from there.
   void setHeld(bool held);
   bool held() const { return held_; }
+  // When set, whether to hold: asked before each sound starts and after each frame.
+  std::function<bool()> holdWhile;
+  // Holds or lets go as `holdWhile` says (for turns of the app's loop that run no frame).
+  void updateHold();
   AlDevice* device() { return device_.get(); }
 
   void oneShot(AudioSource& source, AudioClip& clip) override;
@@ -84,6 +88,7 @@ class OpenAlAudio : public FrameStage, public AudioOutput {
   void listenFrom(Scene* scene);  // the master volume, and the listener at the scene's camera
   void silence(std::uint32_t alSource);
   bool sounding(std::uint32_t alSource) const;
+  void start(std::uint32_t alSource);
 
   std::unique_ptr<AlDevice> device_;
   const Settings& settings_;
@@ -93,6 +98,7 @@ class OpenAlAudio : public FrameStage, public AudioOutput {
   std::uint64_t oneShotCount_ = 0;
   ClipVoices clipVoices_;
   bool held_ = false;
+  std::vector<std::uint32_t> waiting_;  // started while held, not played yet
 };
 
 }  // namespace ow
