@@ -25,6 +25,7 @@
 #include "platform/window/sdl/GlContext.h"
 #include "platform/window/sdl/RenderStage.h"
 #include "platform/window/sdl/Screenshot.h"
+#include "platform/window/sdl/SdlAssetReader.h"
 #include "platform/window/sdl/WindowSystem.h"
 
 namespace ow {
@@ -137,6 +138,8 @@ bool writeScreenshot(Scene& scene, int width, int height, const std::string& fil
   }
   return writePng(picture, file, error);
 }
+
+std::shared_ptr<const AssetReader> buildAssetReader() { return std::make_shared<SdlAssetReader>(); }
 
 bool writeRunScreenshot(Session& session, const Options& options) {
   Scene* scene = session.runtime().scene();

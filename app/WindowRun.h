@@ -3,6 +3,7 @@
 // keyboard, mouse, gamepad and touch, and the picture drawn in the runtime's presentation step.
 // Here the program picks the window's backends and joins them to the session.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/window/Picture.h"
@@ -12,6 +13,7 @@ struct SDL_Window;
 
 namespace ow {
 
+class AssetReader;
 class Session;
 class Runtime;
 class Scene;
@@ -34,6 +36,10 @@ struct WindowHooks {
 // `options.screenshot` set, the last frame is also drawn offscreen at --width x --height and
 // written as a PNG.
 int runWindowed(Session& session, const Options& options, const WindowHooks& hooks = {});
+
+// The reader the game's files are read through in this build: SDL's file streams, which on
+// Android read from inside the app's package.
+std::shared_ptr<const AssetReader> buildAssetReader();
 
 // For a run without a window: draws the current scene offscreen and writes the PNG named by
 // `options.screenshot`. False, with the reason on stderr, when it cannot.

@@ -12,6 +12,7 @@
 #include "game/BestRun.h"
 #include "platform/kit/SettingsStore.h"
 #include "platform/kit/TitleScreen.h"
+#include "platform/scene/AssetReader.h"
 
 namespace {
 // A standard stream the caller closed is held open on /dev/null, so no file the game opens
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     return ow::kExitOutputLost;
   }
   try {
+    // Every file the game ships is read through one reader, from the scene on.
+    ow::setAssetReader(ow::buildAssetReader());
     ow::Session session(*options, ow::findGamePaths(argv[0]));
     const auto folder = options->headless ? std::nullopt : ow::preferenceFolder();
     int code = ow::kExitDone;

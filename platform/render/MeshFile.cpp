@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "platform/scene/AssetReader.h"
 
 namespace ow::render {
 
@@ -157,14 +157,9 @@ bool decodeMesh(const std::vector<std::uint8_t>& bytes, MeshData& out, std::stri
 }
 
 bool readMeshFile(const std::string& file, MeshData& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot be read";
-    return false;
-  }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-  if (in.bad()) {
+  std::vector<std::uint8_t> bytes;
+  std::string cause;
+  if (!assetReader().read(file, bytes, cause)) {
     error = "cannot be read";
     return false;
   }

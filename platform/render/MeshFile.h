@@ -22,7 +22,7 @@ namespace ow::render {
 std::vector<std::uint8_t> encodeMesh(const MeshData& mesh);
 // Fills `out` from the bytes, or says why they are no mesh (and leaves `out` alone).
 bool decodeMesh(const std::vector<std::uint8_t>& bytes, MeshData& out, std::string& error);
-// Reads and decodes a file.
+// Reads (through the program's asset reader) and decodes a file.
 bool readMeshFile(const std::string& file, MeshData& out, std::string& error);
 
 }  // namespace ow::render

@@ -21,32 +21,48 @@ struct Fd {
 };
 }  // namespace
 
-ReadOutcome readRegularFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes,
-                            std::string& cause) {
-  bytes.clear();
+int openRegularFile(const std::filesystem::path& file, std::uintmax_t& size, ReadOutcome& outcome,
+                    std::string& cause) {
   // Without O_NONBLOCK, opening a FIFO waits for a writer; what is opened is checked before
   // a byte is read, so the check and the read see the same file.
   Fd in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
   if (in.fd < 0) {
     cause = systemReason(errno);
-    return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
+    outcome = errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
+    return -1;
   }
   struct stat st {};
   if (::fstat(in.fd, &st) != 0) {
     cause = systemReason(errno);
-    return ReadOutcome::Failed;
+    outcome = ReadOutcome::Failed;
+    return -1;
   }
   if (!S_ISREG(st.st_mode)) {
     cause = "not a regular file";
-    return ReadOutcome::NotAFile;
+    outcome = ReadOutcome::NotAFile;
+    return -1;
   }
+  size = static_cast<std::uintmax_t>(st.st_size);
+  outcome = ReadOutcome::Read;
+  const int fd = in.fd;
+  in.fd = -1;
+  return fd;
+}
+
+ReadOutcome readRegularFile(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes,
+                            std::string& cause) {
+  bytes.clear();
+  std::uintmax_t size = 0;
+  ReadOutcome outcome = ReadOutcome::Failed;
+  Fd in{openRegularFile(file, size, outcome, cause)};
+  if (in.fd < 0) return outcome;
   auto tooLarge = [&] {
     bytes.clear();
     cause = "larger than " + std::to_string(maxBytes) + " bytes";
     return ReadOutcome::TooLarge;
   };
-  if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return tooLarge();
-  bytes.resize(static_cast<std::size_t>(st.st_size));
+  if (size > maxBytes) return tooLarge();
+  bytes.resize(static_cast<std::size_t>(size));
   std::size_t got = 0;
   // The file may have changed size since: read to its end, but never past the limit.
   for (;;) {

@@ -3,6 +3,7 @@
 // file and never more than a limit (checked before reading), so a FIFO, a device or a huge
 // file cannot hang or swamp the game. Writing checks every write, the flush and the close.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,6 +17,11 @@ enum class ReadOutcome {
   TooLarge,  // over the limit: not read at all
   Failed,    // opening or reading failed
 };
+
+// Opens the regular file at `file` (links followed) for reading, never waiting on a FIFO, and
+// gives its descriptor and size. Otherwise -1, with the outcome and `cause` saying why.
+int openRegularFile(const std::filesystem::path& file, std::uintmax_t& size, ReadOutcome& outcome,
+                    std::string& cause);
 
 // Reads the regular file at `file` (links followed) into `bytes`. Otherwise `cause` says why
 // in words ("not a regular file", "larger than N bytes", or the system's reason).

@@ -2,7 +2,10 @@
 // The game's built-in resources, loaded by path from one folder: "Image/station3_01" is
 // <root>/Image/station3_01.png, "Audio/arrival" is <root>/Audio/arrival.wav, "Mesh/zombie" is
 // <root>/Mesh/zombie.mesh. A path that would leave the folder is refused; a path that names nothing, or whose
-// file (links resolved) lies outside the folder, yields a placeholder and one warning.
+// file (links resolved) lies outside the folder, yields a placeholder and one warning. The files are
+// looked for and read through the program's asset reader (AssetReader.h), so they may as well sit
+// inside an app's package.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -32,13 +35,14 @@ class Resources {
   std::filesystem::path fileFor(std::string_view path, const char* extension) const;
 
  private:
-  // The file a safe path names, links resolved, when it is a regular file inside the folder;
-  // `outside` says so when it is one outside.
-  std::optional<std::filesystem::path> realFile(std::string_view path, const char* extension,
-                                                std::string& outside) const;
+  // The file a safe path names, when the asset reader serves it, with its size. One on disk is
+  // taken with its links resolved, and only as a regular file inside the folder (`outside` says
+  // so when it lies outside); one the reader serves from elsewhere, by its path.
+  std::optional<std::filesystem::path> assetFile(std::string_view path, const char* extension,
+                                                 std::uint64_t& size, std::string& outside) const;
   // The resource a path names, made once and kept: a placeholder, with one warning, for a path
   // refused or naming no file in the folder ("No <what> at "<path>"; <instead>"); else one that
-  // knows its file, which `found` may look into.
+  // knows its file, which `found` may look into (given the file's size).
   template <class T, class Found>
   Ref<T> lookUp(std::map<std::string, std::unique_ptr<T>, std::less<>>& cache, std::string_view path,
                 const char* extension, const char* what, const char* instead, Found found);

@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/scene/Files.h"
+#include "platform/scene/AssetReader.h"
 
 namespace ow {
 
@@ -471,17 +471,18 @@ std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string&
 
 std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, Resources& resources,
                                      std::string& error) {
-  std::string text, cause;
-  switch (readRegularFile(file, kMaxSceneBytes, text, cause)) {
-    case ReadOutcome::Read:
-      return loadSceneText(text, file.string(), resources, error);
-    case ReadOutcome::TooLarge:
-      error = file.string() + ": /: the file is " + cause;
-      return nullptr;
-    default:
-      error = file.string() + ": cannot be read";
-      return nullptr;
+  const auto size = assetReader().size(file.string());
+  if (size && *size > kMaxSceneBytes) {
+    error = file.string() + ": /: the file is larger than " + std::to_string(kMaxSceneBytes) + " bytes";
+    return nullptr;
   }
+  std::vector<std::uint8_t> bytes;
+  std::string cause;
+  if (!size || !assetReader().read(file.string(), bytes, cause, kMaxSceneBytes)) {
+    error = file.string() + ": cannot be read";
+    return nullptr;
+  }
+  return loadSceneText(std::string(bytes.begin(), bytes.end()), file.string(), resources, error);
 }
 
 }  // namespace ow

@@ -1,8 +1,8 @@
 #include "platform/audio/openal/WavDecoder.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
+
+#include "platform/scene/AssetReader.h"
 
 namespace ow {
 
@@ -117,12 +117,12 @@ bool decodeWav(std::span<const std::uint8_t> bytes, PcmSound& out, std::string& 
 }
 
 bool readWavFile(const std::filesystem::path& file, PcmSound& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::vector<std::uint8_t> bytes;
+  if (!assetReader().size(file.string())) {
     error = "cannot open " + file.string();
     return false;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!assetReader().read(file.string(), bytes, error)) return false;
   return decodeWav(bytes, out, error);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/render/gl/TextureCache.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <thread>
 
@@ -9,6 +10,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/scene/AssetReader.h"
 #include "platform/scene/DebugLog.h"
 
 namespace ow::gl {
@@ -63,7 +65,12 @@ std::vector<std::uint8_t> resample(int w, int h, const std::vector<std::uint8_t>
 bool decodeImage(const std::string& file, int& width, int& height, std::vector<std::uint8_t>& rgba,
                  std::string& error) {
   int channels = 0;
-  stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+  std::vector<std::uint8_t> bytes;
+  std::string readError;
+  stbi_uc* pixels = nullptr;
+  if (assetReader().read(file, bytes, readError) && bytes.size() <= static_cast<std::size_t>(INT_MAX))
+    pixels =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
   if (!pixels) {
     error = "cannot read the picture \"" + file + "\"";
     return false;

@@ -32,7 +32,8 @@ struct MipChain {
   bool translucent = false;
 };
 
-// Decodes a PNG (or any file stb_image reads) to RGBA rows, bottom row first.
+// Decodes a PNG (or any file stb_image reads), read through the program's asset reader, to RGBA
+// rows, bottom row first.
 bool decodeImage(const std::string& file, int& width, int& height, std::vector<std::uint8_t>& rgba,
                  std::string& error);
 // Resamples to power-of-two sides of at most 512 (the nearest below, for pictures at most half

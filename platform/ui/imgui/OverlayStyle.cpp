@@ -3,8 +3,11 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <system_error>
+#include <climits>
+#include <cstring>
+#include <vector>
 
+#include "platform/scene/AssetReader.h"
 #include "platform/ui/imgui/OverlayModel.h"
 
 namespace ow {
@@ -17,12 +20,18 @@ ImFont* loadOverlayFont(const std::filesystem::path& resources) {
   };
   ImFont* font = nullptr;
   for (const auto& file : candidates) {
-    std::error_code ec;
-    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) continue;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (file.empty() || !assetReader().read(file.string(), bytes, error) || bytes.empty() ||
+        bytes.size() > static_cast<std::size_t>(INT_MAX))
+      continue;
     ImFontConfig config;
     config.OversampleH = 2;
     config.OversampleV = 2;
-    font = io.Fonts->AddFontFromFileTTF(file.string().c_str(), kFontPixels, &config);
+    // The atlas keeps the font's bytes and frees them with its own allocator.
+    void* data = IM_ALLOC(bytes.size());
+    std::memcpy(data, bytes.data(), bytes.size());
+    font = io.Fonts->AddFontFromMemoryTTF(data, static_cast<int>(bytes.size()), kFontPixels, &config);
     if (font) break;
   }
   if (!font) {
