@@ -24,6 +24,7 @@
 #include "platform/window/sdl/FrameLog.h"
 #include "platform/window/sdl/GlContext.h"
 #include "platform/window/sdl/RenderStage.h"
+#include "platform/window/sdl/SafeArea.h"
 #include "platform/window/sdl/Screenshot.h"
 #include "platform/window/sdl/SdlAssetReader.h"
 #include "platform/window/sdl/WindowSystem.h"
@@ -219,11 +220,13 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
   if (!session.start()) return kExitCannotStart;
 
   FrameClock clock;
+  UsableAreaWatch usable;
   while (true) {
     const bool open = pollWindowEvents(*window, [&](const SDL_Event& e, int w, int h) {
       if (hooks.event) hooks.event(e);
       // Back from the background: no frame time has passed for the game.
       if (presence.handle(e, rt)) clock.next();
+      usable.event(e);
       // What the overlay takes (a click on a menu) does not also move the player.
       if (overlayUp && overlay.handleEvent(e)) return;
       // A click into the window while the game runs takes the mouse back for looking.
@@ -237,7 +240,15 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
     const bool looking = rt.cursor().locked && !presence.away();
     cursor.apply(looking, presence.away() || rt.cursor().visible);
     input->setMouseLook(looking);
-    input->setTouchControlSize(settings().touchControlSize);
+    // The touch controls keep inside what the display leaves usable, and the player's margin.
+    const UsableArea& a = usable.area(window->sdl());
+    const float aw = static_cast<float>(a.width), ah = static_cast<float>(a.height);
+    const SafeInsets safe =
+        SafeInsets::ofRect(aw, ah, static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.w),
+                           static_cast<float>(a.h))
+            .widest(SafeInsets::margin(settings().screenEdgeMargin, ah > 0 ? aw / ah : 1.0f));
+    input->setTouchControls(settings().touchControlSize, safe);
+    overlay.widgets().safeInsets = safe;
     if (audio) audio->updateHold();
     const bool drawing = presence.drawing();
     if (hooks.turned) hooks.turned(rt, drawing);

@@ -7,13 +7,15 @@ namespace ow {
 
 TouchInput::TouchInput() : layout_(touchLayout(aspect_, controlSize_)) {}
 
-void TouchInput::setScreen(float aspect, float controlSize) {
+void TouchInput::setScreen(float aspect, float controlSize, SafeInsets safe) {
   if (!(aspect > 0) || !std::isfinite(aspect)) return;
   if (!std::isfinite(controlSize)) controlSize = 1.0f;
-  if (aspect == aspect_ && controlSize == controlSize_) return;
+  safe = safe.clamped();
+  if (aspect == aspect_ && controlSize == controlSize_ && safe == safe_) return;
   aspect_ = aspect;
   controlSize_ = controlSize;
-  layout_ = touchLayout(aspect_, controlSize_);
+  safe_ = safe;
+  layout_ = touchLayout(aspect_, controlSize_, safe_);
 }
 
 namespace {

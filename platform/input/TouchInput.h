@@ -21,8 +21,9 @@ namespace ow {
 class TouchInput {
  public:
   TouchInput();
-  // The screen's width over its height, and the player's touch-control size setting.
-  void setScreen(float aspect, float controlSize);
+  // The screen's width over its height, the player's touch-control size setting, and what the
+  // screen loses at its edges.
+  void setScreen(float aspect, float controlSize, SafeInsets safe = {});
   // `seconds` is when it happened, on any steady clock; without it a tap makes no double tap.
   void down(std::int64_t finger, float x, float y, double seconds = kNoTime);
   void move(std::int64_t finger, float x, float y);
@@ -47,6 +48,7 @@ class TouchInput {
     bool runs = false;
   };
   float aspect_ = 16.0f / 9.0f, controlSize_ = 1.0f;
+  SafeInsets safe_;
   TouchLayout layout_;
   std::map<std::int64_t, Finger> fingers_;
   float lookX_ = 0, lookY_ = 0;

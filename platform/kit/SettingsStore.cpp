@@ -71,6 +71,7 @@ void readSettings(const std::string& text, const std::string& label, Settings& o
   take(j, "masterVolume", out.masterVolume, wrong);
   take(j, "captions", out.captions, wrong);
   take(j, "touchControlSize", out.touchControlSize, wrong);
+  take(j, "screenEdgeMargin", out.screenEdgeMargin, wrong);
   out.clamp();
   float scale = NAN;
   take(j, "renderScale", scale, wrong);
@@ -120,7 +121,8 @@ bool saveSettings(const std::filesystem::path& file, const Settings& s, const Re
             {"fieldOfView", s.fieldOfView},
             {"masterVolume", s.masterVolume},
             {"captions", s.captions},
-            {"touchControlSize", s.touchControlSize}};
+            {"touchControlSize", s.touchControlSize},
+            {"screenEdgeMargin", s.screenEdgeMargin}};
   if (picture.chosen) j["renderScale"] = picture.renderScale;
   return replaceFileWhole(file, j.dump(2) + "\n", error);
 }

@@ -16,10 +16,14 @@ struct Settings {
   float masterVolume = 1.0f;      // 0 (silent) to 1
   bool captions = false;          // show what the sounds are
   float touchControlSize = 1.0f;  // times the on-screen controls' size
+  // Kept clear at every edge of the screen, in screen heights, for the notches and rounded
+  // corners a phone does not tell of: the touch controls stay inside.
+  float screenEdgeMargin = 0.0f;
 
   static constexpr float kMinLookSensitivity = 0.1f, kMaxLookSensitivity = 5.0f;
   static constexpr float kMinFieldOfView = 50.0f, kMaxFieldOfView = 100.0f;
   static constexpr float kMinTouchControlSize = 0.6f, kMaxTouchControlSize = 1.6f;
+  static constexpr float kMaxScreenEdgeMargin = 0.08f;
 
   // Brings every value into its range; a value that is not a number goes back to its default.
   void clamp() {
@@ -31,6 +35,7 @@ struct Settings {
     fieldOfView = fit(fieldOfView, kMinFieldOfView, kMaxFieldOfView, d.fieldOfView);
     masterVolume = fit(masterVolume, 0.0f, 1.0f, d.masterVolume);
     touchControlSize = fit(touchControlSize, kMinTouchControlSize, kMaxTouchControlSize, d.touchControlSize);
+    screenEdgeMargin = fit(screenEdgeMargin, 0.0f, kMaxScreenEdgeMargin, d.screenEdgeMargin);
   }
 };
 

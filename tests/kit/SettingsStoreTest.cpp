@@ -43,9 +43,10 @@ std::string loadedInANewProcess(const std::filesystem::path& file) {
     Settings s;
     RenderSettings picture;
     loadSettings(file, s, picture, l.log);
-    const std::string text = fmt::format("{} {} {} {} {} {} {} {} {}", s.lookSensitivity, s.invertLook,
-                                         s.fieldOfView, s.masterVolume, s.captions, s.touchControlSize,
-                                         picture.renderScale, picture.chosen, l.warnings());
+    const std::string text =
+        fmt::format("{} {} {} {} {} {} {} {} {} {}", s.lookSensitivity, s.invertLook, s.fieldOfView,
+                    s.masterVolume, s.captions, s.touchControlSize, s.screenEdgeMargin, picture.renderScale,
+                    picture.chosen, l.warnings());
     const bool ok = ::write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ::_exit(ok ? 0 : 1);
   }
@@ -69,6 +70,7 @@ TEST(SettingsStore, EverySettingSavedComesBackInANewProcessAndNoTemporaryFileIsL
   s.masterVolume = 0.25f;
   s.captions = true;
   s.touchControlSize = 1.3f;
+  s.screenEdgeMargin = 0.05f;
   RenderSettings picture;
   picture.renderScale = 0.75f;
   picture.chosen = true;
@@ -76,7 +78,7 @@ TEST(SettingsStore, EverySettingSavedComesBackInANewProcessAndNoTemporaryFileIsL
   const auto file = dir.path / "nested" / "settings.json";
   ASSERT_TRUE(saveSettings(file, s, picture, error)) << error;
   EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
-  EXPECT_EQ(loadedInANewProcess(file), "2.5 true 85 0.25 true 1.3 0.75 true 0");
+  EXPECT_EQ(loadedInANewProcess(file), "2.5 true 85 0.25 true 1.3 0.05 0.75 true 0");
 }
 
 // A scale the machine picked (half size on a software rasteriser) is not the player's: it is

@@ -31,17 +31,20 @@ InputActions gesture(TouchInput& touch, float x, float y, float dx, float dy, bo
 TEST(TouchInput, EachSpotDoesWhatTheDrawnLayoutSaysOfIt) {
   const struct {
     float aspect, size;
-  } screens[] = {{16.0f / 9.0f, 1.0f},
-                 {16.0f / 9.0f, 2.0f},
-                 {4.0f / 3.0f, 0.3f},
-                 {9.0f / 19.5f, 1.0f},
-                 {9.0f / 19.5f, 2.0f}};
+    SafeInsets safe;
+  } screens[] = {{16.0f / 9.0f, 1.0f, {}},
+                 {16.0f / 9.0f, 2.0f, {}},
+                 {4.0f / 3.0f, 0.3f, {}},
+                 {9.0f / 19.5f, 1.0f, {}},
+                 {9.0f / 19.5f, 2.0f, {}},
+                 // A notch on the left and rounded corners: the controls move in from the edges.
+                 {20.0f / 9.0f, 1.0f, {0.06f, 0.04f, 0.02f, 0.05f}}};
   for (const auto& screen : screens) {
-    const TouchLayout layout = touchLayout(screen.aspect, screen.size);
+    const TouchLayout layout = touchLayout(screen.aspect, screen.size, screen.safe);
     for (float x = 0.01f; x < 1.0f; x += 0.04f) {
       for (float y = 0.01f; y < 1.0f; y += 0.04f) {
         TouchInput touch;
-        touch.setScreen(screen.aspect, screen.size);
+        touch.setScreen(screen.aspect, screen.size, screen.safe);
         const TouchLayout::Zone zone = layout.zoneAt(x, y);
         // A tap for the button; a small drag elsewhere.
         const float d = zone == TouchLayout::Zone::Pause ? 0.0f : 0.01f;
@@ -52,7 +55,7 @@ TEST(TouchInput, EachSpotDoesWhatTheDrawnLayoutSaysOfIt) {
         EXPECT_EQ(a.lookX != 0 || a.lookY != 0, zone == TouchLayout::Zone::Look);
         // Moving is read while the finger is down.
         TouchInput held;
-        held.setScreen(screen.aspect, screen.size);
+        held.setScreen(screen.aspect, screen.size, screen.safe);
         const InputActions m = gesture(held, x, y, d, d, false);
         EXPECT_EQ(m.moveX != 0 || m.moveY != 0, zone == TouchLayout::Zone::Move);
         EXPECT_EQ(m.run, zone == TouchLayout::Zone::Run);

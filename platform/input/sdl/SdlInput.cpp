@@ -42,7 +42,7 @@ float SdlInput::stick(std::int16_t raw) const {
 void SdlInput::handle(const SDL_Event& e, int screenW, int screenH) {
   if (closed_) return;
   if (screenW > 0 && screenH > 0) aspect_ = static_cast<float>(screenW) / static_cast<float>(screenH);
-  touch_.setScreen(aspect_, touchControlSize_);
+  touch_.setScreen(aspect_, touchControlSize_, safe_);
   switch (e.type) {
     case SDL_KEYDOWN: {
       if (e.key.repeat) break;

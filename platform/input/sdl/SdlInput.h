@@ -34,10 +34,12 @@ class SdlInput : public InputSource {
 
   // Every event the window receives. `screenW` and `screenH` are the window's size in pixels.
   void handle(const SDL_Event& event, int screenW, int screenH);
-  // The player's touch-control size setting, which sizes the controls as the overlay draws them.
-  void setTouchControlSize(float size) {
+  // The player's touch-control size setting and what the screen loses at its edges, which place
+  // the controls as the overlay draws them.
+  void setTouchControls(float size, SafeInsets safe) {
     touchControlSize_ = size;
-    touch_.setScreen(aspect_, size);
+    safe_ = safe;
+    touch_.setScreen(aspect_, size, safe);
   }
   // Whether mouse motion turns the view (the game's cursor is locked).
   void setMouseLook(bool on) { mouseLook_ = on; }
@@ -62,6 +64,7 @@ class SdlInput : public InputSource {
   TouchInput touch_;
   float aspect_ = 16.0f / 9.0f;
   float touchControlSize_ = 1.0f;
+  SafeInsets safe_;
 };
 
 }  // namespace ow

@@ -160,6 +160,10 @@ void OverlayImGui::drawSettings(float width, float height) {
     centredText(ImGui::GetWindowDrawList(), "Settings", title, 40 * s, ImGui::GetColorU32(ImGuiCol_Text));
     ImGui::Dummy(ImVec2(title.w, title.h));
     ImGui::Separator();
+    // The rows a little closer than the menus' buttons, so that all of them fit a screen.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(style.FramePadding.x, 10 * s));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(style.ItemSpacing.x, 8 * s));
     if (ImGui::BeginTable("##rows", 2, ImGuiTableFlags_SizingStretchSame)) {
       bool first = true;
       auto row = [&](const char* label) {
@@ -193,6 +197,12 @@ void OverlayImGui::drawSettings(float width, float height) {
       row("Touch controls size");
       ImGui::SliderFloat("##touch", &settings_.touchControlSize, Settings::kMinTouchControlSize,
                          Settings::kMaxTouchControlSize, "%.1fx", clamp);
+      row("Screen edge margin");
+      int edge = static_cast<int>(std::lround(settings_.screenEdgeMargin * 100));
+      if (ImGui::SliderInt("##edge", &edge, 0,
+                           static_cast<int>(std::lround(Settings::kMaxScreenEdgeMargin * 100)), "%d%%",
+                           clamp))
+        settings_.screenEdgeMargin = edge / 100.0f;
       row("Render scale");
       int scale = static_cast<int>(std::lround(picture_.renderScale * 100));
       if (ImGui::SliderInt("##scale", &scale, static_cast<int>(RenderSettings::kMinRenderScale * 100),
@@ -202,6 +212,7 @@ void OverlayImGui::drawSettings(float width, float height) {
       }
       ImGui::EndTable();
     }
+    ImGui::PopStyleVar(2);
     settings_.clamp();
     ImGui::Spacing();
     const ImVec2 back(ImGui::GetContentRegionAvail().x, std::max(72.0f * s, 44.0f));
@@ -229,7 +240,7 @@ void OverlayImGui::drawCaptions(ImDrawList* list, float width, float height) {
 }
 
 void OverlayImGui::drawTouchControls(ImDrawList* list, float width, float height) {
-  const TouchLayout t = touchLayout(width / height, settings_.touchControlSize);
+  const TouchLayout t = touchLayout(width / height, settings_.touchControlSize, safeInsets);
   const float s = uiScale(height);
   const ImU32 line = colourOf({1, 1, 1, 0.28f});
   const ImU32 fill = colourOf({1, 1, 1, 0.10f});

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/TouchLayout.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/Runtime.h"
 #include "platform/settings/Settings.h"
@@ -36,6 +37,9 @@ class OverlayImGui {
 
   // Draw the on-screen touch controls (while no menu is up): a touch screen is in use.
   bool touchControls = false;
+  // What the screen loses at its edges to notches, rounded corners and system bars: the touch
+  // controls are drawn inside the rest.
+  SafeInsets safeInsets;
 
   // What the last frame showed, for the window and for tests.
   struct ShownButton {

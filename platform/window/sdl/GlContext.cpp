@@ -183,8 +183,16 @@ std::unique_ptr<GameWindow> GameWindow::open(const std::string& title, int width
                                              std::string& error) {
   std::unique_ptr<GameWindow> w(new GameWindow());
   requestGles3();
-  w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // The game is played with the screen held sideways, either way round, never upright.
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, kLandscapeOnly);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __ANDROID__
+  // A phone gives the game the whole screen, its status and navigation bars hidden.
+  flags |= SDL_WINDOW_FULLSCREEN;
+  w->fullscreen_ = true;
+#endif
+  w->window_ =
+      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!w->window_) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;

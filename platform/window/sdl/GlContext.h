@@ -32,6 +32,8 @@ class OffscreenGl {
 
 class GameWindow {
  public:
+  // The orientations the window allows, as SDL's orientation hint names them.
+  static constexpr const char* kLandscapeOnly = "LandscapeLeft LandscapeRight";
   // A resizable window with a GLES 3.0 context, made current.
   static std::unique_ptr<GameWindow> open(const std::string& title, int width, int height,
                                           std::string& error);
