@@ -24,6 +24,12 @@ std::string traceName(const std::string& trace) {
 }  // namespace
 
 GamePaths findGamePaths(const std::filesystem::path& executable) {
+#ifdef __ANDROID__
+  // On a phone the game's files are the app package's assets, which SDL's file streams serve by
+  // paths relative to the package's assets folder.
+  (void)executable;
+  return GamePaths{"", "scenes"};
+#endif
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path dir = fs::canonical(executable, ec).parent_path();

@@ -14,6 +14,11 @@
 #include "platform/kit/TitleScreen.h"
 #include "platform/scene/AssetReader.h"
 
+#ifdef __ANDROID__
+// SDL's activity loads the game as libmain.so and calls SDL_main, which this header makes of main.
+#include <SDL_main.h>
+#endif
+
 namespace {
 // A standard stream the caller closed is held open on /dev/null, so no file the game opens
 // takes its number (and a trace meant for standard output never lands in a picture). True
