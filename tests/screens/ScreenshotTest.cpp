@@ -41,6 +41,20 @@ TEST(Screenshot, HorrorPostersChangeThePosterRegions) {
   EXPECT_NEAR(horror.mean(1, 0.4f, 0.3f, 0.6f, 0.8f), normal.mean(1, 0.4f, 0.3f, 0.6f, 0.8f), 0.03f);
 }
 
+TEST(Screenshot, ARideLooksOutOnATunnelWithLampsPassing) {
+  // Seated in train 1, which leaves the first station about 10 s in; from 16 s on the station
+  // is far down the track and the far window looks onto whatever is beside the train.
+  float dimmest = 1, brightest = 0;
+  for (int seconds : {16, 18, 20, 22}) {
+    Picture p = shoot("--autoplay train1 --seed 1 --seconds " + std::to_string(seconds), "0.6,1.2,75,-70,0");
+    ASSERT_GT(p.w, 0);
+    dimmest = std::min(dimmest, p.luminance(0.2f, 0.32f, 0.72f, 0.76f));  // the window
+    brightest = std::max(brightest, p.brightest(0.2f, 0.32f, 0.72f, 0.76f));
+  }
+  EXPECT_GT(dimmest, 0.06f) << "a black void out of the window";
+  EXPECT_GT(brightest, 0.8f) << "no lamp went past the window";
+}
+
 TEST(Screenshot, TheEndOfAPerfectRunShowsTheExitPanelOverTheFade) {
   Picture end = shoot("--autoplay perfect --until-exit --seed 7", "");
   ASSERT_GT(end.w, 0);

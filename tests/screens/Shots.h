@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -27,6 +28,20 @@ struct Picture {
     return n ? float(sum / n) : 0;
   }
   float luminance() const { return 0.2126f * mean(0) + 0.7152f * mean(1) + 0.0722f * mean(2); }
+  float luminance(float x0, float y0, float x1, float y1) const {
+    return 0.2126f * mean(0, x0, y0, x1, y1) + 0.7152f * mean(1, x0, y0, x1, y1) +
+           0.0722f * mean(2, x0, y0, x1, y1);
+  }
+  // The brightest pixel's luminance in the rectangle (fractions of the picture).
+  float brightest(float x0, float y0, float x1, float y1) const {
+    float top = 0;
+    for (int y = int(y0 * h); y < int(y1 * h); ++y)
+      for (int x = int(x0 * w); x < int(x1 * w); ++x) {
+        const float* px = &rgb[(y * w + x) * 3];
+        top = std::max(top, 0.2126f * px[0] + 0.7152f * px[1] + 0.0722f * px[2]);
+      }
+    return top;
+  }
   float spread() const {
     float m = luminance();
     double sum = 0;

@@ -188,6 +188,7 @@ def build():
     s.material("markerMat", "Image/queue_marker")
     s.material("exitSignMat", "Image/exit_sign", emission_map=True)
     s.material("vendingMat", "Image/vending_machine", emission_map=True)
+    s.material("vendingSideMat", "Image/metal", colour=(0.7, 0.12, 0.15, 1))
     s.material("canMat", "Image/can")
     s.material("skinMat", "Image/skin")
     s.material("clothDarkMat", "Image/cloth_dark")
@@ -203,6 +204,16 @@ def build():
     for n in (1, 2):
         s.material(f"trainNumber{n}Mat", f"Image/train_number_{n}", emission_map=True)
         s.material(f"floorNumber{n}Mat", f"Image/floor_number_{n}")
+    s.material("benchMetalMat", "Image/metal", colour=(0.8, 0.82, 0.85, 1))
+    s.material("binMat", "Image/metal", colour=(0.2, 0.32, 0.22, 1))
+    s.material("pipeMat", "Image/metal", colour=(0.42, 0.4, 0.36, 1))
+    s.material("cableMat", None, colour=(0.12, 0.1, 0.08, 1))
+    s.material("gateMat", "Image/metal", colour=(0.62, 0.64, 0.68, 1))
+    s.material("gateLampMat", None, colour=(0.2, 0.9, 0.4, 1), emission=(0.1, 0.8, 0.3, 1))
+    s.material("glassMat", None, colour=(0.6, 0.7, 0.75, 0.5))
+    s.material("lineMapMat", "Image/line_map", emission_map=True)
+    s.material("tunnelMat", "Image/concrete", colour=(0.8, 0.78, 0.74, 1))
+    s.material("tunnelLampMat", None, colour=(1, 0.9, 0.7, 1), emission=(1, 0.85, 0.6, 1))
 
     # The scenario and its sounds live apart from the station, which moves.
     scenario_clips = ["Audio/preparation", "Audio/brakes", "Audio/arrival", "Audio/ride", "Audio/zombie",
@@ -226,6 +237,42 @@ def build():
     box_between(s, "TunnelEast", station, (24.6, -1.5, 30), (24.9, 4.2, 126), "wallMat", tiling=(48, 3, 1))
     box_between(s, "Ceiling", station, (-2.5, 4.0, 30), (24.9, 4.3, 126), "ceilingMat", solid=False,
                 tiling=(14, 48, 1))
+    # The tunnel: a tube for each track beyond the station hall, long enough that the trains
+    # look out at it wherever the station is on its way along the track (it travels from 140
+    # m one way to 160 m the other). It is only seen, never walked: no colliders. Lamps on
+    # both walls at window height pass the windows during a ride; their spacing divides the
+    # 300 m the station jumps at the end of the track, so the jump does not show.
+    tunnel_south, tunnel_north = -115.0, 251.0
+    for n, (far_lo, far_hi, near_lo, near_hi) in enumerate([(-2.5, -2.2, 1.7, 2.0), (24.6, 24.9, 20.0, 20.3)],
+                                                          start=1):
+        bed_lo, bed_hi = (-2.2, 1.7) if n == 1 else (20.3, 24.6)
+        for end, (z0, z1) in (("South", (tunnel_south, 30.0)), ("North", (126.0, tunnel_north))):
+            length = z1 - z0
+            box_between(s, f"Tunnel{n}{end}Bed", station, (bed_lo, -1.7, z0), (bed_hi, -1.5, z1), "railMat",
+                        solid=False, tiling=(2, length / 2, 1))
+            box_between(s, f"Tunnel{n}{end}Far", station, (far_lo, -1.5, z0), (far_hi, 4.2, z1), "tunnelMat",
+                        solid=False, tiling=(length / 2, 3, 1))
+            box_between(s, f"Tunnel{n}{end}Roof", station, (min(far_lo, near_lo), 4.0, z0),
+                        (max(far_hi, near_hi), 4.3, z1), "tunnelMat", solid=False, tiling=(2, length / 2, 1))
+        # The inner wall runs from each end of the platform to the end of the tunnel.
+        for end, (z0, z1) in (("South", (tunnel_south, 55.7)), ("North", (100.3, tunnel_north))):
+            box_between(s, f"Tunnel{n}{end}Near", station, (near_lo, -1.5, z0), (near_hi, 4.2, z1), "tunnelMat",
+                        solid=False, tiling=((z1 - z0) / 2, 3, 1))
+        spacing = 12.0
+        k = 0
+        z = tunnel_south + 2.0
+        while z < tunnel_north:
+            for side, x in (("Far", far_hi if n == 1 else far_lo), ("Near", near_lo if n == 1 else near_hi)):
+                if side == "Near" and 55.0 < z < 101.0:
+                    continue  # the platform, not a wall, is on this side here
+                # Toward the track; flat on the inner wall, which stands close to the train.
+                inward = 1 if x == (far_hi if n == 1 else near_hi) else -1
+                depth = 0.08 if side == "Far" else 0.03
+                s.obj(f"Tunnel{n}Lamp{k}", station, (x + inward * (depth / 2 + 0.001), 1.35, z), world=True,
+                      components=[mesh("box", "tunnelLampMat", (depth, 0.16, 1.2), emissive=1.0)])
+                k += 1
+            z += spacing
+
     # Platform ends: the exit passage at the south end, the staff door at the north end.
     box_between(s, "SouthWallWest", station, (1.7, FLOOR, 55.7), (9, 4.0, 56), "wallMat", tiling=(4, 2, 1))
     box_between(s, "SouthWallEast", station, (11, FLOOR, 55.7), (20.3, 4.0, 56), "wallMat", tiling=(4, 2, 1))
@@ -279,7 +326,9 @@ def build():
     box_between(s, "ExitEnd", station, (9, FLOOR, 43.7), (11, 2.4, 44), "darkMat")
     box_between(s, "ExitBarrier", station, (9, FLOOR, 56.3), (11, 1.2, 56.6), "barrierMat", oid="exit")
     s.obj("ExitSign", station, (10, 2.0, 56.35), world=True, rot=(0, 180, 0),
-          components=[mesh("box", "exitSignMat", (1.2, 0.4, 0.05), emissive=1.0)])
+          components=[mesh("box", "signCaseMat", (1.24, 0.49, 0.06))])
+    # The sign's face keeps the lettering's own proportions (the texture is 8 by 3).
+    part(s, "ExitSignFace", "ExitSign", (0, 0, -0.031), (1.2, 0.45, 1), "exitSignMat", shape="plane", emissive=1.0)
     s.obj("ExitTrigger", station, (10, 0.6, 47), world=True,
           components=[collider("box", (2.0, 2.2, 2.0), trigger=True),
                       {"kind": "ExitManager", "fields": {"fadeImage": "FadeImage", "fadeDuration": 10,
@@ -394,12 +443,17 @@ def build():
     s.obj("GhostLight", ghost, (0.25, 2.0, 0.15), components=[light((0.7, 0.82, 1.0, 1), 2.4, 5.5)])
 
     # The vending machine and the can templates.
-    s.obj("VendingMachine", station, (17.5, FLOOR + 0.95, 86.1), rot=(0, -90, 0), world=True,
-          components=[mesh("box", "vendingMat", (1.0, 1.9, 0.9), emissive=0.5), collider("box", (1.0, 1.9, 0.9)),
+    # Its painted cabinet, with the lit front (local +z, toward the platform) on one face only.
+    machine = s.obj("VendingMachine", station, (17.5, FLOOR + 0.95, 86.1), rot=(0, -90, 0), world=True,
+                    components=[mesh("box", "vendingSideMat", (1.0, 1.9, 0.9)), collider("box", (1.0, 1.9, 0.9)),
                       collider("box", (1.6, 2.0, 1.6), trigger=True),
                       audio("Audio/cans", caption="[cans clatter]"),
                       {"kind": "VendingMachineManager",
                        "fields": {"abnormal1_can": [f"can{i:02d}" for i in range(100)]}}])
+    part(s, "VendingMachineFront", machine, (0, 0, 0.452), (0.96, 1.86, 1), "vendingMat", rot=(0, 180, 0),
+         shape="plane", emissive=0.5)
+    part(s, "VendingMachineTop", machine, (0, 0.97, 0.02), (1.04, 0.06, 0.94), "signCaseMat")
+    part(s, "VendingMachinePlinth", machine, (0, -0.9, 0.03), (1.02, 0.1, 0.92), "signCaseMat")
     # Each can template is a handle at the copy point with the can itself below it, placed in a
     # loose, tilted stack: the copies all appear at one point and tumble into a heap, instead of
     # a hundred bodies inside each other being pushed apart.
@@ -418,6 +472,63 @@ def build():
                           collider("box", (0.062, 0.12, 0.062)),
                           {"kind": "Body", "fields": {"motion": "dynamic", "mass": 0.35, "friction": 0.5,
                                                       "restitution": 0.2}}])
+
+    # What a station in use has: benches, bins, a line map, pipes and cables, and the ticket
+    # gates in the exit passage. Each piece stands clear of the ways players walk: the cross
+    # walk from door to door (z 76..82), the ramp, the aisle along x 10 to the exit and the
+    # approach to the vending machine.
+    def bench(name, at, yaw):
+        b = s.obj(name, station, at, rot=(0, yaw, 0), world=True,
+                  components=[collider("box", (1.9, 0.9, 0.55), centre=(0, 0.45, 0))])
+        for k, z in enumerate((-0.12, 0.0, 0.12)):
+            part(s, f"{name}Slat{k}", b, (0, 0.45, z), (1.9, 0.04, 0.1), "woodMat", colour=(1.6, 1.4, 1.2, 1))
+        for k, y in enumerate((0.62, 0.76)):
+            part(s, f"{name}Back{k}", b, (0, y, -0.24), (1.9, 0.1, 0.03), "woodMat", rot=(-12, 0, 0),
+                 colour=(1.6, 1.4, 1.2, 1))
+        for k, x in enumerate((-0.8, 0.8)):
+            part(s, f"{name}Leg{k}", b, (x, 0.22, 0), (0.06, 0.44, 0.44), "benchMetalMat")
+            part(s, f"{name}Stay{k}", b, (x, 0.62, -0.24), (0.05, 0.4, 0.04), "benchMetalMat")
+
+    # A bench faces its local +z: turned -90 degrees it faces train 1, turned 90 train 2.
+    bench("BenchWest", (9.3, FLOOR, 91.0), -90)  # backs onto the hoarding
+    bench("BenchEast", (10.7, FLOOR, 93.2), 90)
+    bench("BenchSouthWest", (4.3, FLOOR, 65.2), -90)
+    bench("BenchSouthEast", (17.7, FLOOR, 65.2), 90)
+    for k, (x, z) in enumerate([(5.0, 60.6), (17.0, 59.4), (5.0, 91.4), (17.0, 92.6)]):
+        b = s.obj(f"Bin{k}", station, (x, FLOOR, z), world=True,
+                  components=[collider("box", (0.42, 0.75, 0.42), centre=(0, 0.375, 0))])
+        part(s, f"Bin{k}Body", b, (0, 0.34, 0), (0.42, 0.68, 0.42), "binMat", shape="cylinder")
+        part(s, f"Bin{k}Lid", b, (0, 0.71, 0), (0.46, 0.06, 0.46), "benchMetalMat", shape="cylinder")
+        part(s, f"Bin{k}Mouth", b, (0, 0.6, 0), (0.3, 0.06, 0.44), "darkMat")
+    # The line map on the south wall, in a frame.
+    s.obj("LineMap", station, (5.4, 1.45, 56.03), world=True, rot=(0, 180, 0),
+          components=[mesh("box", "signCaseMat", (2.5, 1.3, 0.05))])
+    part(s, "LineMapFace", "LineMap", (0, 0, -0.026), (2.4, 1.2, 1), "lineMapMat", shape="plane", emissive=0.15)
+    # Pipes along the walls over the tracks, and bundles of cable under them.
+    for side, x in (("West", -2.05), ("East", 24.45)):
+        for k, (y, d, mat) in enumerate([(3.55, 0.22, "pipeMat"), (3.25, 0.14, "pipeMat"), (2.95, 0.05, "darkMat"),
+                                         (2.88, 0.04, "cableMat")]):
+            # In 8 m lengths, so each length takes the lamps near it.
+            for j in range(12):
+                s.obj(f"Pipe{side}{k}_{j}", station, (x + (0.04 * k if side == "West" else -0.04 * k), y, 34 + 8 * j),
+                      world=True, rot=(90, 0, 0), components=[mesh("cylinder", mat, (d, 8, d))])
+    for k, x in enumerate((6.0, 14.0)):
+        s.obj(f"CableTray{k}", station, (x, 3.88, 78), world=True,
+              components=[mesh("box", "benchMetalMat", (0.3, 0.05, 44))])
+    # A line of ticket gates across the south end, before the way out: cabinets with their flaps
+    # folded open, and a wide lane in the middle on the walk to the exit.
+    for k, (x0, x1) in enumerate([(6.9, 7.2), (7.95, 8.25), (9.0, 9.3), (10.7, 11.0), (11.75, 12.05), (12.8, 13.1)]):
+        g = s.obj(f"TicketGate{k}", station, ((x0 + x1) / 2, FLOOR, 57.4), world=True,
+                  components=[collider("box", (x1 - x0, 1.0, 1.2), centre=(0, 0.5, 0))])
+        part(s, f"TicketGate{k}Body", g, (0, 0.5, 0), (x1 - x0, 1.0, 1.2), "gateMat")
+        part(s, f"TicketGate{k}Top", g, (0, 1.01, 0), (x1 - x0 + 0.02, 0.03, 1.22), "signCaseMat")
+        part(s, f"TicketGate{k}Reader", g, (0, 1.04, 0.4), (x1 - x0 - 0.1, 0.04, 0.22), "gateLampMat",
+             emissive=0.8)
+        for side in (-1, 1):
+            if (k == 0 and side < 0) or (k == 5 and side > 0):
+                continue  # the ends of the line have no lane beside them
+            part(s, f"TicketGate{k}Flap{side + 1}", g, (side * ((x1 - x0) / 2 + 0.015), 0.65, -0.1),
+                 (0.02, 0.5, 0.45), "glassMat")
 
     # The two trains. They never move: the station slides past them.
     for n, (xc, door_x, base) in enumerate([(0.0, 1.6, "Base1"), (22.0, 20.4, "Base2")], start=1):

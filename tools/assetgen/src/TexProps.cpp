@@ -1,5 +1,6 @@
 // Textures for single props: train sides, marker, clock, exit sign, vending machine, can
-// label and the placeholder shown for a path that names no texture.
+// label, the line map on the wall and the placeholder shown for a path that names no texture.
+#include <algorithm>
 #include <string>
 
 #include "Motifs.h"
@@ -142,11 +143,12 @@ Canvas exitSign(const DrawContext& dc) {
   Canvas c(w, h, rgb(0, 150, 70));
   c.verticalGradient(0, 0, w, h, rgb(20, 175, 85), rgb(0, 130, 60));
   c.frame(8, 8, w - 8, h - 8, 6, {1, 1, 1, 1});
-  drawText(c, {&f.bold, fitSize(f.bold, "EXIT", w * 0.78, 96, 4.0), {1, 1, 1, 1}, Align::Center, 4.0}, "EXIT",
-           w / 2.0, h * 0.36);
-  const double y = h * 0.70;
-  c.rect(w * 0.18, y - 14, w * 0.66, y + 14, {1, 1, 1, 1});
-  c.polygon({{w * 0.60, y - 44}, {w * 0.84, y}, {w * 0.60, y + 44}}, {1, 1, 1, 1});
+  // One row, as on a long sign over a way out: the word, then an arrow pointing straight on.
+  drawText(c, {&f.bold, fitSize(f.bold, "EXIT", w * 0.46, h * 0.62, 4.0), {1, 1, 1, 1}, Align::Center, 4.0},
+           "EXIT", w * 0.38, h * 0.5);
+  const double xc = w * 0.8;
+  c.rect(xc - h * 0.07, h * 0.42, xc + h * 0.07, h * 0.8, {1, 1, 1, 1});
+  c.polygon({{xc - h * 0.24, h * 0.46}, {xc, h * 0.16}, {xc + h * 0.24, h * 0.46}}, {1, 1, 1, 1});
   return c;
 }
 
@@ -163,15 +165,18 @@ Canvas vendingMachine(const DrawContext& dc) {
   const double gx0 = w * 0.06, gx1 = w * 0.68, gy0 = h * 0.19, gy1 = h * 0.74;
   c.roundRect(gx0, gy0, gx1, gy1, 6, rgb(25, 35, 50));
   const Color cans[4] = {rgb(30, 160, 150), rgb(250, 210, 40), rgb(230, 80, 40), rgb(120, 70, 200)};
-  for (int row = 0; row < 3; ++row) {
-    const double sy = gy0 + (gy1 - gy0) * (row + 1) / 3.0;
+  // Four shelves; a can is about twice as tall as it is wide, whatever the texture's shape.
+  const double shelf = (gy1 - gy0) / 4.0;
+  for (int row = 0; row < 4; ++row) {
+    const double sy = gy0 + shelf * (row + 1);
     for (int i = 0; i < 5; ++i) {
       const double cx = gx0 + 12 + i * (gx1 - gx0 - 16) / 5.0;
       const double cw = (gx1 - gx0 - 16) / 5.0 - 8;
+      const double ch = std::min(shelf - 10, cw * 1.9);
       const Color col = cans[(row + i) % 4];
-      c.roundRect(cx, sy - 40, cx + cw, sy - 4, 4, col);
-      c.rect(cx, sy - 30, cx + cw, sy - 22, {1, 1, 1, 0.85});
-      c.rect(cx + 3, sy - 38, cx + 6, sy - 6, {1, 1, 1, 0.35});
+      c.roundRect(cx, sy - 4 - ch, cx + cw, sy - 4, 4, col);
+      c.rect(cx, sy - 4 - ch * 0.72, cx + cw, sy - 4 - ch * 0.5, {1, 1, 1, 0.85});
+      c.rect(cx + 3, sy - 2 - ch, cx + 6, sy - 6, {1, 1, 1, 0.35});
     }
     c.rect(gx0 + 4, sy - 4, gx1 - 4, sy, rgb(150, 155, 160));
   }
@@ -226,6 +231,55 @@ Canvas placeholder(const DrawContext& dc) {
   c.circle(w / 2.0, h / 2.0, w * 0.3, {0, 0, 0, 1});
   c.ring(w / 2.0, h / 2.0, w * 0.3, 8, {1, 1, 1, 1});
   drawText(c, {&f.bold, w * 0.42, {1, 1, 1, 1}, Align::Center, 0.0}, "?", w / 2.0, h / 2.0);
+  return c;
+}
+
+Canvas lineMap(const DrawContext& dc) {
+  const int w = dc.width;
+  const int h = dc.height;
+  const Fonts& f = dc.fonts;
+  const Color blue = rgb(0, 115, 190), navy = rgb(18, 36, 80);
+  Canvas c(w, h, rgb(244, 242, 234));
+  const double head = h * 0.16;
+  c.rect(0, 0, w, head, navy);
+  drawText(c, {&f.bold, head * 0.5, {1, 1, 1, 1}, Align::Left, 3.0}, "OSTWICK  LINE 1", w * 0.04, head / 2);
+  drawText(c, {&f.regular, head * 0.34, rgb(200, 230, 250), Align::Right, 0.0}, "YOU ARE HERE", w * 0.96,
+           head / 2);
+  // The line runs left to right with a bend, a stop at each station; the streets behind it are
+  // pale blocks and a river.
+  for (int i = 0; i < 9; ++i) {
+    const double bx = w * (0.05 + 0.105 * i), by = head + h * (0.12 + 0.07 * (i % 3));
+    c.roundRect(bx, by, bx + w * 0.08, by + h * 0.16, 6, rgb(226, 224, 214));
+    c.roundRect(bx + w * 0.01, by + h * 0.42, bx + w * 0.07, by + h * 0.55, 6, rgb(226, 224, 214));
+  }
+  c.polygon({{0, h * 0.78},
+             {w * 0.4, h * 0.70},
+             {w * 1.0, h * 0.86},
+             {w * 1.0, h * 0.92},
+             {w * 0.4, h * 0.77},
+             {0, h * 0.85}},
+            rgb(170, 205, 230));
+  auto stop = [&](int i, double& x, double& y) {
+    x = w * (0.1 + 0.114 * i);
+    y = h * (i < 4 ? 0.42 : 0.42 + 0.06 * (i - 3));
+  };
+  for (int i = 0; i + 1 < 8; ++i) {
+    double x0, y0, x1, y1;
+    stop(i, x0, y0);
+    stop(i + 1, x1, y1);
+    c.line(x0, y0, x1, y1, 14, blue);
+  }
+  for (int i = 0; i < 8; ++i) {
+    double x, y;
+    stop(i, x, y);
+    c.circle(x, y, 15, {1, 1, 1, 1});
+    c.ring(x, y, 15, 5, blue);
+    const std::string num = std::to_string(i + 1);
+    drawText(c, {&f.bold, 15, navy, Align::Center, 0.0}, num, x, y);
+    // Names above and below the line by turns, so neighbours do not run into each other.
+    drawText(c, {&f.regular, 13, navy, Align::Center, 0.0}, stationName(i + 1), x, i % 2 ? y + 30 : y - 30);
+  }
+  c.frame(5, 5, w - 5, h - 5, 4, navy);
   return c;
 }
 

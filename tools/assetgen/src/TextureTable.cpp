@@ -56,8 +56,10 @@ std::vector<TextureEntry> buildTable() {
       {"metal", kSurface, kSurface, 3, K::Surface, tex::metal},
       {"queue_marker", kSurface, kSurface, 3, K::Surface, tex::queueMarker},
       {"time_sign", kSurface, kSurface, 3, K::Surface, tex::timeSign},
-      {"exit_sign", kSurface, kSurface, 3, K::Surface, tex::exitSign},
-      {"vending_machine", kSurface, kSurface, 3, K::Surface, tex::vendingMachine},
+      // Drawn in the proportions of the sign and the machine's front they go on.
+      {"exit_sign", 512, 192, 3, K::Surface, tex::exitSign},
+      {"vending_machine", 256, 512, 3, K::Surface, tex::vendingMachine},
+      {"line_map", kSignW, kSignH, 3, K::Surface, tex::lineMap},
       {"can", kSurface, kSurface, 3, K::Surface, tex::canLabel},
       {"skin", kSurface, kSurface, 3, K::Surface, tex::skin},
       {"cloth_dark", kSurface, kSurface, 3, K::Surface, tex::clothDark},

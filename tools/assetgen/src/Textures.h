@@ -37,6 +37,7 @@ Canvas queueMarker(const DrawContext& dc);
 Canvas timeSign(const DrawContext& dc);
 Canvas exitSign(const DrawContext& dc);
 Canvas vendingMachine(const DrawContext& dc);
+Canvas lineMap(const DrawContext& dc);
 Canvas canLabel(const DrawContext& dc);
 Canvas placeholder(const DrawContext& dc);
 

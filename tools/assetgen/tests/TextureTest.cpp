@@ -72,12 +72,14 @@ TEST(Textures, TableNamesEveryResourceWithItsSize) {
   expected["train_clean"] = {512, 256};
   expected["train_dirty"] = {512, 256};
   for (const char* n :
-       {"floor_tiles",    "wall_tiles",     "ceiling",       "concrete",  "platform_edge",   "rail_bed",
-        "metal",          "queue_marker",   "time_sign",     "exit_sign", "vending_machine", "can",
-        "skin",           "cloth_dark",     "cloth_light",   "ghost",     "placeholder",     "train_number_1",
-        "train_number_2", "floor_number_1", "floor_number_2"}) {
+       {"floor_tiles", "wall_tiles", "ceiling", "concrete", "platform_edge", "rail_bed", "metal",
+        "queue_marker", "time_sign", "can", "skin", "cloth_dark", "cloth_light", "ghost", "placeholder",
+        "train_number_1", "train_number_2", "floor_number_1", "floor_number_2"}) {
     expected[n] = {256, 256};
   }
+  expected["exit_sign"] = {512, 192};
+  expected["vending_machine"] = {256, 512};
+  expected["line_map"] = {512, 256};
   std::map<std::string, std::pair<int, int>> actual;
   for (const TextureEntry& t : textureTable()) {
     EXPECT_TRUE(actual.emplace(std::string(t.name), std::make_pair(t.width, t.height)).second)
