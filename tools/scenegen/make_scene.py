@@ -401,22 +401,8 @@ def build():
     s.obj("Baby", station, (4.4, FLOOR, 77.0), rot=(0, -23, 0), scale=(1.5, 1.5, 1.5), world=True, active=False,
           oid="baby", components=[model("Mesh/baby", "clothLightMat")])
     # The extra object: a worn red armchair standing on the platform, facing the way in.
-    chair = s.obj("OddChair", station, (13.0, FLOOR, 64.0), rot=(0, 210, 0), world=True, active=False,
-                  oid="abnomal3", components=[collider("box", (0.8, 1.1, 0.8), centre=(0, 0.55, 0))])
-    part(s, "OddChairSeat", chair, (0, 0.36, 0.02), (0.66, 0.16, 0.62), "velvetMat")
-    part(s, "OddChairCushion", chair, (0, 0.47, 0.05), (0.56, 0.08, 0.54), "velvetMat", colour=(0.85, 0.8, 0.8, 1))
-    part(s, "OddChairBack", chair, (0, 0.8, -0.29), (0.66, 0.86, 0.14), "velvetMat", rot=(-8, 0, 0))
-    part(s, "OddChairTop", chair, (0, 1.22, -0.35), (0.7, 0.1, 0.17), "velvetMat", rot=(-8, 0, 0),
-         shape="cylinder", colour=(0.9, 0.85, 0.85, 1))
-    for side in (-1, 1):
-        part(s, f"OddChairArm{side + 1}", chair, (0.3 * side, 0.6, 0.02), (0.1, 0.3, 0.62), "velvetMat")
-        part(s, f"OddChairArmRoll{side + 1}", chair, (0.3 * side, 0.76, 0.02), (0.14, 0.62, 0.14), "velvetMat",
-             rot=(90, 0, 0), shape="cylinder")
-        part(s, f"OddChairWing{side + 1}", chair, (0.3 * side, 0.98, -0.22), (0.08, 0.44, 0.26), "velvetMat",
-             rot=(0, -18 * side, 0))
-        for end in (-1, 1):
-            part(s, f"OddChairLeg{side + 1}{end + 1}", chair, (0.27 * side, 0.14, 0.25 * end), (0.06, 0.28, 0.06),
-                 "woodMat", shape="cylinder")
+    s.obj("OddChair", station, (13.0, FLOOR, 64.0), rot=(0, 210, 0), world=True, active=False, oid="abnomal3",
+          components=[model("Mesh/armchair", "velvetMat"), collider("box", (0.8, 1.1, 0.8), centre=(0, 0.55, 0))])
     # The staff door in the north wall: the doorway is x 14..15; the leaf hangs in front of the
     # wall on a hinge at x 14, so turning it past shut swings its free edge out onto the
     # platform and opens a gap at x 15. The room behind is dark until the ghost stands in it.

@@ -1,6 +1,6 @@
-// The four figures of the station, built from boxes, spheres, cylinders and capsules: low-poly,
-// but each readable at a glance from across the platform. Units are metres; a figure stands on
-// its origin and faces +z. Part colours with alpha 0 are plain paint (faces, hands, hair); with
+// The four figures of the station and the odd armchair, built from boxes, spheres, cylinders
+// and capsules: low-poly, but each readable at a glance from across the platform. Units are metres; a figure
+// stands on its origin and faces +z. Part colours with alpha 0 are plain paint (faces, hands, hair); with
 // alpha 1 the material's texture shows through (coats, dresses, skin on the zombie).
 #include <algorithm>
 #include <cmath>
@@ -163,14 +163,34 @@ MeshData ghost() {
   return f.finish();
 }
 
+// A worn wing armchair, deep buttoned velvet on turned wooden legs, its seat sagging a little:
+// a thing from someone's front room, standing on a metro platform.
+MeshData armchair() {
+  Figure f;
+  Rgba velvet = cloth(1, 1, 1), faded = cloth(0.85f, 0.8f, 0.8f), wood = paint(0.3f, 0.18f, 0.1f);
+  Rgba button = paint(0.2f, 0.03f, 0.04f);
+  f.box({0, 0.36, 0.02}, {0.66, 0.16, 0.62}, velvet);                   // seat frame
+  f.box({0, 0.47, 0.05}, {0.56, 0.08, 0.54}, faded, {-3, 0, 0});        // the sagging cushion
+  f.box({0, 0.8, -0.29}, {0.66, 0.86, 0.14}, velvet, {-8, 0, 0});       // back
+  f.drum({0, 1.22, -0.35}, {0.1, 0.7, 0.17}, faded, 1, 1, {0, 0, 90});  // rolled top of the back
+  for (int row = 0; row < 2; ++row)
+    for (int col = -1; col <= 1; ++col)
+      f.ball({0.17f * col, 0.78f + 0.22f * row, -0.21f + 0.03f * row}, {0.035f, 0.035f, 0.02f}, button);
+  f.pair([&](float s) {
+    f.box({0.3f * s, 0.6f, 0.02f}, {0.1f, 0.3f, 0.62f}, velvet);                       // arm
+    f.drum({0.3f * s, 0.76f, 0.02f}, {0.14f, 0.62f, 0.14f}, faded, 1, 1, {90, 0, 0});  // rolled arm
+    f.box({0.3f * s, 0.98f, -0.22f}, {0.08f, 0.44f, 0.26f}, velvet, {0, -18 * s, 0});  // wing
+    for (float end : {-1.0f, 1.0f})
+      f.drum({0.27f * s, 0.14f, 0.25f * end}, {0.06f, 0.28f, 0.06f}, wood, 1.0f, 0.7f);  // turned leg
+  });
+  return f.finish();
+}
+
 }  // namespace
 
 const std::vector<MeshEntry>& meshTable() {
   static const std::vector<MeshEntry> table = {
-      {"poor_man", poorMan},
-      {"zombie", zombie},
-      {"baby", baby},
-      {"ghost", ghost},
+      {"poor_man", poorMan}, {"zombie", zombie}, {"baby", baby}, {"ghost", ghost}, {"armchair", armchair},
   };
   return table;
 }

@@ -44,8 +44,11 @@ TEST(Figures, StandOnTheirOriginFacingPlusZ) {
     float minHeight, maxHeight;
   };
   // The poor man sits on the floor; the baby sits too.
-  const Case cases[] = {
-      {"poor_man", 0.85f, 1.1f}, {"zombie", 1.65f, 1.95f}, {"baby", 0.45f, 0.75f}, {"ghost", 1.7f, 2.0f}};
+  const Case cases[] = {{"poor_man", 0.85f, 1.1f},
+                        {"zombie", 1.65f, 1.95f},
+                        {"baby", 0.45f, 0.75f},
+                        {"ghost", 1.7f, 2.0f},
+                        {"armchair", 1.15f, 1.35f}};
   for (const Case& c : cases) {
     MeshData m = figure(c.figure);
     EXPECT_GT(m.vertices.size(), 200u) << c.figure << " is built from parts";
