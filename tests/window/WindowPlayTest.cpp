@@ -74,6 +74,17 @@ class Window : public testing::Test {
     EXPECT_TRUE(run("import -display " + display + " -window root " + file.string()));
     return file;
   }
+  // Pictures until the dark exit panel shows (a loaded machine starts the game slowly); the last.
+  fs::path untilTheExitPanel(const std::string& name) {
+    fs::path picture;
+    for (int i = 0; i < 20; ++i) {
+      pause(0.5);
+      picture = shot(name);
+      if (luminance(picture) < 0.1f) break;
+    }
+    pause(0.5);
+    return shot(name);
+  }
   // A real click at the centre of a menu's button.
   void click(const ow::Box& b) {
     run("xdotool mousemove " + std::to_string(int(b.centreX())) + " " + std::to_string(int(b.centreY())) +
@@ -165,24 +176,26 @@ TEST_F(Window, TheExitPanelKeepsThePauseShutPlaysAgainByKeyAndQuitsByClick) {
   const std::string scene = sceneAtTheExit(dir).string();
   open({"--scene", scene});
   run("xdotool key Return");
-  pause(1.5);
-  const fs::path exit = shot("1-exit-panel");
+  const fs::path exit = untilTheExitPanel("1-exit-panel");
   run("xdotool key Escape");
   pause(1.0);
   const fs::path escaped = shot("2-escape-at-the-exit");
-  run("xdotool key Return");  // Play again, the panel's first button
+  pause(1.0);
+  const fs::path later = shot("2-a-second-later");  // the fade behind the panel moves on meanwhile
+  run("xdotool key Return");                        // Play again, the panel's first button
   pause(2.5);
   const fs::path playing = shot("3-played-again");
   stop(game);
 
   open({"--scene", scene});
   run("xdotool key Return");
-  pause(1.5);
+  untilTheExitPanel("4-exit-panel-again");
   click(kExitPanel.buttons.at(1));
   EXPECT_EQ(awaitExit(game, 5), 0) << "Quit ends the game";
   game = -1;
 
-  EXPECT_LT(difference(exit, escaped), 0.01f) << "no pause screen opens under the exit panel";
+  EXPECT_LT(difference(exit, escaped), 2 * difference(escaped, later) + 0.005f)
+      << "no pause screen opens under the exit panel: Escape changes no more than a second of the fade";
   EXPECT_GT(luminance(playing), 2 * luminance(exit) + 0.02f) << "Play again: the station, playing";
   EXPECT_GT(difference(exit, playing), 0.05f);
 }
