@@ -120,6 +120,7 @@ std::filesystem::path paintTestTextures() {
   fs::create_directories(root / "Image");
   // The figures are the game's own, as the asset generator wrote them.
   fs::copy(OSTWICK_BUILD_DIR "/assets/Mesh", root / "Mesh", fs::copy_options::recursive);
+  fs::copy_file(OSTWICK_BUILD_DIR "/assets/Image/contact_shadow.png", root / "Image/contact_shadow.png");
   writeTexture(root / "Image/render_floor.png", 64, [](int x, int y, int, std::uint8_t* o) {
     bool grout = x % 32 < 2 || y % 32 < 2;
     std::uint8_t v = grout ? 70 : static_cast<std::uint8_t>(150 + ((x * 7 + y * 13) % 17));

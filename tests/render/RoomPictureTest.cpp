@@ -72,6 +72,49 @@ TEST_F(RenderTest, SwitchedOffLightsMakeTheRoomClearlyDarker) {
   }
 }
 
+// A contact shadow is a dark patch on the floor: it takes a share of whatever light falls at a
+// figure's feet, so it follows the lamps when they turn red or go out.
+TEST_F(RenderTest, AContactShadowDarkensTheFloorAtAFiguresFeetByAShareOfTheLight) {
+  ASSERT_TRUE(loadRoom());
+  SceneObject& shadow = object("ZombieShadow");
+  const Rect feet = projectBox(*scene_, {1.3f, 0, 6.2f}, {1.9f, 0, 6.8f}, kW, kH);
+  auto lamps = [this](Rgba colour, bool on) {
+    for (const char* lamp : {"LampA", "LampB"}) {
+      object(lamp).find<Light>()->colour = colour;
+      object(lamp).setActive(on);
+    }
+  };
+  struct Case {
+    const char* lamps;
+    Rgba colour;
+    bool on;
+  };
+  const Case cases[] = {
+      {"white", {1, 0.95f, 0.86f, 1}, true}, {"red", {1, 0, 0, 1}, true}, {"out", {1, 1, 1, 1}, false}};
+  double whiteDrop = 0;
+  for (const Case& c : cases) {
+    lamps(c.colour, c.on);
+    const Colour bare = meanColour(shoot(kW, kH), feet);
+    shadow.setActive(true);
+    const Picture shaded = shoot(kW, kH);
+    keep(shaded, std::string("room_shadow_") + c.lamps);
+    const Colour under = meanColour(shaded, feet);
+    shadow.setActive(false);
+    const double drop = bare.luminance() - under.luminance();
+    if (c.on) {
+      EXPECT_LT(under.luminance(), bare.luminance() * 0.85) << c.lamps << ": the floor at the feet darkens";
+      EXPECT_GT(under.luminance(), bare.luminance() * 0.2) << c.lamps << ": a shadow, not a hole";
+    }
+    if (std::string(c.lamps) == "white") whiteDrop = drop;
+    if (std::string(c.lamps) == "red") {
+      EXPECT_GT(under.r, 1.5 * under.g) << "the shadowed floor is still lit red";
+    }
+    if (!c.on) {
+      EXPECT_LT(drop, whiteDrop * 0.5) << "with the lamps out there is less light to take";
+    }
+  }
+}
+
 TEST_F(RenderTest, RedLightMakesRedDominate) {
   ASSERT_TRUE(loadRoom());
   Colour white = meanColour(shoot(kW, kH));

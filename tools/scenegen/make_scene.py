@@ -164,6 +164,52 @@ def part(s, name, parent, pos, size, material, rot=(0, 0, 0), shape="box", colou
                                                                tiling=tiling)])
 
 
+def contact_shadows(s):
+    """Soft dark patches on the floor under the figures, the props, the columns and the trains,
+    so they stand on the ground rather than float over it. Each is a child of what casts it, so
+    it comes, goes and moves with it; a flat plane a few millimetres over the floor, drawn
+    blended after the solid surfaces, darkening whatever light falls there."""
+    s.material("shadowMat", "Image/contact_shadow")
+    s.material("shadowWideMat", "Image/contact_shadow_wide")
+
+    names = {o["id"]: o["name"] for o in s.objects}
+
+    def patch(parent, at, size, wide=False):
+        s.obj(names[parent] + "Shadow", parent, at, rot=(90, 0, 0), oid=parent + "Shadow",
+              components=[mesh("plane", "shadowWideMat" if wide else "shadowMat", (size[0], size[1], 1))])
+
+    lift = 0.006
+    # The figures, in their own space (standing on their origin, facing +z).
+    patch("poorMan", (0, lift, 0.15), (1.1, 1.2))
+    patch("ZombieFigure", (0, lift, 0.1), (0.95, 0.9))
+    patch("baby", (0, lift, 0.06), (0.6, 0.62))
+    patch("GhostFigure", (0, lift, 0), (0.95, 0.85))
+    patch("abnomal3", (0, lift, 0), (1.15, 1.1))  # the extra armchair
+    # Tall upright boxes standing on the platform floor, placed by their centre (the vending
+    # machine, the columns, the walls): a patch at their foot, reaching out a little around them,
+    # darkens the corner where they meet the floor.
+    for o in list(s.objects):
+        mr = next((c["fields"] for c in o.get("components", []) if c["kind"] == "MeshRenderer"), None)
+        if o.get("parent") != "Station" or not mr or mr.get("shape") != "box" or any(o.get("rotation", (0, 0, 0))[::2]):
+            continue
+        size = mr["size"]
+        foot = s.world_of(o["id"])[1] - size[1] / 2
+        if abs(foot - FLOOR) < 0.01 and size[1] > 1.5:
+            patch(o["id"], (0, lift - size[1] / 2, 0), (size[0] + 0.7, size[2] + 0.7), wide=True)
+    # Props built from parts and standing on their origin at the floor (benches, bins, ticket
+    # gates): a patch the size of the box they occupy, and a little more.
+    for o in list(s.objects):
+        solid = next((c["fields"] for c in o.get("components", []) if c["kind"] == "Collider"
+                      and c["fields"].get("shape") == "box" and not c["fields"].get("trigger")), None)
+        if o.get("parent") != "Station" or "MeshRenderer" in [c["kind"] for c in o.get("components", [])] or not solid:
+            continue
+        if abs(s.world_of(o["id"])[1] - FLOOR) < 0.01 and abs(solid.get("centre", [0, 0, 0])[1] - solid["size"][1] / 2) < 0.01:
+            patch(o["id"], (0, lift, 0), (solid["size"][0] + 0.5, solid["size"][2] + 0.5), wide=True)
+    # Under each train, on the track bed, the whole length of the car.
+    for n, xc in ((1, 0.0), (2, 22.0)):
+        patch(f"Train{n}", (0, -1.5 + lift, 78.0), (3.6, 24.6), wide=True)
+
+
 def build():
     s = Scene()
     # Materials: surfaces, the shared train livery, posters, signs, figures.
@@ -666,6 +712,7 @@ def build():
         + [{"kind": "Text", "fields": {"text": "", "size": 22, "colour": [0.95, 0.78, 0.35, 1]}}])
     for name, label in [("StartButton", "Start"), ("TitleSettingsButton", "Settings"), ("TitleQuitButton", "Quit")]:
         s.obj(name, "TitleScreen", (0, 0, 0), components=[{"kind": "Button", "fields": {"label": label}}])
+    contact_shadows(s)
     return s
 
 

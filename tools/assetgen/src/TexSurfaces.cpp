@@ -220,4 +220,25 @@ Canvas ghost(const DrawContext& dc) {
   return c;
 }
 
+Canvas contactShadow(const DrawContext& dc, bool round) {
+  Canvas c(dc.width, dc.height, {0, 0, 0, 0});
+  for (int y = 0; y < c.height(); ++y) {
+    for (int x = 0; x < c.width(); ++x) {
+      // -1..1 across the patch, pixel centres.
+      const double u = (x + 0.5) / c.width() * 2 - 1, v = (y + 0.5) / c.height() * 2 - 1;
+      double a;
+      if (round) {
+        const double r = std::sqrt(u * u + v * v);
+        a = 1 - dm::smoothstep(0.2, 1.0, r);
+      } else {
+        a = (1 - dm::smoothstep(0.35, 1.0, std::fabs(u))) * (1 - dm::smoothstep(0.35, 1.0, std::fabs(v)));
+      }
+      // Near black, with the grime that gathers where feet and brooms do not reach.
+      const double grime = 0.03 + 0.12 * tileNoise(c, x, y, 6, 3, 811);
+      c.at(x, y) = {grime, grime * 0.95, grime * 0.9, 0.9 * a};
+    }
+  }
+  return c;
+}
+
 }  // namespace assetgen::tex

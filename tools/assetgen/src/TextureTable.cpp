@@ -65,6 +65,9 @@ std::vector<TextureEntry> buildTable() {
       {"cloth_dark", kSurface, kSurface, 3, K::Surface, tex::clothDark},
       {"cloth_light", kSurface, kSurface, 3, K::Surface, tex::clothLight},
       {"ghost", kSurface, kSurface, 4, K::Surface, tex::ghost},
+      {"contact_shadow", 128, 128, 4, K::Surface, [](auto& dc) { return tex::contactShadow(dc, true); }},
+      {"contact_shadow_wide", 128, 128, 4, K::Surface,
+       [](auto& dc) { return tex::contactShadow(dc, false); }},
       {"placeholder", kSurface, kSurface, 3, K::Placeholder, tex::placeholder},
   };
   t.insert(t.end(), rest.begin(), rest.end());

@@ -32,6 +32,10 @@ Canvas skin(const DrawContext& dc);
 Canvas clothDark(const DrawContext& dc);
 Canvas clothLight(const DrawContext& dc);
 Canvas ghost(const DrawContext& dc);
+// The soft dark patch laid on the floor under what stands on it: near black, its alpha the
+// shadow's depth, none at the edges. `round` fades from the centre out; otherwise the patch is dark over
+// its middle and fades toward each edge (for long or square things: trains, machines, columns).
+Canvas contactShadow(const DrawContext& dc, bool round);
 
 Canvas queueMarker(const DrawContext& dc);
 Canvas timeSign(const DrawContext& dc);

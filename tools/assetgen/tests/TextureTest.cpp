@@ -80,6 +80,8 @@ TEST(Textures, TableNamesEveryResourceWithItsSize) {
   expected["exit_sign"] = {512, 192};
   expected["vending_machine"] = {256, 512};
   expected["line_map"] = {512, 256};
+  expected["contact_shadow"] = {128, 128};
+  expected["contact_shadow_wide"] = {128, 128};
   std::map<std::string, std::pair<int, int>> actual;
   for (const TextureEntry& t : textureTable()) {
     EXPECT_TRUE(actual.emplace(std::string(t.name), std::make_pair(t.width, t.height)).second)
