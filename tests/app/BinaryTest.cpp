@@ -47,8 +47,8 @@ fs::path scratch() {
 Exit run(const std::string& args, std::string out = "") {
   fs::path dir = scratch();
   if (out.empty()) out = ">'" + (dir / "out").string() + "'";
-  std::string cmd = "cd '" + kSource.string() + "' && '" OSTWICK_BINARY "' " + args + " " + out + " 2>'" +
-                    (dir / "err").string() + "' </dev/null";
+  std::string cmd = "cd '" + kSource.string() + "' && " OSTWICK_BINARY_RUNNER " '" OSTWICK_BINARY "' " +
+                    args + " " + out + " 2>'" + (dir / "err").string() + "' </dev/null";
   fs::remove(dir / "out");
   int status = std::system(cmd.c_str());
   Exit r;
@@ -180,6 +180,7 @@ TEST(Binary, ASceneThatCannotBeLoadedExitsWithCodeOneNamingFileAndPlace) {
 // The window (on SDL's offscreen driver) writes its whole debug log, the answers included, to
 // the preference folder and shows only warnings and errors on stderr, unless asked for all.
 TEST(Binary, TheWindowKeepsTheWholeLogInTheFolderAndTellsOnlyProblems) {
+  if (!OSTWICK_WINDOW_BUILD) GTEST_SKIP() << "this build has no window";
   const fs::path prefs = scratch() / "prefs";
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
   ::setenv("ALSOFT_DRIVERS", "null", 1);

@@ -61,6 +61,8 @@ std::string loadedInANewProcess(const std::filesystem::path& file) {
 }
 
 TEST(SettingsStore, EverySettingSavedComesBackInANewProcessAndNoTemporaryFileIsLeft) {
+  // qemu-user's fork of a process with threads can hang the child before it runs a line.
+  if (std::string(OSTWICK_BINARY_RUNNER) != "") GTEST_SKIP() << "a forked child under the emulator may hang";
   Folder dir;
   // Every value away from its default, the render scale chosen by the player.
   Settings s;

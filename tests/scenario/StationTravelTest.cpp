@@ -2,7 +2,9 @@
 // the track, the return, the arrival, and rides that pause or run on very long frames.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "scenario/ScenarioScene.h"
@@ -304,6 +306,37 @@ TEST(Travel, EachMoveLandsOnTheTargetOrMovesByExactlyTheStep) {
   const float d = 10.0f * kFrame;
   const float once = -20.0f + d;
   EXPECT_EQ(t.s.station->position().z, once + d);
+}
+
+// The station's travel is the same floats on every machine, to the last bit, whatever the
+// compiler may fuse: a digest of the bits of every frame's z, on steady and on uneven frames.
+// This test runs in the x86-64 and the ARM64 suites alike.
+TEST(Travel, LandsOnTheSameFloatsOnEveryMachine) {
+  struct Case {
+    int train;
+    bool uneven;
+    int arrived;
+    std::uint64_t digest;
+  };
+  const Case cases[] = {
+      {1, false, 1292, 0x2bf8acd56c5718e8},
+      {2, false, 1367, 0x3cd4373e73e6d2f6},
+      {1, true, 1042, 0x92cbd36a59173694},
+      {2, true, 1103, 0xaba1a831fce84e06},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "train " << c.train << (c.uneven ? ", uneven frames" : ""));
+    Travel t;
+    const Ride r = t.ride(c.train, [&](int k) {
+      return c.uneven ? kFrame * (0.5f + 0.37f * static_cast<float>(k % 5)) : kFrame;
+    });
+    std::uint64_t digest = 14695981039346656037ull;  // FNV-1a over the bits of each z
+    for (float z : r.z) {
+      digest = (digest ^ std::bit_cast<std::uint32_t>(z)) * 1099511628211ull;
+    }
+    EXPECT_EQ(r.arrived, c.arrived);
+    EXPECT_EQ(digest, c.digest) << std::hex << "0x" << digest;
+  }
 }
 
 }  // namespace
