@@ -32,9 +32,7 @@ void metroManager::describe(ow::Describe<metroManager>& d) {
 }
 
 // With no camera in the scene this fails and `cam` stays empty; the shake then fails too.
-void metroManager::onStartup() {
-  cam = ow::Ref<ow::SceneObject>(scene().firstActiveWithTag("MainCamera").require());
-}
+void metroManager::onStartup() { cam = ow::Ref<ow::SceneObject>(scene().mainCamera().require()); }
 
 // ---------------------------------------------------------------------------------------------
 // Boarding

@@ -133,7 +133,7 @@ bool Session::frame(double seconds) {
 void Session::placeCamera(const std::vector<float>& v) {
   Scene* scene = runtime_->scene();
   if (!scene || v.size() != 5) return;
-  if (SceneObject* cam = scene->firstActiveWithTag("MainCamera").get()) {
+  if (SceneObject* cam = scene->mainCamera().get()) {
     cam->setPosition({v[0], v[1], v[2]});
     cam->setRotation(Quat::fromEulerDegrees({-v[4], v[3], 0}));
   }

@@ -35,7 +35,7 @@ Vec3 flat(Vec3 v) { return normalised({v.x, 0, v.z}); }
 
 void PlayerController::onStartup() {
   InputStage::install(Runtime::current());
-  if (!camera) camera = Ref<SceneObject>(taggedChild(object(), "MainCamera"));
+  if (!camera) camera = Ref<SceneObject>(taggedChild(object(), kMainCameraTag));
   if (SceneObject* cam = camera.get())
     pitch_ = std::clamp(-cam->localRotation().eulerDegrees().x, -pitchLimit, pitchLimit);
 }

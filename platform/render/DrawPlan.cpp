@@ -68,7 +68,7 @@ bool sceneLight(const Light& light, SceneLight& l) {
 
 CameraView cameraView(const Scene& scene, int width, int height) {
   CameraView view;
-  Ref<SceneObject> cameraObject = scene.firstActiveWithTag("MainCamera");
+  Ref<SceneObject> cameraObject = scene.mainCamera();
   if (!cameraObject) return view;
   view.found = true;
   const Camera* cam = cameraObject->find<Camera>();

@@ -41,7 +41,7 @@ bool sceneLight(const Light& light, SceneLight& out);
 // shaders have it).
 float lightReach(float x2);
 
-// The scene's camera: the first active object tagged "MainCamera", with its Camera's lens (or
+// The scene's camera: its main camera (Scene::mainCamera), with its Camera's lens (or
 // the default lens when it has none, or an inactive one).
 struct CameraView {
   bool found = false;

@@ -14,6 +14,10 @@ namespace ow {
 
 class Runtime;
 
+// The tag of the camera the player sees through (and hears at): the first active object that
+// carries it is the main camera.
+inline constexpr std::string_view kMainCameraTag = "MainCamera";
+
 class Scene {
  public:
   explicit Scene(std::string name);
@@ -35,6 +39,8 @@ class Scene {
   // Look-ups. Tag look-ups see active objects only, in scene order.
   Ref<SceneObject> firstActiveWithTag(std::string_view tag) const;
   void allActiveWithTag(std::string_view tag, std::vector<Ref<SceneObject>>& out) const;
+  // The view and the listener: the first active object tagged kMainCameraTag.
+  Ref<SceneObject> mainCamera() const { return firstActiveWithTag(kMainCameraTag); }
   Ref<SceneObject> findActiveByName(std::string_view name) const;
   Ref<SceneObject> findAnyByName(std::string_view name) const;
   // A copy of `source` (a template or a scene object, with its children and components) at a

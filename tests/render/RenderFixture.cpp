@@ -93,7 +93,7 @@ std::uint8_t maxChannel(const Picture& p) {
 }
 
 Rect projectBox(Scene& scene, Vec3 lo, Vec3 hi, int width, int height) {
-  Ref<SceneObject> cam = scene.firstActiveWithTag("MainCamera");
+  Ref<SceneObject> cam = scene.mainCamera();
   const Camera* c = cam->find<Camera>();
   render::Mat4 proj = render::Mat4::perspective(
       c->fieldOfView, static_cast<float>(width) / static_cast<float>(height), c->nearPlane, c->farPlane);

@@ -173,7 +173,7 @@ TEST(Scene, TagLookUpsSeeActiveObjectsOnlyInSceneOrder) {
   };
   EXPECT_EQ(h.scene->firstActiveWithTag("Light")->name(), "On1");
   EXPECT_EQ(names(), (Events{"On1", "On2"}));
-  EXPECT_FALSE(h.scene->firstActiveWithTag("MainCamera"));
+  EXPECT_FALSE(h.scene->mainCamera());
   EXPECT_FALSE(h.scene->findActiveByName("Off"));
   EXPECT_TRUE(h.scene->findAnyByName("Off"));
 

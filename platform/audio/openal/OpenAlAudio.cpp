@@ -273,7 +273,7 @@ void OpenAlAudio::sceneUnloading(Runtime&, Scene& scene) {
 }
 
 void OpenAlAudio::placeListener(Scene& scene) {
-  Ref<SceneObject> camera = scene.firstActiveWithTag("MainCamera");
+  Ref<SceneObject> camera = scene.mainCamera();
   SceneObject* cam = camera.get();
   if (!cam) return;  // no camera this frame: the listener stays where it was
   const Quat r = cam->rotation();

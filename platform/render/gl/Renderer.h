@@ -1,7 +1,7 @@
 #pragma once
-// The GLES 3.0 renderer: draws a scene as its camera (the first active object tagged
-// "MainCamera") sees it, lit by the scene's active lights, with fog, a dim grade and a vignette
-// in the one lit pass, then the fullscreen overlay images (the fade) on top.
+// The GLES 3.0 renderer: draws a scene as its main camera (Scene::mainCamera) sees it, lit by
+// the scene's active lights, with fog, a dim grade and a vignette in the one lit pass, then the
+// fullscreen overlay images (the fade) on top.
 #include <cstdint>
 #include <map>
 #include <memory>
