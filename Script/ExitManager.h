@@ -15,7 +15,8 @@ class ExitManager : public ow::Component {
   ow::Ref<ow::Image> fadeImage;
   float fadeDuration = 10;
   // The exit panel's name; fixed here, not settable from a scene.
-  const std::string objectName{"ExitCanvas"};
+  static constexpr const char* kPanelName = "ExitCanvas";
+  const std::string objectName{kPanelName};
   ow::Ref<ow::SceneObject> parentObject;
 
   void onOverlapBegin(const ow::Overlap& o) override;

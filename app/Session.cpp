@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <iostream>
 
-#include "app/RunRecorder.h"
 #include "bot/Bot.h"
 #include "game/GameComponents.h"
+#include "game/RunRecord.h"
 #include "platform/input/Input.h"
 #include "platform/input/VirtualPad.h"
 #include "platform/physics/bullet/BulletPhysics.h"
@@ -64,7 +64,9 @@ Session::Session(const Options& options, GamePaths paths) : options_(options), p
   rt.sceneSource = [this](const std::string& name, std::string& error) { return makeScene(name, error); };
   rt.setPhysics(std::make_shared<BulletPhysics>());
   limit_ = options_.seconds ? *options_.seconds : (options_.untilExit ? 3600.0 : 0.0);
-  rt.addStage(std::make_shared<RunRecorder>());
+  auto record = std::make_shared<RunRecorder>();
+  record_ = record;
+  rt.addStage(record);
   InputStage& input = InputStage::install(rt);
   Bot::Mode mode;
   if (!options_.autoplay.empty() && Bot::parseMode(options_.autoplay, mode)) {

@@ -10,6 +10,7 @@
 namespace ow {
 
 class Bot;
+class RunRecorder;
 
 // Where the generated resources and the scene files are: next to the executable.
 struct GamePaths {
@@ -28,6 +29,8 @@ class Session {
   Session(const Options& options, GamePaths paths);
   ~Session();
   Runtime& runtime() { return *runtime_; }
+  // The run record: what the exit panel tells about the run, and what the best run is made of.
+  const std::shared_ptr<const RunRecorder>& runRecord() const { return record_; }
 
   // Writes every debug-log line from now on to `file` (replacing the last run's); false, with a
   // warning line, if it cannot be written.
@@ -51,6 +54,7 @@ class Session {
   GamePaths paths_;
   std::unique_ptr<Runtime> runtime_;
   double limit_ = 0;
+  std::shared_ptr<const RunRecorder> record_;
   std::shared_ptr<Bot> bot_;
   std::shared_ptr<TraceSink> trace_;
 };

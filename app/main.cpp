@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
         session.keepLogInFile(*folder / "last-run.log");
         ow::settingsFile() = *folder / "settings.json";
         ow::loadSettings(*ow::settingsFile(), ow::settings(), ow::renderSettings(), session.runtime().log());
-        session.runtime().addStage(
-            std::make_shared<ow::BestRunKeeper>(*folder / "best-run.json", session.runtime().log()));
+        session.runtime().addStage(std::make_shared<ow::BestRunKeeper>(
+            *folder / "best-run.json", session.runtime().log(), session.runRecord()));
       }
       // The title screen opens the game, unless a bot plays, a picture is taken or the run is
       // timed: those start playing at once.

@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/kit/SettingsStore.h"
-#include "platform/ui/RunSummary.h"
 #include "platform/ui/Widgets.h"
 
 namespace ow {
@@ -55,12 +54,6 @@ bool saveBestRun(const std::filesystem::path& file, const BestRun& best, std::st
   return replaceFileWhole(file, j.dump(2) + "\n", error);
 }
 
-std::string clockText(double seconds) {
-  const long long total = std::llround(std::max(0.0, seconds));
-  const long long h = total / 3600, m = total / 60 % 60, s = total % 60;
-  return h > 0 ? fmt::format("{}:{:02}:{:02}", h, m, s) : fmt::format("{}:{:02}", m, s);
-}
-
 std::string bestRunLine(const BestRun& best) {
   if (!best.fastestSeconds && !best.fewestRides) return "No run finished yet.";
   std::string line = "Best run:";
@@ -70,8 +63,9 @@ std::string bestRunLine(const BestRun& best) {
   return line;
 }
 
-BestRunKeeper::BestRunKeeper(std::filesystem::path file, DebugLog& log)
-    : file_(std::move(file)), best_(loadBestRun(file_, log)) {}
+BestRunKeeper::BestRunKeeper(std::filesystem::path file, DebugLog& log,
+                             std::shared_ptr<const RunRecorder> record)
+    : file_(std::move(file)), record_(std::move(record)), best_(loadBestRun(file_, log)) {}
 
 void BestRunKeeper::show(Scene& scene) const {
   SceneObject* panel = scene.findAnyByName("TitleScreen").get();
@@ -88,8 +82,9 @@ void BestRunKeeper::sceneLoaded(Runtime&, Scene& scene) {
 }
 
 void BestRunKeeper::afterFrame(Runtime& rt) {
-  const RunSummary& summary = runSummary();
-  if (counted_ || !rt.runFinished() || !summary.seconds) return;
+  if (counted_ || !record_ || !rt.runFinished()) return;
+  const RunSummary& summary = record_->summary();
+  if (!summary.seconds) return;
   counted_ = true;
   if (!best_.take(*summary.seconds, summary.rides.value_or(-1))) return;
   std::string error;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "game/RunRecord.h"
 #include "platform/scene/Runtime.h"
 
 namespace ow {
@@ -25,15 +26,13 @@ bool saveBestRun(const std::filesystem::path& file, const BestRun& best, std::st
 
 // The title screen's line: "Best run: out in 4:07 · fewest rides 9", or that there is none yet.
 std::string bestRunLine(const BestRun& best);
-// "4:07", or "1:02:03" past an hour.
-std::string clockText(double seconds);
 
 // Keeps the best run for the window: shows it on each scene's title screen (the last text of
-// the panel named "TitleScreen"), and when a run is finished, counts it, saves it at once and
-// shows the new line.
+// the panel named "TitleScreen"), and when a run is finished, counts it from the run record
+// (which must run its frame before this one), saves it at once and shows the new line.
 class BestRunKeeper : public FrameStage {
  public:
-  BestRunKeeper(std::filesystem::path file, DebugLog& log);
+  BestRunKeeper(std::filesystem::path file, DebugLog& log, std::shared_ptr<const RunRecorder> record);
   const BestRun& best() const { return best_; }
   void sceneLoaded(Runtime& rt, Scene& scene) override;
   void afterFrame(Runtime& rt) override;
@@ -41,6 +40,7 @@ class BestRunKeeper : public FrameStage {
  private:
   void show(Scene& scene) const;
   std::filesystem::path file_;
+  std::shared_ptr<const RunRecorder> record_;
   BestRun best_;
   bool counted_ = false;  // this scene's run
 };

@@ -6,6 +6,7 @@
 
 #include "Script/ScenarioManager.h"
 #include "game/GameRun.h"
+#include "platform/ui/Widgets.h"
 
 namespace ow {
 namespace {
@@ -32,6 +33,21 @@ TEST(GameRun, ThePerfectBotRidesToStationEightAndWalksOut) {
   auto out = std::find(eight, lines.end(), "ExitTrigger 오브젝트가 Player 와 충돌했습니다.");
   EXPECT_NE(out, lines.end());
   EXPECT_EQ(g.errors(), std::vector<std::string>{});
+
+  // The exit panel tells the run: a ride to each of the eight stations, no wrong answer, and
+  // the time it took.
+  Ref<SceneObject> panel = g.rt().scene()->findAnyByName("ExitCanvas");
+  ASSERT_TRUE(panel);
+  EXPECT_TRUE(panel->activeInHierarchy());
+  std::vector<std::string> texts;
+  for (auto& c : panel->components())
+    if (auto* t = dynamic_cast<const Text*>(c.get())) texts.push_back(t->text);
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_EQ(texts[0], "You made it out of Ostwick.");
+  EXPECT_EQ(texts[1].rfind("Time ", 0), 0u) << texts[1];
+  EXPECT_EQ(texts[2], "Rides 8");
+  EXPECT_EQ(texts[3], "Wrong answers 0");
+  EXPECT_EQ(texts[4].rfind("Anomalies met ", 0), 0u) << texts[4];
 }
 
 TEST(GameRun, AlwaysTrainTwoNeverGetsPastOneAtANormalStation) {

@@ -134,7 +134,7 @@ TEST_F(TitleTest, TheEndScreenKeepsThePauseShutAndPlayAgainGoesStraightIntoANewR
   GameRun g(bot("perfect", 7));
   const auto file = std::filesystem::temp_directory_path() / ("ostwick_best_" + std::to_string(::getpid())) /
                     "best-run.json";
-  auto keeper = std::make_shared<BestRunKeeper>(file, g.rt().log());
+  auto keeper = std::make_shared<BestRunKeeper>(file, g.rt().log(), g.session->runRecord());
   g.rt().addStage(keeper);
   ASSERT_TRUE(g.start());
   Runtime& rt = g.rt();

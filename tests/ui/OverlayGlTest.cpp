@@ -28,7 +28,7 @@ class OverlayPixels : public ::testing::Test {
     target = std::make_unique<PictureTarget>(kWidth, kHeight);
     ASSERT_TRUE(target->complete());
     glBindFramebuffer(GL_FRAMEBUFFER, target->fbo());
-    ui = std::make_unique<OverlayUi>(settings, summary);
+    ui = std::make_unique<OverlayUi>(settings);
     ASSERT_TRUE(ui->init(nullptr));
   }
   void TearDown() override {
@@ -63,7 +63,6 @@ class OverlayPixels : public ::testing::Test {
 
   Harness h;
   Settings settings;
-  RunSummary summary;
   std::unique_ptr<OffscreenGl> gl;
   std::unique_ptr<OverlayUi> ui;
   std::unique_ptr<PictureTarget> target;
@@ -121,7 +120,7 @@ class OverlayInAWindow : public ::testing::Test {
     std::string error;
     window = GameWindow::open("overlay test", kWindowWidth, kWindowHeight, error);
     ASSERT_TRUE(window) << error;
-    ui = std::make_unique<OverlayUi>(settings, summary);
+    ui = std::make_unique<OverlayUi>(settings);
     ASSERT_TRUE(ui->init(window->sdl()));
     u = buildUiScene(h);
     h.load();
@@ -157,7 +156,6 @@ class OverlayInAWindow : public ::testing::Test {
   bool videoUp = false;
   Harness h;
   Settings settings;
-  RunSummary summary;
   std::unique_ptr<GameWindow> window;
   std::unique_ptr<OverlayUi> ui;
   UiScene u;

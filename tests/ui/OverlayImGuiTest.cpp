@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "UiScene.h"
+#include "game/RunRecord.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/sceneio/SceneFile.h"
 #include "platform/ui/imgui/OverlayImGui.h"
@@ -17,7 +18,7 @@ namespace {
 class OverlayFrames : public ::testing::Test {
  protected:
   void SetUp() override {
-    ui = std::make_unique<OverlayImGui>(settings, summary);
+    ui = std::make_unique<OverlayImGui>(settings);
     ui->makeCurrent();
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(1280, 720);
@@ -69,7 +70,6 @@ class OverlayFrames : public ::testing::Test {
 
   Harness h;
   Settings settings;
-  RunSummary summary;
   std::unique_ptr<OverlayImGui> ui;
 };
 
@@ -212,8 +212,10 @@ TEST_F(OverlayFrames, AListenerMayTakeTheMenuAwayWithItsPress) {
   EXPECT_TRUE(h.errors().empty());
 }
 
-// The game scene itself: its pause menu shows its four buttons, and the exit panel its summary.
+// The game scene itself: its pause menu shows its four buttons, and the exit panel the run's
+// summary under its heading.
 TEST_F(OverlayFrames, TheGameScenesMenusAndExitPanelShow) {
+  h.rt->addStage(std::make_shared<RunRecorder>());
   std::string error;
   auto scene = loadSceneFile(OSTWICK_SOURCE_DIR "/assets/scenes/Ostwick.json", h.rt->resources(), error);
   ASSERT_TRUE(scene) << error;
@@ -228,7 +230,6 @@ TEST_F(OverlayFrames, TheGameScenesMenusAndExitPanelShow) {
   EXPECT_TRUE(ui->shownButtons().empty());
   EXPECT_EQ(h.rt->time().timeScale, 1.0f);
 
-  summary.rides = 8;
   Ref<SceneObject> exitCanvas = h.rt->scene()->findAnyByName("ExitCanvas");
   ASSERT_TRUE(exitCanvas);
   exitCanvas->setActive(true);
@@ -237,8 +238,11 @@ TEST_F(OverlayFrames, TheGameScenesMenusAndExitPanelShow) {
   for (const OverlayLayer& l : ui->content().layers)
     if (l.object->name() == "ExitCanvas") {
       found = true;
-      ASSERT_FALSE(l.texts.empty());
-      EXPECT_EQ(l.texts.back().text, "Rides 8");
+      ASSERT_EQ(l.texts.size(), 4u);
+      EXPECT_EQ(l.texts[0].text, "You made it out of Ostwick.");
+      EXPECT_EQ(l.texts[1].text, "Rides 0");
+      EXPECT_EQ(l.texts[2].text, "Wrong answers 0");
+      EXPECT_EQ(l.texts[3].text.rfind("Anomalies met ", 0), 0u);
     }
   EXPECT_TRUE(found);
   EXPECT_TRUE(h.errors().empty());

@@ -1,4 +1,4 @@
-// What the overlay shows, read from the scene: menus, layers by order, the exit summary, the
+// What the overlay shows, read from the scene: menus, layers by order, panel texts, the
 // settings screen and captions.
 #include <gtest/gtest.h>
 
@@ -30,16 +30,13 @@ std::vector<std::string> names(const OverlayContent& c) {
 
 class OverlayModel : public ::testing::Test {
  protected:
-  OverlayContent collect() {
-    return collectOverlay(*h.rt->scene(), summary, settings, h.rt->time().realTime);
-  }
+  OverlayContent collect() { return collectOverlay(*h.rt->scene(), settings, h.rt->time().realTime); }
   const OverlayLayer* layer(const OverlayContent& c, const std::string& name) {
     for (auto& l : c.layers)
       if (l.object->name() == name) return &l;
     return nullptr;
   }
   Harness h;
-  RunSummary summary;
   Settings settings;
 };
 
@@ -88,39 +85,27 @@ TEST_F(OverlayModel, LayersGoByOrderAndAnInvisibleFadeIsLeftOut) {
   EXPECT_EQ(layer(c, "ExitCanvas")->fills.size(), 2u);
 }
 
-TEST_F(OverlayModel, TheExitPanelShowsTheSummaryFiguresThatAreThere) {
+TEST_F(OverlayModel, APanelShowsItsTextsInComponentOrderAndLeavesOutEmptyOnes) {
   UiScene u = buildUiScene(h);
+  Text& line = addText(u.exitCanvas.require(), "", 28);
+  line.colour = {0.78f, 0.77f, 0.74f, 1};
+  Text& empty = addText(u.exitCanvas.require(), "", 28);
   h.load();
   EXPECT_EQ(layer(collect(), "ExitCanvas"), nullptr);  // inactive until the exit
   u.exitCanvas->setActive(true);
   EXPECT_EQ(texts(*layer(collect(), "ExitCanvas")),
             (std::vector<std::string>{"You made it out of Ostwick."}));
-  summary.seconds = 247.2;
-  summary.wrongAnswers = 2;
+  line.text = "Time 4:07";
+  const OverlayContent c = collect();
+  const OverlayLayer* panel = layer(c, "ExitCanvas");
+  EXPECT_EQ(texts(*panel), (std::vector<std::string>{"You made it out of Ostwick.", "Time 4:07"}));
+  EXPECT_EQ(panel->texts.back().size, 28);
+  EXPECT_EQ(panel->texts.back().colour, line.colour);
+  // A switched-off text is left out like an empty one.
+  empty.text = "Rides 9";
+  empty.enabled = false;
   EXPECT_EQ(texts(*layer(collect(), "ExitCanvas")),
-            (std::vector<std::string>{"You made it out of Ostwick.", "Time 4:07", "Wrong answers 2"}));
-  // Only the panel of that exact name tells the summary.
-  u.exitCanvas->setName("exitCanvas");
-  EXPECT_EQ(texts(*layer(collect(), "exitCanvas")),
-            (std::vector<std::string>{"You made it out of Ostwick."}));
-}
-
-TEST(SummaryLines, FormatEachFigure) {
-  struct Case {
-    RunSummary summary;
-    std::vector<std::string> lines;
-  };
-  const std::vector<Case> cases = {
-      {{}, {}},
-      {{247.2, {}, {}, {}}, {"Time 4:07"}},
-      {{59.6, {}, {}, {}}, {"Time 1:00"}},
-      {{3725.4, {}, {}, {}}, {"Time 1:02:05"}},
-      {{0.0, 0, 0, 0}, {"Time 0:00", "Rides 0", "Wrong answers 0", "Anomalies met 0"}},
-      {{-3.0, 9, {}, 5}, {"Rides 9", "Anomalies met 5"}},
-      {{NAN, {}, 1, {}}, {"Wrong answers 1"}},
-      {{INFINITY, {}, {}, {}}, {}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(summaryLines(c.summary), c.lines);
+            (std::vector<std::string>{"You made it out of Ostwick.", "Time 4:07"}));
 }
 
 TEST_F(OverlayModel, TheSettingsScreenShowsWhileItsObjectIsActive) {

@@ -15,6 +15,7 @@
 #include <stb/stb_image.h>
 #include <nlohmann/json.hpp>
 
+#include "game/RunRecord.h"
 #include "platform/ui/imgui/OverlayModel.h"
 #include "window/Programs.h"
 
@@ -168,9 +169,11 @@ fs::path sceneAtTheExit(const fs::path& dir) {
 }
 
 // The exit panel: its line, the run's summary in four lines, then Play again and Quit.
-const ow::PanelLayout kExitPanel = ow::layoutPanel(
-    640, 360, {40, ow::kSummaryTextSize, ow::kSummaryTextSize, ow::kSummaryTextSize, ow::kSummaryTextSize},
-    2);
+const ow::PanelLayout kExitPanel =
+    ow::layoutPanel(640, 360,
+                    {40, ow::RunRecorder::kLineSize, ow::RunRecorder::kLineSize, ow::RunRecorder::kLineSize,
+                     ow::RunRecorder::kLineSize},
+                    2);
 
 TEST_F(Window, TheExitPanelKeepsThePauseShutPlaysAgainByKeyAndQuitsByClick) {
   const std::string scene = sceneAtTheExit(dir).string();

@@ -36,8 +36,8 @@ constexpr ImGuiWindowFlags kSettingsFlags = ImGuiWindowFlags_NoTitleBar | ImGuiW
 
 }  // namespace
 
-OverlayImGui::OverlayImGui(Settings& settings, const RunSummary& summary, RenderSettings& picture)
-    : context_(nullptr), settings_(settings), summary_(summary), picture_(picture) {
+OverlayImGui::OverlayImGui(Settings& settings, RenderSettings& picture)
+    : context_(nullptr), settings_(settings), picture_(picture) {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   context_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(context_);
@@ -76,8 +76,7 @@ void OverlayImGui::frame(Runtime& rt) {
   if (!io.Fonts->IsBuilt()) loadOverlayFont(rt.resources().root());
   const float width = io.DisplaySize.x, height = io.DisplaySize.y;
   applyOverlayStyle(height);
-  content_ =
-      rt.scene() ? collectOverlay(*rt.scene(), summary_, settings_, rt.time().realTime) : OverlayContent{};
+  content_ = rt.scene() ? collectOverlay(*rt.scene(), settings_, rt.time().realTime) : OverlayContent{};
   shownButtons_.clear();
   shownNow_.clear();
 

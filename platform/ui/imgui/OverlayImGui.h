@@ -1,8 +1,8 @@
 #pragma once
 // The overlay as ImGui widgets, with no window system and no renderer: one call builds a whole
-// frame from the runtime's scene (images by order, panel texts, menus, the exit summary, the
-// settings screen, captions, touch controls) and then runs what was pressed. The window feeds
-// it SDL input and draws its draw lists with GLES3; tests feed it by hand and look at the result.
+// frame from the runtime's scene (images by order, panel texts, menus, the settings screen,
+// captions, touch controls) and then runs what was pressed. The window feeds it SDL input and draws its draw
+// lists with GLES3; tests feed it by hand and look at the result.
 #include <filesystem>
 #include <set>
 #include <string>
@@ -12,7 +12,6 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/Runtime.h"
 #include "platform/settings/Settings.h"
-#include "platform/ui/RunSummary.h"
 #include "platform/ui/imgui/OverlayModel.h"
 
 struct ImGuiContext;
@@ -22,7 +21,7 @@ namespace ow {
 
 class OverlayImGui {
  public:
-  OverlayImGui(Settings& settings, const RunSummary& summary, RenderSettings& picture = renderSettings());
+  explicit OverlayImGui(Settings& settings, RenderSettings& picture = renderSettings());
   ~OverlayImGui();
   OverlayImGui(const OverlayImGui&) = delete;
   OverlayImGui& operator=(const OverlayImGui&) = delete;
@@ -60,7 +59,6 @@ class OverlayImGui {
 
   ImGuiContext* context_;
   Settings& settings_;
-  const RunSummary& summary_;
   RenderSettings& picture_;
   OverlayContent content_;
   std::vector<ShownButton> shownButtons_;

@@ -1,10 +1,7 @@
 #include "platform/ui/imgui/OverlayModel.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
-
-#include <fmt/format.h>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipVoice.h"
@@ -40,8 +37,7 @@ std::int32_t OverlayContent::menuOrder() const {
 
 std::string buttonText(const Button& b) { return b.label.empty() ? b.object().name() : b.label; }
 
-OverlayContent collectOverlay(const Scene& scene, const RunSummary& summary, const Settings& settings,
-                              double now) {
+OverlayContent collectOverlay(const Scene& scene, const Settings& settings, double now) {
   OverlayContent out;
   std::map<const SceneObject*, std::size_t> index;
   std::vector<const SceneObject*> panels;  // objects whose buttons make a menu, in scene order
@@ -71,9 +67,6 @@ OverlayContent collectOverlay(const Scene& scene, const RunSummary& summary, con
       const SceneObject* panel = o.parent() ? o.parent() : &o;
       if (std::find(panels.begin(), panels.end(), panel) == panels.end()) panels.push_back(panel);
     }
-    if (o.name() == kExitPanelName)
-      for (auto& line : summaryLines(summary))
-        texts.push_back({line, {0.78f, 0.77f, 0.74f, 1}, kSummaryTextSize});
     if (!hasImage && texts.empty()) continue;
     OverlayLayer& l = layerOf(out.layers, index, o);
     l.order = hasImage ? order : 0;
@@ -109,19 +102,6 @@ OverlayContent collectOverlay(const Scene& scene, const RunSummary& summary, con
 
   if (settings.captions) out.captions = liveCaptions(scene, now);
   return out;
-}
-
-std::vector<std::string> summaryLines(const RunSummary& summary) {
-  std::vector<std::string> lines;
-  if (summary.seconds && std::isfinite(*summary.seconds) && *summary.seconds >= 0) {
-    const long long total = std::llround(*summary.seconds);
-    const long long h = total / 3600, m = total / 60 % 60, s = total % 60;
-    lines.push_back(h > 0 ? fmt::format("Time {}:{:02}:{:02}", h, m, s) : fmt::format("Time {}:{:02}", m, s));
-  }
-  if (summary.rides) lines.push_back(fmt::format("Rides {}", *summary.rides));
-  if (summary.wrongAnswers) lines.push_back(fmt::format("Wrong answers {}", *summary.wrongAnswers));
-  if (summary.anomaliesMet) lines.push_back(fmt::format("Anomalies met {}", *summary.anomaliesMet));
-  return lines;
 }
 
 std::vector<std::string> liveCaptions(const Scene& scene, double now) {

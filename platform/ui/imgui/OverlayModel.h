@@ -1,7 +1,7 @@
 #pragma once
 // What the overlay shows this frame, read from the scene without drawing anything: full-screen
 // images by their order, each panel's texts, the menus (the buttons of a panel's active
-// children), the exit panel's summary, an open settings screen and the live captions. And where
+// children), an open settings screen and the live captions. And where
 // things go on a screen of a given size. The ImGui side only turns this into pixels and clicks.
 #include <cstdint>
 #include <string>
@@ -9,16 +9,13 @@
 
 #include "platform/scene/Scene.h"
 #include "platform/settings/Settings.h"
-#include "platform/ui/RunSummary.h"
 #include "platform/ui/SettingsPanel.h"
 #include "platform/ui/Widgets.h"
 
 namespace ow {
 
-inline constexpr const char* kExitPanelName = "ExitCanvas";
 // Sizes are given for a screen 720 units high and scale with the real height.
 inline constexpr float kReferenceHeight = 720.0f;
-inline constexpr float kSummaryTextSize = 28.0f;
 inline constexpr double kCaptionSeconds = 2.5;
 
 struct OverlayText {
@@ -32,7 +29,7 @@ struct OverlayLayer {
   Ref<SceneObject> object;
   std::int32_t order = 0;            // the highest order of its images; 0 without images
   std::vector<Rgba> fills;           // its full-screen images that show (alpha above 0)
-  std::vector<OverlayText> texts;    // its texts, then for the exit panel the summary lines
+  std::vector<OverlayText> texts;    // its texts, in component order
   std::vector<Ref<Button>> buttons;  // a menu: its own button and those of its active children
   bool isMenu() const { return !buttons.empty(); }
 };
@@ -46,11 +43,7 @@ struct OverlayContent {
   std::int32_t menuOrder() const;
 };
 
-OverlayContent collectOverlay(const Scene& scene, const RunSummary& summary, const Settings& settings,
-                              double now);
-
-// "Time 4:07", "Rides 9", "Wrong answers 2", "Anomalies met 5": the figures that are there.
-std::vector<std::string> summaryLines(const RunSummary& summary);
+OverlayContent collectOverlay(const Scene& scene, const Settings& settings, double now);
 
 // Captions of the sounds under way: a source's playing clip, and each one-shot started within
 // the last kCaptionSeconds (or its length, if longer). Each is named by its clip's caption in

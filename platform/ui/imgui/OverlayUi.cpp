@@ -8,7 +8,7 @@
 
 namespace ow {
 
-OverlayUi::OverlayUi(Settings& settings, const RunSummary& summary) : widgets_(settings, summary) {
+OverlayUi::OverlayUi(Settings& settings) : widgets_(settings) {
 #ifdef __ANDROID__
   widgets_.touchControls = true;  // a phone: the touch controls show from the start
 #endif

@@ -8,7 +8,6 @@
 
 #include "platform/scene/Runtime.h"
 #include "platform/settings/Settings.h"
-#include "platform/ui/RunSummary.h"
 #include "platform/ui/imgui/ImGuiGles3.h"
 #include "platform/ui/imgui/OverlayImGui.h"
 
@@ -19,7 +18,7 @@ namespace ow {
 
 class OverlayUi {
  public:
-  explicit OverlayUi(Settings& settings = ow::settings(), const RunSummary& summary = ow::runSummary());
+  explicit OverlayUi(Settings& settings = ow::settings());
   ~OverlayUi();
   OverlayUi(const OverlayUi&) = delete;
   OverlayUi& operator=(const OverlayUi&) = delete;
