@@ -1,6 +1,7 @@
 #include "platform/ui/imgui/OverlayUi.h"
 
 #include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
@@ -21,7 +22,9 @@ bool OverlayUi::init(SDL_Window* window, const std::filesystem::path& resources)
   if (!ImGui::GetIO().Fonts->IsBuilt()) loadOverlayFont(resources);
   window_ = window;
   if (window_) platformReady_ = ImGui_ImplSDL2_InitForOpenGL(window_, nullptr);
-  started_ = renderer_.init();
+  // The widget library's own renderer, built for OpenGL ES 3; it leaves the GL state as it
+  // found it, so the 3D renderer is undisturbed.
+  started_ = ImGui_ImplOpenGL3_Init("#version 300 es") && ImGui_ImplOpenGL3_CreateDeviceObjects();
   return started_ && (platformReady_ || !window_);
 }
 
@@ -111,14 +114,15 @@ void OverlayUi::draw(Runtime& rt, int width, int height) {
     if (io.DeltaTime <= 0) io.DeltaTime = 1.0f / 60.0f;
     lastCounter_ = now;
   }
+  ImGui_ImplOpenGL3_NewFrame();
   widgets_.frame(rt);
-  renderer_.render(ImGui::GetDrawData());
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 void OverlayUi::shutdown() {
   if (!started_ && !platformReady_) return;
   widgets_.makeCurrent();
-  if (started_) renderer_.shutdown();
+  if (started_) ImGui_ImplOpenGL3_Shutdown();
   if (platformReady_) ImGui_ImplSDL2_Shutdown();
   started_ = platformReady_ = false;
 }

@@ -8,7 +8,6 @@
 
 #include "platform/scene/Runtime.h"
 #include "platform/settings/Settings.h"
-#include "platform/ui/imgui/ImGuiGles3.h"
 #include "platform/ui/imgui/OverlayImGui.h"
 
 struct SDL_Window;
@@ -40,10 +39,9 @@ class OverlayUi {
 
  private:
   OverlayImGui widgets_;
-  ImGuiGles3 renderer_;
   SDL_Window* window_ = nullptr;
   bool platformReady_ = false;
-  bool started_ = false;
+  bool started_ = false;  // the widget library's GLES3 renderer is up
   std::uint64_t lastCounter_ = 0;
   // The first finger on the screen points and presses like the mouse's left button (touches
   // make no mouse events here: the game reads them as touches).
