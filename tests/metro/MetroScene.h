@@ -6,14 +6,15 @@
 //   s.load();                   // creation and start-up; the trains find the camera
 //   s.board(s.train1);          // the player stands on train 1's base until its doors close
 //
-// Without a scenario given, the scene holds a disabled ScenarioManager registered as the
-// scenario: it never starts up or runs a frame, so its flags change only by the trains and by
-// the test. Each train: a base object ("Base1", "Base2") with a collider, an audio source (unless
+// Without a scenario given, the scene holds the scenario fixture's idle scenario, registered as
+// the scenario: it never starts up or runs a frame, so its flags change only by the trains and
+// by the test. Each train: a base object ("Base1", "Base2") with a collider, an audio source (unless
 // left out), the train component with two clips (the door sound first) and two doors, children
 // of the base at (0, 0, 0). The player ("Player") has a body and a collider; the camera
 // ("Camera", tagged "MainCamera") is its child at (0, 1.6, 0).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "support/Harness.h"
+#include "support/ScenarioScene.h"
 
 namespace ow::test {
 
@@ -40,7 +42,7 @@ struct MetroScene {
   static constexpr float kCameraHeight = 1.6f;
 
   struct Options {
-    ScenarioManager* scenario = nullptr;  // a real scenario built by the test; else a disabled one
+    ScenarioManager* scenario = nullptr;  // a real scenario built by the test; else an idle one
     bool trainAudio = true;
     bool camera = true;
   };
@@ -50,9 +52,8 @@ struct MetroScene {
     Scene& scene = *h.scene;
     scenario = options.scenario;
     if (!scenario) {
-      SceneObject& o = scene.createObject("Scenario");
-      scenario = &o.add<ScenarioManager>();
-      scenario->enabled = false;
+      idle_ = std::make_unique<ScenarioScene>(scene, ScenarioScene::Options{.running = false});
+      scenario = idle_->scenario;
     }
     doorSound = resources().clip("Audio/door_chime");
     otherSound = resources().clip("Audio/train_other");
@@ -117,6 +118,7 @@ struct MetroScene {
   SceneObject* camera = nullptr;
 
  private:
+  std::unique_ptr<ScenarioScene> idle_;
   Train makeTrain(Scene& scene, const char* name, Vec3 at, bool audio) {
     Train t;
     t.base = &scene.createObject(name);

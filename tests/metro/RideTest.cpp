@@ -6,7 +6,7 @@
 #include <string>
 
 #include "metro/MetroScene.h"
-#include "scenario/ScenarioScene.h"
+#include "support/ScenarioScene.h"
 
 namespace ow {
 namespace {

@@ -5,7 +5,7 @@
 #include <climits>
 #include <functional>
 
-#include "scenario/ScenarioScene.h"
+#include "support/ScenarioScene.h"
 
 namespace ow {
 namespace {

@@ -2,7 +2,7 @@
 // (roll, kinds, log) and the judgement of a ride.
 #include <gtest/gtest.h>
 
-#include "scenario/ScenarioScene.h"
+#include "support/ScenarioScene.h"
 
 namespace ow {
 namespace {

@@ -2,7 +2,7 @@
 // what it already did; the next call runs as usual.
 #include <gtest/gtest.h>
 
-#include "scenario/ScenarioScene.h"
+#include "support/ScenarioScene.h"
 
 namespace ow {
 namespace {
@@ -35,7 +35,7 @@ TEST(ScenarioFailure, WithoutTheExitStartupStopsBeforeTheFirstPreparationAndTheS
 
 TEST(ScenarioFailure, WithoutAnAudioSourceThePreparationStopsAfterShowingTheFigures) {
   test::Harness h;
-  test::ScenarioScene s(h, /*withAudioSource=*/false);
+  test::ScenarioScene s(h, {.audioSource = false});
   s.zombie->setActive(false);
   s.poorMan->setActive(false);
   h.load();

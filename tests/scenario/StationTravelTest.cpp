@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "scenario/ScenarioScene.h"
+#include "support/ScenarioScene.h"
 
 namespace ow {
 namespace {

@@ -18,7 +18,7 @@ constexpr Rgba kWarm{1, 0.96f, 0.88f, 1};
 struct Underway {
   test::Assets assets;
   test::Harness h;
-  test::Scenario scenario = test::buildScenario(h, assets);
+  test::ScenarioScene scenario{h, {.running = false}};
   SceneObject& object = h.object("Underway");
   UnderwayManager& manager = object.add<UnderwayManager>();
   Collider& wall = object.add<Collider>();
@@ -64,7 +64,7 @@ TEST(Underway, OnlyAnObjectNamedExactlyPlayerCountsAndOthersWriteNothing) {
       Light& light = lamp(u.h, "Lamp");
       Collider& other = test::addWalker(u.h, name);
       u.load();
-      u.scenario.station(true, kind);
+      u.scenario.setStation(true, kind);
       auto before = u.scenario.look();
       u.contact(other);
       EXPECT_TRUE(u.h.lines().empty());
@@ -91,7 +91,7 @@ TEST(Underway, ANormalStationOrAKindOfElsewhereShowsNothing) {
     Light& light = lamp(u.h, "Lamp");
     Collider& player = test::addWalker(u.h);
     u.load();
-    u.scenario.station(c.abnormal, c.kind);
+    u.scenario.setStation(c.abnormal, c.kind);
     auto before = u.scenario.look();
     u.contact(player);
     EXPECT_TRUE(u.h.lines().empty());
@@ -106,7 +106,7 @@ TEST(Underway, KindZeroSoundsThenPutsTheLightsOutOnEveryNewContact) {
   Underway u;
   Collider& player = test::addWalker(u.h);
   u.load();
-  u.scenario.station(true, 0);
+  u.scenario.setStation(true, 0);
   std::vector<bool> litWhenSounding;
   spy.onOneShot = [&](AudioSource&, AudioClip&) {
     litWhenSounding.push_back(u.scenario.platformLight->activeSelf() && u.scenario.exitLight->activeSelf() &&
@@ -126,7 +126,7 @@ TEST(Underway, KindZeroSoundsThenPutsTheLightsOutOnEveryNewContact) {
   // The lights back on (as a station reset would), then a second contact: sound, lights out.
   u.h.physics->separate(player, u.wall);
   u.h.frame(test::kStep);
-  u.scenario.manager->LightOn();
+  u.scenario.scenario->LightOn();
   u.h.physics->touch(player, u.wall);
   u.h.frame(test::kStep);
   EXPECT_EQ(u.audio->count(AudioSource::Action::OneShot), 2u);
@@ -155,7 +155,7 @@ TEST(Underway, KindFourLogsSoundsAndPaintsOnlyActiveTaggedLampsOwnLightsRed) {
   a.range = 9;
   Collider& player = test::addWalker(u.h);
   u.load();
-  u.scenario.station(true, 4);
+  u.scenario.setStation(true, 4);
   std::vector<Lines> linesWhenSounding;
   std::vector<Rgba> lampWhenSounding;
   spy.onOneShot = [&](AudioSource&, AudioClip&) {
@@ -198,7 +198,7 @@ TEST(Underway, KindFourWithNoTaggedLampStillLogsAndSounds) {
   Underway u;
   Collider& player = test::addWalker(u.h);
   u.load();
-  u.scenario.station(true, 4);
+  u.scenario.setStation(true, 4);
   u.contact(player);
   EXPECT_EQ(u.h.lines(), (Lines{"RED LIGHT"}));
   EXPECT_EQ(u.audio->count(AudioSource::Action::OneShot), 1u);
@@ -210,7 +210,7 @@ TEST(Underway, KindsTwoAndFiveChangeTheTrainOrThePostersSilentlyOnEveryContact) 
     Underway u;
     Collider& player = test::addWalker(u.h);
     u.load();
-    u.scenario.station(true, kind);
+    u.scenario.setStation(true, kind);
     auto normal = u.scenario.look();
     u.contact(player);
     auto shown = u.scenario.look();
@@ -226,7 +226,7 @@ TEST(Underway, KindsTwoAndFiveChangeTheTrainOrThePostersSilentlyOnEveryContact) 
 
     // Undone by hand; the next contact shows it again.
     u.scenario.trainMat->setTexture("_MainTex", {});
-    for (Material* m : u.scenario.posters) m->setTexture("_MainTex", {});
+    for (Material* m : u.scenario.posterMats) m->setTexture("_MainTex", {});
     u.contact(player);
     EXPECT_EQ(u.scenario.look(), shown);
   }
@@ -239,7 +239,7 @@ TEST(Underway, EachOverlapEventWritesOneLineForAnyoneAndShowsNothing) {
     Collider& player = test::addWalker(u.h);
     Collider& crate = u.h.object("Crate").add<Collider>();
     u.load();
-    u.scenario.station(abnormal, 0);
+    u.scenario.setStation(abnormal, 0);
     auto before = u.scenario.look();
     u.h.physics->overlap(player, u.volume);
     u.h.frame(test::kStep);
@@ -265,7 +265,7 @@ TEST(Underway, AMissingPieceEndsTheContactWithOneErrorLine) {
     Underway u;
     Collider& player = test::addWalker(u.h);
     u.load();
-    u.scenario.station(true, 0);
+    u.scenario.setStation(true, 0);
     ScenarioManager::instance.reset();
     u.contact(player);
     EXPECT_EQ(u.h.errors().size(), 1u);
@@ -282,7 +282,7 @@ TEST(Underway, AMissingPieceEndsTheContactWithOneErrorLine) {
     u.manager.arrAudio = {u.lightsOut};
     Collider& player = test::addWalker(u.h);
     u.load();
-    u.scenario.station(true, 4);
+    u.scenario.setStation(true, 4);
     u.contact(player);
     EXPECT_EQ(u.h.capture->texts(LogLevel::Info), (Lines{"RED LIGHT"}));
     EXPECT_EQ(u.h.errors().size(), 1u);
@@ -293,7 +293,7 @@ TEST(Underway, AMissingPieceEndsTheContactWithOneErrorLine) {
     Underway u(false);
     Collider& player = test::addWalker(u.h);
     u.load();
-    u.scenario.station(true, 0);
+    u.scenario.setStation(true, 0);
     u.contact(player);
     EXPECT_EQ(u.h.errors().size(), 1u);
     EXPECT_TRUE(u.scenario.platformLight->activeSelf()) << "the call ended before the lights";

@@ -18,7 +18,7 @@ const Vec3 kHeap{16.8f, -0.325f, 84.914f};
 struct Machine {
   test::Assets assets;
   test::Harness h;
-  test::Scenario scenario = test::buildScenario(h, assets);
+  test::ScenarioScene scenario{h, {.running = false}};
   SceneObject& station = h.object("Station");  // the part of the scene that travels
   SceneObject& object = h.object("VendingMachine", &station);
   VendingMachineManager& manager = object.add<VendingMachineManager>();
@@ -84,7 +84,7 @@ TEST(VendingMachine, AnyoneButThePlayerGetsTheNameAndEnterLinesOnly) {
       Machine m;
       Collider& other = test::addWalker(m.h, name);
       m.load();
-      m.scenario.station(true, kind);
+      m.scenario.setStation(true, kind);
       auto before = m.scenario.look();
       m.touch(other);
       EXPECT_EQ(m.h.lines(),
@@ -104,7 +104,7 @@ TEST(VendingMachine, ThePlayerOnANormalStationGetsThreeLinesWhateverKindIsLeft) 
     Machine m;
     Collider& player = test::addWalker(m.h);
     m.load();
-    m.scenario.station(false, kind);
+    m.scenario.setStation(false, kind);
     auto before = m.scenario.look();
     m.touch(player);
     EXPECT_EQ(m.h.lines(), playerTrace(false, kind));
@@ -123,7 +123,7 @@ TEST(VendingMachine, ThePlayerOnAnAbnormalStationGetsTheTraceWithTheEffectBefore
     Machine m;
     Collider& player = test::addWalker(m.h);
     m.load();
-    m.scenario.station(true, kind);
+    m.scenario.setStation(true, kind);
     std::vector<std::size_t> linesWhenSounding;
     spy.onOneShot = [&](AudioSource&, AudioClip&) { linesWhenSounding.push_back(m.h.lines().size()); };
     spy.onPlay = [&](AudioSource&) { linesWhenSounding.push_back(m.h.lines().size()); };
@@ -168,7 +168,7 @@ TEST(VendingMachine, ZombieAndDoorRepeatOnEveryNewContactButNotWhileOneLasts) {
     Machine m;
     Collider& player = test::addWalker(m.h);
     m.load();
-    m.scenario.station(true, kind);
+    m.scenario.setStation(true, kind);
     SceneObject& shown = kind == 7 ? *m.scenario.zombie : *m.scenario.ghost;
     m.touch(player);
     m.h.frames(10, test::kStep);
@@ -194,7 +194,7 @@ TEST(VendingMachine, KindOneMakesOneHeapOfAHundredCansEachWithTheMachinesClipSta
   Machine m;
   Collider& player = test::addWalker(m.h);
   m.load();
-  m.scenario.station(true, 1);
+  m.scenario.setStation(true, 1);
   std::vector<std::size_t> cansWhenSounding;
   spy.onPlay = [&](AudioSource& s) {
     if (&s == m.audio) cansWhenSounding.push_back(m.cans().size());
@@ -234,9 +234,9 @@ TEST(VendingMachine, KindOneMakesOneHeapOfAHundredCansEachWithTheMachinesClipSta
   m.h.physics->separate(player, m.casing);
   m.h.frame(test::kStep);
   m.contact(player);
-  m.scenario.station(false, 1);
+  m.scenario.setStation(false, 1);
   m.contact(player);
-  m.scenario.station(true, 1);
+  m.scenario.setStation(true, 1);
   m.h.clearLog();
   m.touch(player);
   EXPECT_EQ(m.h.lines(), playerTrace(true, 1)) << "the trace goes on as before";
@@ -250,7 +250,7 @@ TEST(VendingMachine, ALastingContactWritesOneStayLinePerPhysicsStepAndAnExitLine
   Collider& player = test::addWalker(m.h);
   Collider& crate = m.h.object("Crate").add<Collider>();
   m.load();
-  m.scenario.station(false, 99);
+  m.scenario.setStation(false, 99);
   m.h.physics->touch(player, m.casing);
   m.h.frame(0.1f);  // five steps: a begin and four continues
   Lines expected = playerTrace(false, 99);
@@ -282,7 +282,7 @@ TEST(VendingMachine, EachOverlapEventWritesOneLineAndShowsNothing) {
   Machine m;
   Collider& player = test::addWalker(m.h);
   m.load();
-  m.scenario.station(true, 1);
+  m.scenario.setStation(true, 1);
   auto before = m.scenario.look();
   m.h.physics->overlap(player, m.volume);
   m.h.frames(4, test::kStep);
@@ -318,7 +318,7 @@ TEST(VendingMachine, MissingCanTemplatesAreSkippedWithOneWarningAndTheHeapIsStil
     Collider& player = test::addWalker(m.h);
     m.load();
     for (std::size_t i : c.destroyed) m.h.scene->destroy(*m.templates[i]);
-    m.scenario.station(true, 1);
+    m.scenario.setStation(true, 1);
     m.contact(player);
     EXPECT_EQ(m.cans().size(), c.made);
     EXPECT_EQ(m.canSounds(), c.made) << "one clip start per can made";
@@ -344,7 +344,7 @@ TEST(VendingMachine, WithoutAnAudioSourceNoCanIsMadeAndEachContactEndsWithOneErr
   Machine m(100, false);
   Collider& player = test::addWalker(m.h);
   m.load();
-  m.scenario.station(true, 1);
+  m.scenario.setStation(true, 1);
   m.contact(player);
   Lines trace = playerTrace(true, 1);
   trace.back() = "VendingMachine 오브젝트가 Player 와 collision exit.";  // the end is its own call

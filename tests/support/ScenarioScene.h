@@ -1,10 +1,15 @@
 #pragma once
-// A small station scene for tests of the scenario and of the components that lean on it.
+// A small station scene for tests of the scenario and of the components that lean on it (the
+// trains, the triggers).
 //
 //   test::Harness h;
 //   test::ScenarioScene s(h);          // builds into the harness's scene, before h.load()
 //   s.scenario->arrAudio.items().resize(3);   // adjust any field here if the test needs to
 //   h.load();                          // creation and start-up: station 0 is prepared
+//
+// With `running` off the scenario is there but idle: disabled, so it never starts up or runs a
+// frame, and the scene stands as a normal station leaves it (figures hidden, the door shut). A
+// test then sets the station by hand (setStation) and registers it (registerIt) after the load.
 //
 // Everything the scenario refers to is there and set: the "Scenario" object with its
 // AudioSource and ScenarioManager; the "Station" at its rest position (0, -1, -10); three light
@@ -21,22 +26,28 @@
 #include "Script/ScenarioManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Light.h"
+#include "platform/scene/Math.h"
 #include "support/Harness.h"
 
 namespace ow::test {
+
+struct ScenarioOptions {
+  bool audioSource = true;  // false leaves the scenario's object without it (`audio` null)
+  bool running = true;      // false: the scenario is idle, as described above
+};
 
 struct ScenarioScene {
   // The scenario's clips, in the order of its list.
   static constexpr const char* kClipPaths[6] = {"Audio/preparation", "Audio/brakes", "Audio/arrival",
                                                 "Audio/ride",        "Audio/zombie", "Audio/door_creak"};
 
-  // `withAudioSource` false leaves the scenario's object without its AudioSource (`audio` null).
-  explicit ScenarioScene(Harness& h, bool withAudioSource = true)
-      : ScenarioScene(*h.scene, withAudioSource) {}
+  using Options = ScenarioOptions;
+
+  explicit ScenarioScene(Harness& h, Options options = {}) : ScenarioScene(*h.scene, options) {}
 
   // Builds into any scene that has not been loaded yet (or into a live one, where the new
   // scenario is created at once and started before the next frame).
-  explicit ScenarioScene(Scene& scene, bool withAudioSource = true) {
+  explicit ScenarioScene(Scene& scene, Options options = {}) {
     auto plain = [&](const char* name) { return &scene.createObject(name); };
     auto lamp = [&](const char* name) {
       SceneObject* o = plain(name);
@@ -66,9 +77,14 @@ struct ScenarioScene {
     for (const char* p : kClipPaths) clips.push_back(resources().clip(p));
 
     scenarioObject = plain("Scenario");
-    if (withAudioSource) audio = &scenarioObject->add<AudioSource>();
+    if (options.audioSource) audio = &scenarioObject->add<AudioSource>();
     scenario = &scenarioObject->add<ScenarioManager>();
     ScenarioManager& m = *scenario;
+    if (!options.running) {
+      m.enabled = false;
+      for (SceneObject* figure : {zombie, baby, ghost}) figure->setActive(false);
+      door->setEulerDegrees({0, 180, 0});
+    }
     m.platformLight = platformLight;
     m.exitLight = exitLight;
     m.underwayLight = underwayLight;
@@ -86,7 +102,8 @@ struct ScenarioScene {
     m.exit = exit;
     for (auto& c : clips) m.arrAudio.push_back(c);
     m.poorMan = poorMan;
-    m.dirtyMetroTex = resources().texture("Image/train_dirty");
+    dirtyTex = resources().texture("Image/train_dirty");
+    m.dirtyMetroTex = dirtyTex;
     m.dirtyMetroMat = trainMat;
     m.cleanMetroTex = resources().texture("Image/train_clean");
     m.cleanMetroMat = trainMat;
@@ -119,6 +136,34 @@ struct ScenarioScene {
   Material* sign1Mat = nullptr;
   Material* sign2Mat = nullptr;
   std::vector<Ref<AudioClip>> clips;  // kClipPaths, as set in arrAudio
+  Ref<Texture> dirtyTex;
+
+  // For an idle scenario: registers it, as its creation hook does when the scene is loaded.
+  void registerIt() const { ScenarioManager::instance = Ref<ScenarioManager>(scenario); }
+  // For an idle scenario: the station as a test wants it.
+  void setStation(bool abnormal, std::int32_t kind) const {
+    scenario->abnormalStation = abnormal;
+    scenario->abnormalNum = kind;
+  }
+
+  // Everything a contact anomaly can change, to compare before and after.
+  struct Look {
+    bool platform, exit, underway, zombie, ghost;
+    Quat door;
+    Ref<Texture> train;
+    std::vector<Ref<Texture>> posters;
+    std::size_t sounds;
+    bool operator==(const Look&) const = default;
+  };
+  Look look() const {
+    Look l{platformLight->activeSelf(),   exitLight->activeSelf(),
+           underwayLight->activeSelf(),   zombie->activeSelf(),
+           ghost->activeSelf(),           door->rotation(),
+           trainMat->texture("_MainTex"), {},
+           audio->history.size()};
+    for (Material* m : posterMats) l.posters.push_back(m->texture("_MainTex"));
+    return l;
+  }
 
   // What the scenario's audio source did, one word per action: "oneshot Audio/arrival",
   // "play Audio/ride", "stop".
