@@ -1,8 +1,8 @@
 #include "platform/render/gl/TextureCache.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
+#include <limits>
 #include <thread>
 
 #include <stb/stb_image.h>
@@ -62,17 +62,40 @@ std::vector<std::uint8_t> resample(int w, int h, const std::vector<std::uint8_t>
 
 }  // namespace
 
-bool decodeImage(const std::string& file, int& width, int& height, std::vector<std::uint8_t>& rgba,
-                 std::string& error) {
+bool decodeImage(std::span<const std::uint8_t> bytes, int& width, int& height,
+                 std::vector<std::uint8_t>& rgba, std::string& error) {
+  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    error = "the picture is too large";
+    return false;
+  }
+  // Our pictures are PNGs; the decoder would take a dozen other kinds, a two-byte one among
+  // them for a picture of no pixels.
+  static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() < sizeof kPng || !std::equal(std::begin(kPng), std::end(kPng), bytes.begin())) {
+    error = "not a picture (no PNG signature)";
+    return false;
+  }
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int size = static_cast<int>(bytes.size());
   int channels = 0;
-  std::vector<std::uint8_t> bytes;
-  std::string readError;
-  stbi_uc* pixels = nullptr;
-  if (assetReader().read(file, bytes, readError) && bytes.size() <= static_cast<std::size_t>(INT_MAX))
-    pixels =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+  // The header says how large the pixels will be; a few bytes may claim gigabytes.
+  if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
+    error = std::string("not a picture (") + stbi_failure_reason() + ")";
+    return false;
+  }
+  if (width <= 0 || height <= 0) {
+    error = "not a picture (no pixels)";
+    return false;
+  }
+  if (width > kMaxPictureSide || height > kMaxPictureSide ||
+      static_cast<std::int64_t>(width) * height > kMaxPicturePixels) {
+    error = "the picture is " + std::to_string(width) + "x" + std::to_string(height) + ", larger than " +
+            std::to_string(kMaxPictureSide) + " a side or " + std::to_string(kMaxPicturePixels) + " pixels";
+    return false;
+  }
+  stbi_uc* pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
   if (!pixels) {
-    error = "cannot read the picture \"" + file + "\"";
+    error = std::string("not a picture (") + stbi_failure_reason() + ")";
     return false;
   }
   std::size_t row = static_cast<std::size_t>(width) * 4;
@@ -82,6 +105,21 @@ bool decodeImage(const std::string& file, int& width, int& height, std::vector<s
     std::memcpy(rgba.data() + row * static_cast<std::size_t>(height - 1 - y),
                 pixels + row * static_cast<std::size_t>(y), row);
   stbi_image_free(pixels);
+  return true;
+}
+
+bool decodeImage(const std::string& file, int& width, int& height, std::vector<std::uint8_t>& rgba,
+                 std::string& error) {
+  std::vector<std::uint8_t> bytes;
+  std::string cause;
+  if (!assetReader().read(file, bytes, cause, kMaxPictureFileBytes)) {
+    error = "cannot read the picture: " + cause;
+    return false;
+  }
+  if (!decodeImage(bytes, width, height, rgba, cause)) {
+    error = "cannot read the picture \"" + file + "\": " + cause;
+    return false;
+  }
   return true;
 }
 

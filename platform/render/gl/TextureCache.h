@@ -2,7 +2,9 @@
 // GL textures for the scene's textures, made on first use: the PNG is decoded with stb_image,
 // brought to power-of-two sides and given its mipmaps on the CPU, then uploaded. A placeholder
 // texture (no file) shows a magenta and black checker.
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,8 +34,17 @@ struct MipChain {
   bool translucent = false;
 };
 
-// Decodes a PNG (or any file stb_image reads), read through the program's asset reader, to RGBA
-// rows, bottom row first.
+// The largest picture decoded: far above any texture of ours (they are drawn at 512 a side at
+// most), far below what would exhaust a phone's memory.
+inline constexpr int kMaxPictureSide = 8192;
+inline constexpr std::int64_t kMaxPicturePixels = 4096 * 4096;
+inline constexpr std::size_t kMaxPictureFileBytes = 64 * 1024 * 1024;
+
+// Decodes a PNG to RGBA rows, bottom row first; the file version reads it through the program's
+// asset reader. Anything else, and a picture larger than the limits above (seen in its header,
+// before its pixels are decoded), is refused with the reason.
+bool decodeImage(std::span<const std::uint8_t> bytes, int& width, int& height,
+                 std::vector<std::uint8_t>& rgba, std::string& error);
 bool decodeImage(const std::string& file, int& width, int& height, std::vector<std::uint8_t>& rgba,
                  std::string& error);
 // Resamples to power-of-two sides of at most 512 (the nearest below, for pictures at most half
