@@ -32,6 +32,26 @@ std::string at(const std::string& base, const std::string& key) {
 }
 std::string at(const std::string& base, std::size_t i) { return base + "/" + std::to_string(i); }
 
+// An error is one line, whatever keys and texts from the file it quotes: control characters
+// are written as JSON writes them in a string.
+std::string oneLine(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\t')
+      out += "\\t";
+    else if (u < 0x20 || u == 0x7f)
+      out += fmt::format("\\u{:04x}", u);
+    else
+      out += c;
+  }
+  return out;
+}
+
 float number(const json& v, const std::string& p) {
   if (!v.is_number()) fail(p, "expected a number, found " + std::string(v.type_name()));
   const double d = v.get<double>();
@@ -441,9 +461,9 @@ std::unique_ptr<Scene> loadSceneJson(const json& doc, const std::string& label, 
   try {
     return Loader(doc, resources).run();
   } catch (const BadScene& bad) {
-    error = label + ": " + (bad.pointer.empty() ? "/" : bad.pointer) + ": " + bad.what;
+    error = oneLine(label + ": " + (bad.pointer.empty() ? "/" : bad.pointer) + ": " + bad.what);
   } catch (const std::exception& e) {
-    error = label + ": " + e.what();
+    error = oneLine(label + ": /: " + e.what());
   }
   return nullptr;
 }
@@ -451,7 +471,7 @@ std::unique_ptr<Scene> loadSceneJson(const json& doc, const std::string& label, 
 std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string& label, Resources& resources,
                                      std::string& error) {
   auto refuse = [&](const std::string& pointer, const std::string& what) {
-    error = label + ": " + (pointer.empty() ? "/" : pointer) + ": " + what;
+    error = oneLine(label + ": " + (pointer.empty() ? "/" : pointer) + ": " + what);
     return nullptr;
   };
   if (text.size() > kMaxSceneBytes)
