@@ -1,0 +1,102 @@
+#pragma once
+// What each fuzz target does with one input, shared by the fuzzers and by the suite that
+// replays every input a fuzzer has found (tests/data/fuzz-regressions/<target>/). Whatever the
+// bytes, a reader gives its result or a clear refusal; a broken promise aborts with a line
+// saying which, and the fuzzer keeps the input that did it.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <string>
+
+#include "game/GameComponents.h"
+#include "platform/audio/openal/WavDecoder.h"
+#include "platform/kit/SettingsStore.h"
+#include "platform/render/gl/TextureCache.h"
+#include "platform/scene/DebugLog.h"
+#include "platform/scene/Resources.h"
+#include "platform/sceneio/SceneFile.h"
+
+namespace ow::fuzz {
+
+inline void expect(bool ok, const char* promise, const std::string& detail = "") {
+  if (ok) return;
+  std::fprintf(stderr, "broken promise: %s\n%s\n", promise, detail.c_str());
+  std::abort();
+}
+
+// A scene text gives a scene, or no scene and one line naming the file and a JSON pointer.
+inline void sceneText(std::span<const std::uint8_t> bytes) {
+  static const bool registered = (registerAllComponentKinds(), true);
+  (void)registered;
+  DebugLog log;
+  Resources resources(log);
+  resources.setRoot("/nonexistent/ostwick-fuzz-assets");
+  const std::string label = "fuzz.json";
+  std::string error;
+  auto scene = loadSceneText(std::string(bytes.begin(), bytes.end()), label, resources, error);
+  if (scene) {
+    expect(error.empty(), "a loaded scene comes without an error", error);
+    return;
+  }
+  expect(error.starts_with(label + ": /"), "a refusal names the file and the place in it", error);
+  expect(error.find('\n') == std::string::npos, "a refusal is one line", error);
+}
+
+// A settings text gives settings within their ranges, with at most one warning.
+inline void settingsText(std::span<const std::uint8_t> bytes) {
+  DebugLog log;
+  auto capture = std::make_shared<CaptureSink>();
+  log.addSink(capture);
+  Settings s;
+  RenderSettings picture;
+  readSettings(std::string(bytes.begin(), bytes.end()), "settings.json", s, picture, log);
+  expect(capture->lines.size() <= 1, "one warning at most");
+  expect(s.lookSensitivity >= Settings::kMinLookSensitivity &&
+             s.lookSensitivity <= Settings::kMaxLookSensitivity,
+         "the look sensitivity is in its range");
+  expect(s.fieldOfView >= Settings::kMinFieldOfView && s.fieldOfView <= Settings::kMaxFieldOfView,
+         "the field of view is in its range");
+  expect(s.touchControlSize >= Settings::kMinTouchControlSize &&
+             s.touchControlSize <= Settings::kMaxTouchControlSize,
+         "the touch control size is in its range");
+  expect(s.masterVolume >= 0 && s.masterVolume <= 1, "the volume is in its range");
+  expect(picture.renderScale >= RenderSettings::kMinRenderScale &&
+             picture.renderScale <= RenderSettings::kMaxRenderScale,
+         "the render scale is in its range");
+}
+
+// A sound file gives a playable sound or a reason.
+inline void wavBytes(std::span<const std::uint8_t> bytes) {
+  PcmSound sound;
+  std::string error;
+  if (decodeWav(bytes, sound, error)) {
+    expect(sound.sampleRate > 0, "a decoded sound has a sample rate");
+    expect(sound.samples.size() <= bytes.size(), "no more samples than the file has bytes");
+  } else {
+    expect(!error.empty(), "a refused sound says why");
+  }
+}
+
+// A picture gives pixels and a whole mip chain, or a reason.
+inline void pngBytes(std::span<const std::uint8_t> bytes) {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  std::string error;
+  if (!gl::decodeImage(bytes, w, h, rgba, error)) {
+    expect(!error.empty(), "a refused picture says why");
+    return;
+  }
+  expect(w > 0 && h > 0 && rgba.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4,
+         "a decoded picture has its pixels");
+  gl::MipChain chain = gl::mipChain(w, h, rgba);
+  expect(!chain.levels.empty() && chain.levels.back().width == 1 && chain.levels.back().height == 1,
+         "the mip chain ends in one pixel");
+  for (const auto& level : chain.levels)
+    expect(level.rgba.size() ==
+               static_cast<std::size_t>(level.width) * static_cast<std::size_t>(level.height) * 4,
+           "every mip level has its pixels");
+}
+
+}  // namespace ow::fuzz
