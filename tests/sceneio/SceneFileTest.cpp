@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/render/Light.h"
@@ -272,7 +274,8 @@ TEST_F(SceneFile, ADocumentBuiltInTheProgramIsCheckedLikeAFile) {
 }
 
 TEST_F(SceneFile, AFileOverTheSizeLimitIsRefusedBeforeItIsRead) {
-  const std::string path = ::testing::TempDir() + "ostwick_big_scene.json";
+  // A name of this process's own: suites of other checkouts may run beside this one.
+  const std::string path = ::testing::TempDir() + "ostwick_big_scene_" + std::to_string(getpid()) + ".json";
   {
     std::ofstream out(path, std::ios::binary);
     out << "{\"name\": \"";
