@@ -69,6 +69,9 @@ class Window : public testing::Test {
     ASSERT_TRUE(run(
         "xdotool search --sync --onlyvisible --name Ostwick windowactivate --sync >/dev/null 2>&1 || true"));
     pause(4.0);  // the first frames, shaders and textures
+    // A loaded machine (a sanitized build beside other tests) may take longer to draw its first
+    // frame: every opening shows the station under the title, so wait until the screen is lit.
+    for (int i = 0; i < 60 && luminance(shot("0-opening")) < 0.02f; ++i) pause(0.5);
   }
   fs::path shot(const std::string& name) {
     fs::path file = dir / (name + ".png");
