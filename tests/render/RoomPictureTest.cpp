@@ -7,6 +7,7 @@
 
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/gl/TextureCache.h"
 #include "platform/ui/Widgets.h"
 #include "render/RenderFixture.h"
 
@@ -167,6 +168,32 @@ TEST_F(RenderTest, ChangingThePosterTexturesChangesOnlyThePoster) {
   EXPECT_GT(glow.b, 3 * meanColour(dark, {0, 0, kW, kH / 4}).b) << "the glow stands out of the dark";
   object("Poster").find<MeshRenderer>()->emissive = 0;
   EXPECT_LT(meanColour(shoot(kW, kH), shrink(poster, 3)).b, glow.b * 0.5) << "no glow, no light: dark";
+}
+
+// A picture nobody asks for over a whole time between trims (a sign whose station is left
+// behind) is let go; one asked for in that time stays, and one let go is made anew when asked.
+TEST_F(RenderTest, TheTextureCacheLetsGoPicturesNobodyAskedForSinceTheLastTrim) {
+  ASSERT_TRUE(loadRoom());
+  Ref<Texture> a = h_->rt->resources().texture("Image/render_poster_a");
+  Ref<Texture> b = h_->rt->resources().texture("Image/render_poster_b");
+  gl::TextureCache cache;
+  cache.prefetch({a, b}, nullptr);
+  cache.trim();
+  ASSERT_EQ(cache.size(), 2u) << "both were asked for since they were made";
+  const std::size_t both = cache.bytes();
+
+  cache.prefetch({a}, nullptr);
+  cache.trim();
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_LT(cache.bytes(), both);
+
+  const GLuint again = cache.get(b, nullptr).id;
+  EXPECT_NE(again, 0u);
+  EXPECT_NE(again, cache.checker().id);
+  EXPECT_EQ(cache.size(), 2u);
+  cache.trim();
+  EXPECT_EQ(cache.size(), 1u) << "A was not asked for since the trim before";
+  EXPECT_EQ(cache.get(b, nullptr).id, again);
 }
 
 TEST_F(RenderTest, MissingTextureShowsTheMagentaChecker) {

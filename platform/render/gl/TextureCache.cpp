@@ -196,10 +196,13 @@ GpuTexture TextureCache::upload(const MipChain& chain) {
   glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // The whole chain's storage at once, in the size it keeps: set aside level by level, the
+  // driver lays the texture out once for the first level and again at the first draw.
+  glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(chain.levels.size()), GL_RGBA8, t.width, t.height);
   for (std::size_t i = 0; i < chain.levels.size(); ++i) {
     const MipChain::Level& l = chain.levels[i];
-    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, l.width, l.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, l.rgba.data());
+    glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), 0, 0, l.width, l.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    l.rgba.data());
     bytes_ += l.rgba.size();
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -244,7 +247,10 @@ const GpuTexture& TextureCache::get(const Ref<Texture>& ref, DebugLog* log) {
   Texture* t = ref.get();
   if (!t) return white_;
   std::uint64_t key = keyOf(*t);
-  if (auto it = entries_.find(key); it != entries_.end()) return it->second.gpu;
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.asked = true;
+    return it->second.gpu;
+  }
   if (!t->pixelsLoaded && (t->placeholder || t->file.empty())) {
     entries_.emplace(key, Entry{ref, checker_});
   } else {
@@ -266,8 +272,11 @@ void TextureCache::prefetch(const std::vector<Ref<Texture>>& textures, DebugLog*
   std::vector<Job> jobs;
   for (const Ref<Texture>& ref : textures) {
     Texture* t = ref.get();
-    if (!t || (!t->pixelsLoaded && (t->placeholder || t->file.empty())) || entries_.count(keyOf(*t)))
+    if (!t || (!t->pixelsLoaded && (t->placeholder || t->file.empty()))) continue;
+    if (auto it = entries_.find(keyOf(*t)); it != entries_.end()) {
+      it->second.asked = true;
       continue;
+    }
     if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.ref.get() == t; })) continue;
     jobs.push_back({ref, {}, {}, false});
   }
@@ -294,7 +303,7 @@ void TextureCache::prefetch(const std::vector<Ref<Texture>>& textures, DebugLog*
 
 void TextureCache::trim() {
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (!it->second.source.present()) {
+    if (!it->second.source.present() || !it->second.asked) {
       if (it->second.gpu.id != checker_.id) {
         glDeleteTextures(1, &it->second.gpu.id);
         bytes_ -= std::min(bytes_, static_cast<std::size_t>(it->second.gpu.width) *
@@ -302,6 +311,7 @@ void TextureCache::trim() {
       }
       it = entries_.erase(it);
     } else {
+      it->second.asked = false;
       ++it;
     }
   }

@@ -66,7 +66,9 @@ class TextureCache {
   void prefetch(const std::vector<Ref<Texture>>& textures, DebugLog* log);
   const GpuTexture& white() const { return white_; }
   const GpuTexture& checker() const { return checker_; }
-  // Forgets textures whose scene texture is gone (a runtime ended).
+  // Forgets textures whose scene texture is gone (a runtime ended), and those nobody asked for
+  // (neither `get` nor `prefetch`) since the trim before: a station's sign once the train has
+  // left it. One asked for again is made anew.
   void trim();
   std::size_t size() const { return entries_.size(); }
   std::size_t bytes() const { return bytes_; }
@@ -75,6 +77,7 @@ class TextureCache {
   struct Entry {
     Ref<Texture> source;
     GpuTexture gpu;
+    bool asked = true;  // since the last trim
   };
   GpuTexture upload(const MipChain& chain);
   // Decodes (or takes the loaded pixels of) a texture; false with the reason.
