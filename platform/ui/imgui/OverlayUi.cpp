@@ -1,9 +1,12 @@
 #include "platform/ui/imgui/OverlayUi.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+
+#include <cstdint>
 
 #include "platform/ui/imgui/OverlayStyle.h"
 
@@ -25,7 +28,36 @@ bool OverlayUi::init(SDL_Window* window, const std::filesystem::path& resources)
   // The widget library's own renderer, built for OpenGL ES 3; it leaves the GL state as it
   // found it, so the 3D renderer is undisturbed.
   started_ = ImGui_ImplOpenGL3_Init("#version 300 es") && ImGui_ImplOpenGL3_CreateDeviceObjects();
+  if (started_) keepGlyphCoverageOnly();
   return started_ && (platformReady_ || !window_);
+}
+
+// The widget library's renderer uploads the glyphs as colour, four bytes a texel, all of them
+// white but for their coverage. The same texture holds one byte a texel instead, the coverage,
+// read back as white with that alpha: the same picture in a quarter of the memory. The atlas's
+// own copies of the glyphs then go; it keeps the font's bytes, so it can rasterise them again
+// should the texture have to be made anew.
+void OverlayUi::keepGlyphCoverageOnly() {
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  unsigned char* coverage = nullptr;
+  int width = 0, height = 0;
+  if (!atlas.TexPixelsUseColors) atlas.GetTexDataAsAlpha8(&coverage, &width, &height);
+  const auto texture = static_cast<GLuint>(reinterpret_cast<std::intptr_t>(atlas.TexID));
+  if (coverage && texture && width > 0 && height > 0) {
+    GLint bound = 0, alignment = 4;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+  }
+  atlas.ClearTexData();
 }
 
 bool OverlayUi::handleEvent(const SDL_Event& event) {

@@ -38,6 +38,8 @@ class OverlayUi {
   OverlayImGui& widgets() { return widgets_; }
 
  private:
+  static void keepGlyphCoverageOnly();
+
   OverlayImGui widgets_;
   SDL_Window* window_ = nullptr;
   bool platformReady_ = false;
