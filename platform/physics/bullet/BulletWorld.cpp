@@ -48,6 +48,17 @@ struct Waker : btBroadphaseAabbCallback {
   }
 };
 
+// Bullet keeps ready-made contact records and pair algorithms in pools, 4096 of each by
+// default, every one written at start: four megabytes resident in a station where a few dozen
+// things touch. A heap of cans needs more; those beyond the pools are allocated one by one and
+// freed when their pair parts.
+btDefaultCollisionConstructionInfo smallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
 }  // namespace
 
 bool World::SameBodyFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
@@ -61,7 +72,10 @@ bool World::SameBodyFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroa
 }
 
 World::World(Scene& scene)
-    : scene_(&scene), dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    : scene_(&scene),
+      config_(smallPools()),
+      dispatcher_(&config_),
+      world_(&dispatcher_, &broadphase_, &solver_, &config_) {
   world_.setGravity(btVector3(0, btScalar(-9.81), 0));
   // A second below the sleeping speeds puts a body to sleep (Bullet's own global; two by
   // default): a settled heap of cans stops costing time sooner.
