@@ -185,10 +185,6 @@ TEST(Binary, TheWindowKeepsTheWholeLogInTheFolderAndTellsOnlyProblems) {
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
   ::setenv("ALSOFT_DRIVERS", "null", 1);
   ::setenv("OSTWICK_PREFS", prefs.c_str(), 1);
-  // Mesa keeps allocations it never frees: a sanitized window would fail on them at its exit.
-  const char* sanitizer = std::getenv("ASAN_OPTIONS");
-  const std::string keptSanitizer = sanitizer ? sanitizer : "";
-  ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   struct Case {
     const char* options;
     bool infoOnStderr;
@@ -208,10 +204,6 @@ TEST(Binary, TheWindowKeepsTheWholeLogInTheFolderAndTellsOnlyProblems) {
   ::unsetenv("SDL_VIDEODRIVER");
   ::unsetenv("ALSOFT_DRIVERS");
   ::unsetenv("OSTWICK_PREFS");
-  if (sanitizer)
-    ::setenv("ASAN_OPTIONS", keptSanitizer.c_str(), 1);
-  else
-    ::unsetenv("ASAN_OPTIONS");
 }
 
 }  // namespace
