@@ -13,4 +13,19 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 
+# Bullet is not Debian's arm64 build, whose multiply-adds are fused, but ours from the same
+# source without (scripts/build-bullet; the arm64 preset names its folder), so that the bodies
+# land on the same floats as on x86-64. Its bullet.pc is found first. The checks CMake compiles
+# read this file again in the same process, so they are given the folder too: otherwise they
+# would set the search path back.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES OSTWICK_BULLET_DIR)
+if(OSTWICK_BULLET_DIR)
+  if(NOT EXISTS "${OSTWICK_BULLET_DIR}/lib/pkgconfig/bullet.pc")
+    message(FATAL_ERROR "No Bullet built in ${OSTWICK_BULLET_DIR}: run "
+      "scripts/build-bullet ${OSTWICK_BULLET_DIR} cmake/aarch64-linux-gnu.cmake "
+      "(scripts/test-arm64 does)")
+  endif()
+  set(ENV{PKG_CONFIG_LIBDIR} "${OSTWICK_BULLET_DIR}/lib/pkgconfig:$ENV{PKG_CONFIG_LIBDIR}")
+endif()
+
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
