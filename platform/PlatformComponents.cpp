@@ -4,6 +4,7 @@
 #include "platform/audio/ClipVoice.h"
 #include "platform/kit/KitComponents.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/BakedLight.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -15,6 +16,7 @@ void registerPlatformComponentKinds() {
   ComponentKinds::add(kindOf<AudioSource>());
   ComponentKinds::add(kindOf<ClipVoice>());
   ComponentKinds::add(kindOf<Light>());
+  ComponentKinds::add(kindOf<BakedLight>());
   ComponentKinds::add(kindOf<MeshRenderer>());
   ComponentKinds::add(kindOf<Camera>());
   ComponentKinds::add(kindOf<Image>());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/render/BakedLight.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LampGlow.h"
 #include "platform/render/MeshRenderer.h"
@@ -105,9 +106,10 @@ void DrawPlan::findDrawables(const Scene& scene) {
   if (!drawablesFound_.changed(scene)) return;
   drawables_.clear();
   for (Component* c : scene.components()) {
-    Drawable d{c, dynamic_cast<const Light*>(c), nullptr};
+    Drawable d{c, dynamic_cast<const Light*>(c), nullptr, nullptr};
     if (!d.light) d.renderer = dynamic_cast<const MeshRenderer*>(c);
-    if (d.light || d.renderer) drawables_.push_back(d);
+    if (!d.light && !d.renderer) d.bake = dynamic_cast<const BakedLight*>(c);
+    if (d.light || d.renderer || d.bake) drawables_.push_back(d);
   }
 }
 
@@ -144,12 +146,23 @@ void DrawPlan::make(Scene& scene, const Mat4& viewProjection, Vec3 eye, TextureF
   // A frustum of no planes holds everything.
   const Frustum frustum = everything ? Frustum{} : Frustum::fromViewProjection(viewProjection);
   findDrawables(scene);
+  float bakedStrength[3] = {0, 0, 0};
+  findBake(bakedStrength);
   for (const Drawable& d : drawables_) {
     const Component* c = d.component;
-    if (!c->alive() || !c->activeAndEnabled()) continue;
+    if (!c->alive()) continue;
+    const int group = bake_.present && d.light ? d.light->bakedGroup : -1;
+    if (group >= 0 && group < 3) bakedStrength[group] += std::max(d.light->intensity, 0.0f);
+    if (!c->activeAndEnabled()) continue;
     if (const Light* light = d.light) {
       SceneLight l;
-      if (sceneLight(*light, l)) lights_.push_back(l);
+      if (!sceneLight(*light, l)) continue;
+      l.inBake = underBake(&light->object());
+      if (group >= 0 && group < 3) {
+        l.bakedGroup = group;
+        for (int k = 0; k < 3; ++k) bake_.colour[group][k] += l.colour[k];
+      }
+      lights_.push_back(l);
     } else if (const MeshRenderer* mr = d.renderer) {
       if (batches_.covers(*mr)) {
         ++stats_.batched;
@@ -173,6 +186,7 @@ void DrawPlan::make(Scene& scene, const Mat4& viewProjection, Vec3 eye, TextureF
       it.emissive = mr->emissive;
       it.glowTint = lampGlow(*mr);
       it.blended = !opaque(*mr, textures);
+      it.baked = underBake(&mr->object());
       addParts(it, mesh.data, world, frustum, eye);
     }
   }
@@ -187,6 +201,7 @@ void DrawPlan::make(Scene& scene, const Mat4& viewProjection, Vec3 eye, TextureF
     it.tilingU = it.tilingV = 1;  // the merged mesh has the tiling in its texture coordinates
     it.emissive = b.emissive;
     it.glowTint = {1, 1, 1, 1};  // merged in the vertex colours
+    it.baked = underBake(b.root.get());
     // A batch of one cell has only the batch's bounds to be culled by.
     const Affine world = b.root->worldMatrix();
     if (!frustum.overlaps(transformBounds(world, b.mesh.bounds))) {
@@ -195,18 +210,57 @@ void DrawPlan::make(Scene& scene, const Mat4& viewProjection, Vec3 eye, TextureF
     }
     addParts(it, b.mesh, world, frustum, eye);
   }
+  // Each group's colour: its lamps' live light over all the light baked for it, so a group
+  // with half its lamps off gives half its light.
+  for (int g = 0; g < 3; ++g)
+    for (int k = 0; k < 3; ++k)
+      bake_.colour[g][k] = bakedStrength[g] > 0 ? bake_.colour[g][k] / bakedStrength[g] : 0.0f;
   for (DrawItem& item : items_) prepare(item, textures);
   order();
 }
 
-void DrawPlan::chooseLights(const Bounds& where) {
+void DrawPlan::findBake(float (&sums)[3]) {
+  bake_ = {};
+  for (int g = 0; g < 3; ++g) sums[g] = 0;
+  for (const Drawable& d : drawables_) {
+    const BakedLight* b = d.bake;
+    if (!b || !b->alive() || !b->activeAndEnabled() || !b->volume.present()) continue;
+    const Vec3 size = b->size;
+    if (!(size.x > 0 && size.y > 0 && size.z > 0) || b->layers < 1) continue;
+    bake_.present = true;
+    bake_.source = b;
+    bake_.root = &b->object();
+    // World to the object's space, then to the volume's unit cube: u from x, v from z, w from y.
+    const Affine toLocal = b->object().worldMatrix().inverse();
+    const int axis[3] = {0, 2, 1};
+    const float lo[3] = {b->origin.x, b->origin.y, b->origin.z};
+    const float extent[3] = {size.x, size.y, size.z};
+    for (int r = 0; r < 3; ++r) {
+      const int a = axis[r];
+      const float t[3] = {toLocal.t.x, toLocal.t.y, toLocal.t.z};
+      for (int c = 0; c < 3; ++c) bake_.fromWorld[r][c] = toLocal.m[a][c] / extent[a];
+      bake_.fromWorld[r][3] = (t[a] - lo[a]) / extent[a];
+    }
+    return;
+  }
+}
+
+bool DrawPlan::underBake(const SceneObject* o) const {
+  if (!bake_.present) return false;
+  for (; o; o = o->parent())
+    if (o == bake_.root) return true;
+  return false;
+}
+
+void DrawPlan::chooseLights(const Bounds& where, bool baked) {
   chosen_.clear();
   vertexLights_.clear();
   scores_.clear();
   candidates_.clear();
   for (int i = 0; i < static_cast<int>(lights_.size()); ++i) {
     const SceneLight& l = lights_[static_cast<std::size_t>(i)];
-    float score = l.strength * 1e3f;  // directional lights reach everything
+    if (baked && l.bakedGroup >= 0) continue;  // the bake holds its light here
+    float score = l.strength * 1e3f;           // directional lights reach everything
     if (l.positional()) {
       float d = distanceToBounds(l.where, where);
       if (d >= l.range) continue;
@@ -225,7 +279,10 @@ void DrawPlan::chooseLights(const Bounds& where) {
   const std::size_t limit = static_cast<std::size_t>(std::clamp(maxLightsPerDraw, 0, kPixelLights));
   for (int r : rank) {
     int light = candidates_[static_cast<std::size_t>(r)];
-    if (chosen_.size() < limit) {
+    // What the bake covers takes light from elsewhere (a passing train's lamps) per vertex only:
+    // a soft spill, where a part lit per pixel would pay for the bake and the lamp at once.
+    const bool pixel = !baked || lights_[static_cast<std::size_t>(light)].inBake;
+    if (pixel && chosen_.size() < limit) {
       chosen_.push_back(light);
     } else if (vertexLights_.size() < static_cast<std::size_t>(kVertexLights) &&
                lights_[static_cast<std::size_t>(light)].kind == LightKind::Point) {
@@ -235,10 +292,12 @@ void DrawPlan::chooseLights(const Bounds& where) {
 }
 
 void DrawPlan::prepare(DrawItem& item, TextureFacts& textures) {
-  chooseLights(item.world);
+  chooseLights(item.world, item.baked);
   std::fill(std::begin(item.pixelLights), std::end(item.pixelLights), std::int16_t{-1});
   std::fill(std::begin(item.vertexLights), std::end(item.vertexLights), std::int16_t{-1});
   SceneVariant variant;
+  variant.baked = item.baked;
+  variant.pixelLit = !chosen_.empty();
   for (std::size_t k = 0; k < chosen_.size(); ++k) {
     item.pixelLights[k] = static_cast<std::int16_t>(chosen_[k]);
     variant.anyLight =

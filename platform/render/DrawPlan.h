@@ -16,8 +16,9 @@
 #include "platform/scene/Scene.h"
 
 namespace ow {
+class BakedLight;
 class MeshRenderer;
-}
+}  // namespace ow
 
 namespace ow::render {
 
@@ -30,7 +31,20 @@ struct SceneLight {
   float range;
   float strength;
   LightKind kind;
+  int bakedGroup = -1;  // its light on what the bake covers is the bake's (0 to 2), or -1
+  bool inBake = false;  // it belongs to what the bake covers (it does not travel with a train)
   bool positional() const { return kind != LightKind::Directional; }
+};
+
+// The scene's baked light as the shaders take it: where a world point lies in the volume
+// (u along the object's x, v along its z, w along its y, 0 to 1 over the volume), and the live
+// colour each group's light is multiplied by.
+struct SceneBake {
+  bool present = false;
+  const BakedLight* source = nullptr;
+  const SceneObject* root = nullptr;  // lit by the bake, with everything under it
+  float fromWorld[3][4] = {};         // rows: u, v, w = row . (x, y, z, 1)
+  float colour[3][3] = {};            // per group: the mean live colour times intensity
 };
 
 // The light a scene's Light component gives, or nothing when it gives none (black, or of no
@@ -88,6 +102,7 @@ struct DrawItem {
   float sortKey = 0;
   bool blended = false;
   bool mirrored = false;
+  bool baked = false;  // lit by the scene's bake in place of its baked lamps
   // The lights, as indices into the plan's lights (-1 for none).
   std::int16_t pixelLights[kPixelLights];
   std::int16_t vertexLights[kVertexLights];
@@ -103,6 +118,7 @@ class DrawPlan {
             bool everything = false);
 
   const std::vector<SceneLight>& lights() const { return lights_; }
+  const SceneBake& bake() const { return bake_; }
   const std::vector<DrawItem>& items() const { return items_; }
   const MeshLibrary& meshes() const { return meshes_; }
   Batches& batches() { return batches_; }
@@ -130,17 +146,21 @@ class DrawPlan {
     Component* component;
     const Light* light;
     const MeshRenderer* renderer;
+    const BakedLight* bake;
   };
+  void findBake(float (&sums)[3]);
+  bool underBake(const SceneObject* o) const;
   void findDrawables(const Scene& scene);
   bool opaque(const MeshRenderer& mr, TextureFacts& textures) const;
   void addParts(DrawItem item, const MeshData& mesh, const Affine& world, const Frustum& frustum, Vec3 eye);
-  void chooseLights(const Bounds& where);
+  void chooseLights(const Bounds& where, bool baked);
   void prepare(DrawItem& item, TextureFacts& textures);
   void order();
 
   MeshLibrary meshes_;
   Batches batches_;
   std::vector<SceneLight> lights_;
+  SceneBake bake_;
   std::vector<DrawItem> items_;
   std::vector<Drawable> drawables_;
   ComponentsWatch drawablesFound_;

@@ -16,7 +16,8 @@ class Light : public DataComponent {
         .field("intensity", &Light::intensity)
         .field("range", &Light::range)
         .field("type", &Light::type, kTypes)
-        .field("spotAngle", &Light::spotAngle);
+        .field("spotAngle", &Light::spotAngle)
+        .field("bakedGroup", &Light::bakedGroup);
   }
   Rgba colour{1, 1, 1, 1};
   float intensity = 1;
@@ -24,6 +25,10 @@ class Light : public DataComponent {
   static constexpr std::string_view kTypes[] = {"point", "spot", "directional"};
   std::string type = "point";
   float spotAngle = 60;  // a spot light's cone, edge to edge, in degrees
+  // The channel of the scene's baked light (BakedLight) that holds this lamp's light on what
+  // the bake covers, 0 to 2; -1 for a light worked out live everywhere. A baked lamp's place,
+  // range and strength are baked; its colour, and whether it is on, stay live.
+  int bakedGroup = -1;
 
   // The kind `type` names; a name it does not know is a point light.
   LightKind kind() const {

@@ -18,7 +18,11 @@ inline constexpr int kFirstFlush = 4;
 struct SceneVariant {
   bool emissionMap = false;  // a second texture read, for materials that glow by a map
   bool anyLight = false;     // spots and directional lights too, not only plain point lights
-  int key() const { return (emissionMap ? 1 : 0) + (anyLight ? 2 : 0); }
+  bool baked = false;        // lit by the scene's baked light
+  bool pixelLit = false;     // some light is worked out per pixel (without, the loop is left out)
+  int key() const {
+    return (emissionMap ? 1 : 0) + (anyLight ? 2 : 0) + (baked ? 4 : 0) + (pixelLit ? 8 : 0);
+  }
 };
 
 }  // namespace ow::render

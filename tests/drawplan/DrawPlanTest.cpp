@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "platform/render/BakedLight.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawPlan.h"
 #include "platform/render/MeshRenderer.h"
@@ -209,6 +210,84 @@ TEST_F(DrawPlanTest, EachPartTakesTheStrongestLightsThatReachIt) {
     EXPECT_EQ(vertex, c.vertex) << c.maxLights;
     EXPECT_EQ(item.variant.anyLight, c.anyLight) << c.maxLights;
   }
+}
+
+// A station with a bake: two lamps of group 0 and one of group 1 baked, a live light of its
+// own, and a train's lamp; a part of the station and a part of the train under them.
+TEST_F(DrawPlanTest, TheBakeLightsWhatItCoversInTheLiveColoursOfItsLamps) {
+  SceneObject& station = h.object("Station");
+  station.setPosition({0, 0, 2});
+  BakedLight& bake = station.add<BakedLight>();
+  bake.volume = h.rt->resources().texture("Image/light_volume");
+  bake.origin = {-4, -1, 0};
+  bake.size = {8, 4, 10};
+  bake.layers = 4;
+  SceneObject& train = h.object("Train");
+  thing("Floor", {0, 0, 5}, nullptr, &station);
+  thing("Car", {0, 0, 6}, nullptr, &train);
+  Light* baked[3];
+  for (int i = 0; i < 3; ++i) {
+    baked[i] = &lamp("Lamp" + std::to_string(i), {static_cast<float>(i), 1, 5}, 2);
+    baked[i]->bakedGroup = i < 2 ? 0 : 1;
+    baked[i]->object().setParent(&station, true);
+  }
+  Light& glow = lamp("Glow", {0, 1, 5.5f}, 0.5f);
+  glow.object().setParent(&station, true);
+  lamp("TrainLamp", {0, 1, 6}, 1).object().setParent(&train, true);
+  auto lightsOf = [&](const std::int16_t* slots, int n) {
+    std::vector<std::string> names;
+    for (int k = 0; k < n; ++k)
+      if (slots[k] >= 0) {
+        const Vec3 at = plan.lights()[static_cast<std::size_t>(slots[k])].where;
+        names.push_back(at.z == 6 ? "train" : at.z == 5.5f ? "glow" : "lamp");
+      }
+    return names;
+  };
+  make();
+  ASSERT_TRUE(plan.bake().present);
+  // World to the volume: u from x, v from z, w from y, over the station's own place.
+  const auto& m = plan.bake().fromWorld;
+  auto at = [&](int row, Vec3 p) { return m[row][0] * p.x + m[row][1] * p.y + m[row][2] * p.z + m[row][3]; };
+  EXPECT_FLOAT_EQ(at(0, {-4, -1, 2}), 0);
+  EXPECT_FLOAT_EQ(at(1, {4, 3, 12}), 1);
+  EXPECT_FLOAT_EQ(at(2, {0, 1, 7}), 0.5f);
+  const DrawItem& floor = itemAt(5);
+  const DrawItem& car = itemAt(6);
+  EXPECT_TRUE(floor.variant.baked);
+  EXPECT_FALSE(car.variant.baked);
+  // The station takes its own glow per pixel and the train's lamp per vertex, never the baked
+  // lamps; the train takes every lamp live.
+  EXPECT_EQ(lightsOf(floor.pixelLights, render::kPixelLights), std::vector<std::string>{"glow"});
+  EXPECT_EQ(lightsOf(floor.vertexLights, render::kVertexLights), std::vector<std::string>{"train"});
+  EXPECT_EQ(lightsOf(car.pixelLights, render::kPixelLights).size() +
+                lightsOf(car.vertexLights, render::kVertexLights).size(),
+            5u);
+  // Each group's colour follows its lamps: white, then one of group 0 off, then group 1 red.
+  struct Case {
+    bool lamp0On;
+    Rgba group1;
+    float colour0[3], colour1[3];
+  };
+  const Case cases[] = {
+      {true, {1, 1, 1, 1}, {2, 2, 2}, {2, 2, 2}},
+      {false, {1, 1, 1, 1}, {1, 1, 1}, {2, 2, 2}},
+      {true, {0.5f, 0, 0, 1}, {2, 2, 2}, {1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    baked[0]->object().setActive(c.lamp0On);
+    baked[2]->colour = c.group1;
+    make();
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_FLOAT_EQ(plan.bake().colour[0][k], c.colour0[k] / 2) << c.lamp0On;
+      EXPECT_FLOAT_EQ(plan.bake().colour[1][k], c.colour1[k] / 2) << c.lamp0On;
+      EXPECT_FLOAT_EQ(plan.bake().colour[2][k], 0);
+    }
+  }
+  // With its bake switched off the station is lit live again.
+  bake.enabled = false;
+  make();
+  EXPECT_FALSE(plan.bake().present);
+  EXPECT_FALSE(itemAt(5).variant.baked);
 }
 
 TEST_F(DrawPlanTest, OpaqueGoNearToFarThenBlendedFarToNear) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "platform/render/BakedLight.h"
 #include "platform/render/Image.h"
 #include "platform/render/gl/ColourTarget.h"
 #include "platform/scene/Runtime.h"
@@ -57,6 +58,7 @@ Renderer::~Renderer() {
     if (v.colour) glDeleteTextures(1, &v.colour);
   }
   if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  if (bakeVolume_.id) glDeleteTextures(1, &bakeVolume_.id);
 }
 
 Renderer::Program& Renderer::program(const SceneVariant& v) {
@@ -74,9 +76,13 @@ Renderer::Program& Renderer::program(const SceneVariant& v) {
   p.ambient = at("uAmbient");
   p.fogColour = at("uFogColour");
   p.screen = at("uScreen");
+  p.bake = at("uBake");
+  p.bakeColour = at("uBakeColour");
+  p.bakeLayers = at("uBakeLayers");
   glUseProgram(p.id);
   glUniform1i(at("uMainTex"), 0);
   if (GLint e = at("uEmissionMap"); e >= 0) glUniform1i(e, 1);
+  if (GLint b = at("uLightVolume"); b >= 0) glUniform1i(b, 2);
   return programs_.emplace(key, p).first->second;
 }
 
@@ -93,6 +99,68 @@ void Renderer::setFrameUniforms(Program& p) {
               look.fogColour.z * look.fogColour.z);
   glUniform4f(p.screen, 1.0f / static_cast<float>(v.width), 1.0f / static_cast<float>(v.height),
               look.vignette, 0);
+  if (p.bake >= 0) {
+    const render::SceneBake& b = plan.bake();
+    glUniform4fv(p.bake, 3, &b.fromWorld[0][0]);
+    float colour[3][3];
+    for (int g = 0; g < 3; ++g)
+      for (int k = 0; k < 3; ++k) colour[g][k] = b.colour[g][k] * kBakedLightScale;
+    glUniform3fv(p.bakeColour, 3, &colour[0][0]);
+    const float layers = static_cast<float>(std::max(bakeVolume_.layers, 1));
+    glUniform3f(p.bakeLayers, layers, 1.0f / layers,
+                0.5f / static_cast<float>(std::max(bakeVolume_.rows, 1)));
+  }
+}
+
+void Renderer::prepareBake(DebugLog* log) {
+  const render::SceneBake& bake = plan.bake();
+  if (!bake.present) return;
+  const BakedLight& b = *bake.source;
+  if (bakeVolume_.id && bakeVolume_.source.get() == b.volume.get() && bakeVolume_.asked == b.layers) return;
+  if (bakeVolume_.id) glDeleteTextures(1, &bakeVolume_.id);
+  bakeVolume_ = {};
+  bakeVolume_.source = b.volume;
+  bakeVolume_.asked = b.layers;
+  const Texture& t = *b.volume;
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> pixels;
+  std::string error;
+  bool ok = false;
+  if (t.pixelsLoaded) {
+    w = t.width;
+    h = t.height;
+    pixels = t.rgba;
+    ok = w > 0 && h > 0 && pixels.size() >= static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    if (!ok) error = "the baked light's picture holds no pixels";
+  } else if (t.placeholder || t.file.empty()) {
+    error = "there is no picture \"" + t.path() + "\" for the baked light";
+  } else {
+    ok = decodeImage(t.file, w, h, pixels, error);
+  }
+  if (ok && h % b.layers != 0) {
+    ok = false;
+    error = "the baked light's picture is " + std::to_string(h) + " rows, not " + std::to_string(b.layers) +
+            " layers of the same height";
+  }
+  if (!ok) {
+    // Lit evenly instead, dimly, so the place still shows.
+    if (log) log->warning(error + "; the baked light is even");
+    w = h = 1;
+    pixels = {72, 72, 72, 255};
+  }
+  bakeVolume_.layers = ok ? b.layers : 1;
+  bakeVolume_.rows = h / bakeVolume_.layers;
+  glGenTextures(1, &bakeVolume_.id);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, bakeVolume_.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+    glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
+  glActiveTexture(GL_TEXTURE0);
+  bakeVolume_.bytes = pixels.size();
 }
 
 void Renderer::ensureSceneTarget(int width, int height, int targets) {
@@ -151,6 +219,7 @@ void Renderer::collect(Scene& scene, bool everything) {
   textures_.prefetch(prefetch_, log);
   CachedTextures facts(textures_, log);
   plan.make(scene, view_.viewProjection, view_.eye, facts, everything);
+  prepareBake(log);
   uploadBatches();
   const auto& items = plan.items();
   programOf_.resize(items.size());
@@ -241,6 +310,11 @@ void Renderer::drawItems() {
   glCullFace(GL_BACK);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  if (plan.bake().present) {
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, bakeVolume_.id);
+    glActiveTexture(GL_TEXTURE0);
+  }
   bool blending = false;
   int drawn = 0;
   const auto& items = plan.items();

@@ -74,12 +74,13 @@ class Renderer {
   render::DrawPlan plan;
   Look look;
   const RenderStats& stats() const { return stats_; }
-  std::size_t textureBytes() const { return textures_.bytes(); }
+  std::size_t textureBytes() const { return textures_.bytes() + bakeVolume_.bytes; }
 
  private:
   struct Program {
     GLuint id = 0;
-    GLint draw, viewProjection, cameraPosition, fogDensity, ambient, fogColour, screen;
+    GLint draw, viewProjection, cameraPosition, fogDensity, ambient, fogColour, screen, bake, bakeColour,
+        bakeLayers;
     int key = 0;
     std::uint64_t frame = 0;  // the frame its per-frame uniforms were last set for
   };
@@ -113,7 +114,17 @@ class Renderer {
   void drawItem(const render::DrawItem& item, Program& p, const Program*& bound, GLuint (&textures)[2]);
   void drawOverlays(int width, int height);
   void scaleUp(ViewTarget& view, GLuint framebuffer, int width, int height, GLint filter);
+  // The GL volume of the plan's bake, made when the bake's picture changes.
+  void prepareBake(DebugLog* log);
 
+  // The baked light volume, and the picture it was made from.
+  struct BakeVolume {
+    GLuint id = 0;
+    Ref<Texture> source;
+    int asked = 0;             // the layers the bake asked for
+    int layers = 0, rows = 0;  // as made: layers of rows each
+    std::size_t bytes = 0;
+  } bakeVolume_;
   std::map<int, Program> programs_;  // by variant, made on first use
   FrameView view_;
   std::uint64_t frameCount_ = 0;

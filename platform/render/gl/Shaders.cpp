@@ -73,6 +73,8 @@ std::string variantDefines(const SceneVariant& v) {
                   std::to_string(kVertexLights) + "\n";
   if (v.emissionMap) s += "#define EMISSION_MAP 1\n";
   if (v.anyLight) s += "#define ANY_LIGHT 1\n";
+  if (v.baked) s += "#define BAKED 1\n";
+  if (v.pixelLit) s += "#define PIXEL_LIT 1\n";
   const std::pair<const char*, int> slots[] = {
       {"MODEL", DrawSlots::kModel},
       {"NORMAL", DrawSlots::kNormal},
@@ -92,24 +94,31 @@ std::string variantDefines(const SceneVariant& v) {
   return s;
 }
 
-// What the vertex stage hands the fragment stage, declared alike on both sides.
+// What the vertex stage hands the fragment stage, declared alike on both sides. Each value
+// interpolated costs a software rasteriser work at every pixel, so a part lit by no per-pixel
+// light takes only what it uses.
 std::string stageInterface(const std::string& io) {
   const std::string flat = "flat " + io;
-  return io +
+  return "#ifdef PIXEL_LIT\n" + io +
          " vec4 vWorld;  // xyz the place, w the share of the surface's own colour left after the fog\n" +
-         io + " vec3 vNormal;\n" + io + " vec2 vUv;\n" + io +
-         " vec3 vLight;  // light from the per-vertex lamps\n" + flat +
-         " vec4 vColour;  // one colour per part, so the same at a triangle's corners\n" + flat +
-         " vec4 vTint;\n" + flat + " vec3 vEmission;\n" + flat + " vec3 vGlow;\n" + flat +
-         " vec4 vLightPosition[PIXEL_LIGHTS];\n" + flat + " vec4 vLightColour[PIXEL_LIGHTS];\n" +
-         "#ifdef ANY_LIGHT\n" + flat + " vec4 vLightSpot[PIXEL_LIGHTS];\n#endif\n";
+         io + " vec3 vNormal;\n" + flat + " vec4 vLightPosition[PIXEL_LIGHTS];\n" + flat +
+         " vec4 vLightColour[PIXEL_LIGHTS];\n" + "#ifdef ANY_LIGHT\n" + flat +
+         " vec4 vLightSpot[PIXEL_LIGHTS];\n#endif\n#define FOG vWorld.w\n#else\n" + io +
+         " float vFog;\n#define FOG vFog\n#endif\n" + io + " vec2 vUv;\n" + io +
+         " vec3 vLight;  // light from the per-vertex lamps (and the part's glow, without a glow map)\n" +
+         flat + " vec4 vBase;  // rgb the part's colour times its tint, a the share of the texture in it\n" +
+         flat + " float vAlpha;\n" + flat + " vec3 vEmission;\n" + "#ifdef EMISSION_MAP\n" + flat +
+         " vec3 vGlow;\n#endif\n#ifdef BAKED\n" + io +
+         " vec4 vBake;  // xyz where in the baked light volume, w how much of its light falls on the face\n"
+         "#endif\n";
 }
 
 }  // namespace
 
 // Everything that differs from one draw to the next is a vertex shader uniform, handed to the
 // fragment shader as flat values: a software rasteriser keeps a copy of the fragment stage's
-// state for every change of it, but takes new vertex stage values almost for free.
+// state for every change of it, but takes new vertex stage values almost for free. What is the
+// same over a part is worked out here once.
 // Fog is worked out per vertex: large surfaces are drawn in parts of a few metres, over which
 // the exponential is close enough to a straight line.
 std::string sceneVertexSource(const SceneVariant& v) {
@@ -122,6 +131,9 @@ uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform float uFogDensity;  // per metre
 uniform vec4 uDraw[DRAW_VECTORS];
+#ifdef BAKED
+uniform vec4 uBake[3];  // world to the volume's unit cube, row by row
+#endif
 )" + stageInterface("out") +
          R"(void main() {
   mat4 model = mat4(uDraw[MODEL], uDraw[MODEL + 1], uDraw[MODEL + 2], uDraw[MODEL + 3]);
@@ -129,12 +141,13 @@ uniform vec4 uDraw[DRAW_VECTORS];
   vec4 world = model * vec4(aPosition, 1.0);
   vec3 n = normalMatrix * aNormal;
   n *= inversesqrt(max(dot(n, n), 1e-12));
-  vNormal = n;
   vUv = aUv * uDraw[TILING].xy;
-  vColour = aColour;
-  vTint = uDraw[TINT];
-  vEmission = uDraw[EMISSION].rgb;
-  vGlow = uDraw[GLOW].rgb;
+  vBase = vec4(aColour.rgb * uDraw[TINT].rgb, aColour.a);
+  vAlpha = uDraw[TINT].a;
+  float fog = exp(-uFogDensity * length(world.xyz - uCameraPosition));
+#ifdef PIXEL_LIT
+  vNormal = n;
+  vWorld = vec4(world.xyz, fog);
   for (int i = 0; i < PIXEL_LIGHTS; ++i) {
     vLightPosition[i] = uDraw[LIGHT_POSITION + i];
     vLightColour[i] = uDraw[LIGHT_COLOUR + i];
@@ -142,7 +155,14 @@ uniform vec4 uDraw[DRAW_VECTORS];
     vLightSpot[i] = uDraw[LIGHT_SPOT + i];
 #endif
   }
-  vWorld = vec4(world.xyz, exp(-uFogDensity * length(world.xyz - uCameraPosition)));
+#else
+  vFog = fog;
+#endif
+#ifdef BAKED
+  // The baked light falls from above: what faces up takes the most of it.
+  vec4 w1 = vec4(world.xyz, 1.0);
+  vBake = vec4(dot(uBake[0], w1), dot(uBake[1], w1), dot(uBake[2], w1), 0.75 + 0.25 * n.y);
+#endif
   vec3 light = vec3(0.0);
   for (int i = 0; i < VERTEX_LIGHTS; ++i) {
     vec3 l = uDraw[VERTEX_LIGHT_POSITION + i].xyz - world.xyz;
@@ -152,7 +172,15 @@ uniform vec4 uDraw[DRAW_VECTORS];
     float k = max(dot(n, l) * inversesqrt(d2) * 0.85 + 0.15, 0.0) * clamp(5.0 - 5.0 * x2, 0.0, 1.0) / (1.0 + 25.0 * x2);
     light += lc.rgb * k;
   }
+#ifdef EMISSION_MAP
   vLight = light;
+  vEmission = uDraw[EMISSION].rgb;
+  vGlow = uDraw[GLOW].rgb;
+#else
+  // Glow lights the surface's own colour; the emission colour shows in the part's colour.
+  vLight = light + uDraw[GLOW].rgb;
+  vEmission = uDraw[EMISSION].rgb * aColour.rgb;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
@@ -168,6 +196,11 @@ std::string sceneFragmentSource(const SceneVariant& v) {
 #ifdef EMISSION_MAP
 uniform sampler2D uEmissionMap;
 #endif
+#ifdef BAKED
+uniform sampler2D uLightVolume;  // the layers one above the other
+uniform vec3 uBakeColour[3];  // each lamp group's live colour, times the scale the bake is stored at
+uniform vec3 uBakeLayers;     // x layers, y 1 / layers, z half a row of a layer (in the layer's heights)
+#endif
 uniform vec3 uAmbient;
 uniform vec3 uFogColour;
 uniform vec4 uScreen;        // xy 1 / framebuffer size, z vignette strength
@@ -175,11 +208,25 @@ out vec4 fragColour;
 
 void main() {
   vec4 texel = texture(uMainTex, vUv);
-  vec3 base = vColour.rgb * mix(vec3(1.0), texel.rgb, vColour.a) * vTint.rgb;
-  float alpha = mix(1.0, texel.a, vColour.a) * vTint.a;
+  vec3 base = vBase.rgb * mix(vec3(1.0), texel.rgb, vBase.a);
+  float alpha = mix(1.0, texel.a, vBase.a) * vAlpha;
   vec3 albedo = base * base;
-  vec3 n = vNormal;
+#ifdef BAKED
+  // The lamps' baked light, group by group, in their live colours; corners and the undersides
+  // of things get less of it, and less of the ambient light.
+  // The nearest layer only: a plain picture read costs a software rasteriser far less than a
+  // volume's, and floors and ceilings lie on a layer.
+  float layer = floor(clamp(vBake.z * uBakeLayers.x, 0.5, uBakeLayers.x - 0.5));
+  float row = clamp(vBake.y, uBakeLayers.z, 1.0 - uBakeLayers.z);
+  vec4 bake = texture(uLightVolume, vec2(vBake.x, (row + layer) * uBakeLayers.y));
+  vec3 lamps = (bake.r * bake.r) * uBakeColour[0] + (bake.g * bake.g) * uBakeColour[1] +
+               (bake.b * bake.b) * uBakeColour[2];
+  vec3 light = uAmbient * bake.a + vLight + lamps * (vBake.w * (0.4 + 0.6 * bake.a));
+#else
   vec3 light = uAmbient + vLight;
+#endif
+#ifdef PIXEL_LIT
+  vec3 n = vNormal;
   for (int i = 0; i < PIXEL_LIGHTS; ++i) {
     vec4 lp = vLightPosition[i];
     vec4 lc = vLightColour[i];
@@ -200,14 +247,15 @@ void main() {
 #endif
     light += lc.rgb * k;
   }
+#endif
   vec3 colour = albedo * light;
 #ifdef EMISSION_MAP
-  vec3 glow = texture(uEmissionMap, vUv).rgb * vTint.rgb * vColour.rgb;
+  vec3 glow = texture(uEmissionMap, vUv).rgb * vBase.rgb;
   colour += glow * glow * (vEmission + vGlow);
 #else
-  colour += vEmission * vColour.rgb + albedo * vGlow;
+  colour += vEmission;
 #endif
-  colour = mix(uFogColour, colour, vWorld.w);
+  colour = mix(uFogColour, colour, FOG);
   // Soft shoulder instead of a hard clip, then back from squared light, a cold grade.
   colour = colour / (1.0 + 0.25 * colour);
   vec3 graded = sqrt(colour) * vec3(0.93, 1.0, 0.97) + vec3(0.0, 0.004, 0.008);
