@@ -118,8 +118,11 @@ def collider(shape="box", size=(1, 1, 1), trigger=False, centre=None, radius=Non
     return {"kind": "Collider", "fields": f}
 
 
-def light(colour=(1, 1, 1, 1), intensity=1.0, rng=12.0, kind="point"):
-    return {"kind": "Light", "fields": {"colour": list(colour), "intensity": intensity, "range": rng, "type": kind}}
+def light(colour=(1, 1, 1, 1), intensity=1.0, rng=12.0, kind="point", baked_group=None):
+    f = {"colour": list(colour), "intensity": intensity, "range": rng, "type": kind}
+    if baked_group is not None:
+        f["bakedGroup"] = baked_group
+    return {"kind": "Light", "fields": f}
 
 
 def audio(clip=None, spatial=True, loop=False, volume=1.0, caption=None, rng=None, on_startup=False):
@@ -210,7 +213,7 @@ def contact_shadows(s):
         patch(f"Train{n}", (0, -1.5 + lift, 78.0), (3.6, 24.6), wide=True)
 
 
-def build():
+def build(lights_file):
     s = Scene()
     # Materials: surfaces, the shared train livery, posters, signs, figures.
     s.material("floorMat", "Image/floor_tiles")
@@ -385,12 +388,14 @@ def build():
               "ExitLights": [(10, 2.2, 47), (10, 2.2, 53)],
               "UnderwayLights": [(10, -1.2, 80), (10, -1.2, 87)]}
     light_ids = {}
-    for group, spots in lights.items():
+    # Their light on the station is baked (one channel a group) and takes their live colour.
+    for baked_group, (group, spots) in enumerate(lights.items()):
         light_ids[group] = s.obj(group, station, (0, 0, 0), world=False)
         for i, p in enumerate(spots):
             # Each lamp hums where it hangs, heard in the pool of its light; switched off, it is silent.
             lamp = s.obj(f"{group}Lamp{i}", group, p, world=True, tag="Light",
-                         components=[light((1, 0.96, 0.88, 1), 1.2 if group == "PlatformLights" else 0.9, 11.0),
+                         components=[light((1, 0.96, 0.88, 1), 1.2 if group == "PlatformLights" else 0.9, 11.0,
+                                           baked_group=baked_group),
                                      ambience("Audio/hum", 0.05, 7.0)])
             s.obj(f"{group}Fixture{i}", lamp, (0, 0.15, 0), components=[mesh("box", "lampMat", (1.2, 0.06, 0.2),
                                                                                 emissive=1.0)])
@@ -713,11 +718,85 @@ def build():
     for name, label in [("StartButton", "Start"), ("TitleSettingsButton", "Settings"), ("TitleQuitButton", "Quit")]:
         s.obj(name, "TitleScreen", (0, 0, 0), components=[{"kind": "Button", "fields": {"label": label}}])
     contact_shadows(s)
+    baked_light(s, lights_file)
     return s
+
+
+# The volume the station's lamp light is baked into, in world coordinates with the station at
+# rest: the hall from tunnel wall to tunnel wall, underway to ceiling, exit to the north end. Cells
+# of 0.3 m, the floor's top on a layer of cell centres, so floors take no light from below.
+BAKE_LO = (-2.5, FLOOR - 5 * 0.3 - 0.15, 34.0)
+BAKE_CELLS = (92, 21, 234)
+BAKE_CELL = 0.3
+
+
+def baked_light(s, lights_file):
+    """Gives the station its baked light: the description the asset generator bakes (the lamps
+    that carry a baked group, the still boxes that shade them) and the component that tells the
+    renderer where the volume lies. Everything in the station's own space."""
+    objs = {o["id"]: o for o in s.objects}
+    # What the scenario shows, hides or turns casts no baked shadow.
+    changing = {"zombie", "baby", "ghost", "door", "timeSign1", "timeSign2", "timeSign3", "timeSign4",
+                "abnomal3", "exit", "poorMan"}
+
+    def station_part(oid):
+        while oid in objs:
+            if oid in changing or objs[oid].get("active") is False:
+                return False
+            if objs[oid].get("parent") == "Station":
+                return True
+            oid = objs[oid].get("parent")
+        return False
+
+    sx, sy, sz = STATION_AT
+    local = lambda p: (p[0] - sx, p[1] - sy, p[2] - sz)
+    lines = ["# The station's lamps and the boxes that shade them, in the station's own space:",
+             "# written by tools/scenegen/make_scene.py, baked by ostwick_assetgen into Image/light_volume."]
+    extent = tuple(n * BAKE_CELL for n in BAKE_CELLS)
+    lo = local(BAKE_LO)
+    lines.append("volume " + " ".join(f"{v:g}" for v in (*[round(v, 4) for v in lo], *[round(v, 4) for v in extent],
+                                                           *BAKE_CELLS)))
+    for o in s.objects:
+        for c in o.get("components", []):
+            f = c["fields"] if c["kind"] == "Light" else {}
+            if "bakedGroup" in f:
+                at = local(s.world_of(o["id"]))
+                lines.append("lamp {} {:g} {:g} {:g} {:g} {:g} 1.2".format(f["bakedGroup"], *[round(v, 4) for v in at],
+                                                                             f["intensity"], f["range"]))
+    for o in s.objects:
+        if not station_part(o["id"]):
+            continue
+        yaw = o.get("rotation", (0, 0, 0))
+        if yaw[0] or yaw[2] or yaw[1] % 90 or any(v != 1 for v in o.get("scale", (1, 1, 1))):
+            continue
+        comps = o.get("components", [])
+        mr = next((c["fields"] for c in comps if c["kind"] == "MeshRenderer"), None)
+        solid = next((c["fields"] for c in comps if c["kind"] == "Collider" and not c["fields"].get("trigger")
+                      and c["fields"].get("shape") == "box"), None)
+        if mr and mr.get("shape") == "box" and not mr.get("emissive") and o.get("parent") == "Station":
+            size, centre = mr["size"], mr.get("centre", (0, 0, 0))
+        elif solid and not mr:
+            size, centre = solid["size"], solid.get("centre", (0, 0, 0))
+        else:
+            continue
+        if yaw[1] % 180:
+            size = (size[2], size[1], size[0])
+            centre = (centre[2], centre[1], centre[0])
+        at = local(s.world_of(o["id"]))
+        c = (at[0] + centre[0], at[1] + centre[1], at[2] + centre[2])
+        box = [c[k] - size[k] / 2 for k in range(3)] + [c[k] + size[k] / 2 for k in range(3)]
+        lines.append("box " + " ".join(f"{round(v, 4):g}" for v in box))
+    with open(lights_file, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    objs["Station"]["components"].append({"kind": "BakedLight", "fields": {
+        "volume": "Image/light_volume", "origin": [round(v, 4) for v in lo], "size": [round(v, 4) for v in extent],
+        "layers": BAKE_CELLS[1]}})
 
 
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.join(here, "..", "..", "assets", "scenes", "Ostwick.json")
-    build().dump(os.path.normpath(out))
-    print("wrote", os.path.normpath(out))
+    out = os.path.normpath(os.path.join(here, "..", "..", "assets", "scenes", "Ostwick.json"))
+    lights = os.path.splitext(out)[0] + ".lights"
+    build(lights).dump(out)
+    print("wrote", out)
+    print("wrote", lights)

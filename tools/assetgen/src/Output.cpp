@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "LightBake.h"
 #include "MeshTable.h"
 #include "PngEncode.h"
 #include "SoundTable.h"
@@ -37,6 +38,13 @@ Asset makeSound(const SoundEntry& entry) {
 
 Asset makeMesh(const MeshEntry& entry) {
   return {"Mesh/" + std::string(entry.name) + ".mesh", ow::render::encodeMesh(entry.build())};
+}
+
+Asset makeLightVolume(const fs::path& description) {
+  std::ifstream in(description, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + description.string());
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return {"Image/light_volume.png", encodePng(bakeLightVolume(parseLightScene(text)), 4)};
 }
 
 std::string describe(const fs::path& p, const std::string& what) {
@@ -115,16 +123,20 @@ bool writeIfChanged(const fs::path& file, const std::vector<std::uint8_t>& bytes
 }
 
 int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) {
-  if (argc != 2 || std::string(argv[1]).empty() || argv[1][0] == '-') {
-    err << "usage: ostwick_assetgen OUTDIR\n"
+  auto plain = [&](int i) { return std::string(argv[i]).empty() || argv[i][0] == '-'; };
+  if (argc < 2 || argc > 3 || plain(1) || (argc == 3 && plain(2))) {
+    err << "usage: ostwick_assetgen OUTDIR [LIGHTS]\n"
            "  writes OUTDIR/Image/<name>.png, OUTDIR/Audio/<name>.wav and OUTDIR/Mesh/<name>.mesh;\n"
-           "  files already holding the right bytes are left alone\n";
+           "  with LIGHTS (the station's light description) also the baked light,\n"
+           "  OUTDIR/Image/light_volume.png; files already holding the right bytes are left alone\n";
     return 2;
   }
   try {
     const fs::path root(argv[1]);
     const Fonts fonts = Fonts::load(defaultFontDir());
-    for (const Asset& a : generateAll(fonts)) {
+    std::vector<Asset> assets = generateAll(fonts);
+    if (argc == 3) assets.push_back(makeLightVolume(argv[2]));
+    for (const Asset& a : assets) {
       if (writeIfChanged(root / a.relPath, a.bytes)) out << "wrote " << (root / a.relPath).string() << '\n';
     }
   } catch (const std::exception& e) {

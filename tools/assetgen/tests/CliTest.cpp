@@ -68,7 +68,10 @@ TEST(CommandLine, FailuresExitNonZeroWithAReason) {
   };
   const std::vector<Case> cases = {
       {"no argument", "", "", "usage", 2},
-      {"two arguments", quote((dir / "a").string()) + " " + quote((dir / "b").string()), "", "usage", 2},
+      {"three arguments", quote((dir / "a").string()) + " " + quote((dir / "b").string()) + " c", "", "usage",
+       2},
+      {"no light description", quote((dir / "a").string()) + " " + quote((dir / "none.lights").string()), "",
+       "none.lights", 1},
       {"an option instead of a folder", "--help", "", "usage", 2},
       {"output path is a file", quote(blocker.string()), "", "not_a_folder", 1},
       {"fonts missing", quote((dir / "out").string()),
