@@ -45,6 +45,7 @@ void RunRecorder::sceneLoaded(Runtime& rt, Scene& scene) {
   }
   // The lines follow the panel's own texts; an empty line is not drawn.
   lines_.clear();
+  shown_.reset();
   if (Ref<SceneObject> panel = scene.findAnyByName(ExitManager::kPanelName))
     for (std::size_t i = 0; i < kSummaryLines; ++i) {
       Text& line = panel->add<Text>();
@@ -75,6 +76,8 @@ void RunRecorder::afterFrame(Runtime& rt) {
 }
 
 void RunRecorder::writeLines() {
+  if (shown_ == summary_) return;
+  shown_ = summary_;
   const std::vector<std::string> lines = summaryLines(summary_);
   for (std::size_t i = 0; i < lines_.size(); ++i)
     if (Text* t = lines_[i].get()) t->text = i < lines.size() ? lines[i] : std::string();

@@ -19,6 +19,8 @@ struct RunSummary {
   std::optional<std::int32_t> rides;
   std::optional<std::int32_t> wrongAnswers;
   std::optional<std::int32_t> anomaliesMet;
+
+  bool operator==(const RunSummary&) const = default;
 };
 
 // "4:07", or "1:02:03" past an hour.
@@ -42,8 +44,10 @@ class RunRecorder : public FrameStage {
   void writeLines();
 
   RunSummary summary_;
-  // One text widget per line, added to the exit panel when the scene loads.
+  // One text widget per line, added to the exit panel when the scene loads, and the summary
+  // they show: the lines are written again only when a figure changes.
   std::vector<Ref<Text>> lines_;
+  std::optional<RunSummary> shown_;
   bool riding_ = false;
   int station_ = 0;
   double startedAt_ = 0;
