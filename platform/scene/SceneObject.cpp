@@ -48,9 +48,19 @@ void SceneObject::setLocalScale(Vec3 s) {
   touched();
 }
 
+// Asked for many times a frame (by physics, the player, the renderer) of objects deep in the
+// station: worked out again only when something on the way up has moved.
 Affine SceneObject::worldMatrix() const {
-  Affine local = Affine::trs(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->worldMatrix() * local : local;
+  std::uint64_t stamps = 0;
+  for (const SceneObject* o = this; o; o = o->parent_) stamps += o->placementStamp_;
+  const std::uint64_t structure = scene_->structureEpoch();
+  if (stamps != worldStamps_ || structure != worldStructure_) {
+    const Affine local = Affine::trs(localPosition_, localRotation_, localScale_);
+    world_ = parent_ ? parent_->worldMatrix() * local : local;
+    worldStamps_ = stamps;
+    worldStructure_ = structure;
+  }
+  return world_;
 }
 
 Vec3 SceneObject::position() const {

@@ -94,6 +94,11 @@ class SceneObject : public Referent {
   std::uint64_t belowStamp_ = 0;
   std::uint64_t movedRound_ = 0;  // the scene's round of moved objects this one is listed in
   int touchListeners_ = 0;
+  // The world placement as last worked out, and what it was worked out from: the scene's
+  // structure and the sum of the placement stamps up to the root. The stamps only grow, so in
+  // the same structure the same sum means nothing above has moved.
+  mutable Affine world_;
+  mutable std::uint64_t worldStructure_ = 0, worldStamps_ = ~std::uint64_t{0};
 };
 
 }  // namespace ow

@@ -2,6 +2,8 @@
 // asynchronously (also while paused), with the scenario-style singleton registering anew.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <optional>
 
 #include "runtime/Probe.h"
@@ -84,6 +86,47 @@ INSTANTIATE_TEST_SUITE_P(
         ReparentCase{
             "ToTheTopLevel", Placement{{3, 0, 0}, 90, {2, 2, 2}}, {{1, 0, 0}, 10, {1, 1, 1}}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The world placement is kept between changes; whatever changes above an object, what it
+// gives is what working it out afresh from the local placements gives, to the last bit.
+TEST(Scene, AWorldPlacementFollowsEveryChangeAboveIt) {
+  test::Harness h;
+  SceneObject& root = h.object("Root");
+  SceneObject& other = h.object("Other");
+  SceneObject& middle = h.object("Middle", &root);
+  SceneObject& leaf = h.object("Leaf", &middle);
+  place(root, {{1, 2, 3}, 20, {1, 1, 1}});
+  place(other, {{-4, 0, 9}, -70, {2, 2, 2}});
+  place(middle, {{0, 1, 0}, 45, {1, 2, 1}});
+  place(leaf, {{0.5f, 0, 2}, 10, {1, 1, 1}});
+  h.load();
+  const std::function<Affine(const SceneObject&)> afresh = [&](const SceneObject& o) {
+    const Affine local = Affine::trs(o.localPosition(), o.localRotation(), o.localScale());
+    return o.parent() ? afresh(*o.parent()) * local : local;
+  };
+  auto same = [&](const char* after) {
+    const Affine got = leaf.worldMatrix(), want = afresh(leaf);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) EXPECT_EQ(got.m[r][c], want.m[r][c]) << after;
+    EXPECT_EQ(got.t.x, want.t.x) << after;
+    EXPECT_EQ(got.t.y, want.t.y) << after;
+    EXPECT_EQ(got.t.z, want.t.z) << after;
+    EXPECT_EQ(leaf.position().z, leaf.parent()->worldMatrix().point(leaf.localPosition()).z) << after;
+  };
+  same("nothing");
+  const std::function<void()> changes[] = {
+      [&] { root.setLocalPosition({1, 2, 4}); }, [&] { middle.setLocalEulerDegrees({0, 50, 0}); },
+      [&] { middle.setLocalScale({1, 3, 1}); },  [&] { root.setPosition({7, 7, 7}); },
+      [&] { middle.setParent(&other, false); },  [&] { other.setLocalEulerDegrees({10, 0, 0}); },
+      [&] { leaf.setLocalPosition({0, 0, 1}); }, [&] { leaf.setParent(&root); },
+  };
+  const char* names[] = {"root moved",   "middle turned",   "middle scaled", "root put elsewhere",
+                         "middle moved", "new root turned", "leaf moved",    "leaf reparented"};
+  for (std::size_t i = 0; i < std::size(changes); ++i) {
+    changes[i]();
+    same(names[i]);
+  }
+}
 
 TEST(Scene, ReparentingOntoADescendantIsRefused) {
   test::Harness h;
