@@ -138,16 +138,19 @@ void DrawPlan::make(Scene& scene, const Mat4& viewProjection, Vec3 eye, TextureF
   meshes_.partMetres = partMetres;
   meshes_.resources = scene.runtime() ? &scene.runtime()->resources() : nullptr;
   batches_.cellMetres = batchCellMetres;
-  if (batching) {
-    batches_.update(scene, meshes_, [&](const MeshRenderer& mr) { return opaque(mr, textures); });
-  } else {
-    batches_.clear();
-  }
   // A frustum of no planes holds everything.
   const Frustum frustum = everything ? Frustum{} : Frustum::fromViewProjection(viewProjection);
   findDrawables(scene);
   float bakedStrength[3] = {0, 0, 0};
   findBake(bakedStrength);
+  // A batch is lit one way throughout: the figures the bake does not light stay out of them.
+  if (batching) {
+    batches_.update(scene, meshes_, [&](const MeshRenderer& mr) {
+      return opaque(mr, textures) && (mr.mesh.empty() || !underBake(&mr.object()));
+    });
+  } else {
+    batches_.clear();
+  }
   for (const Drawable& d : drawables_) {
     const Component* c = d.component;
     if (!c->alive()) continue;
@@ -186,7 +189,9 @@ void DrawPlan::make(Scene& scene, const Mat4& viewProjection, Vec3 eye, TextureF
       it.emissive = mr->emissive;
       it.glowTint = lampGlow(*mr);
       it.blended = !opaque(*mr, textures);
-      it.baked = underBake(&mr->object());
+      // Figures (meshes from files) take the lamps live: they move, turn and grow, and their
+      // shapes want the light's direction, which the bake does not keep.
+      it.baked = mr->mesh.empty() && underBake(&mr->object());
       addParts(it, mesh.data, world, frustum, eye);
     }
   }
