@@ -201,10 +201,11 @@ Canvas bakeLightVolume(const LightScene& s) {
               const double d2 = toLamp[0] * toLamp[0] + toLamp[1] * toLamp[1] + toLamp[2] * toLamp[2] + 1e-4;
               const double x2 = d2 / (l.range * l.range);
               if (x2 >= 1) continue;
-              // The falloff the game gives live lamps, and a shade that throws most light down.
+              // The falloff the game gives live lamps, and a shade that throws most light down:
+              // pools under the lamps, brighter than the lamp would give all round.
               const double reach = dm::clamp(5 - 5 * x2, 0.0, 1.0) / (1 + 25 * x2);
               const double down = dm::clamp(toLamp[1] / std::sqrt(d2), 0.0, 1.0);
-              const double shade = 0.35 + 0.65 * down * down * down;
+              const double shade = 0.4 + 1.2 * down * down * down * down;
               bool lit = true;
               for (const BakeBox* b : lamp.boxes)
                 if (entry(*b, p, toLamp) < 0.999) {
