@@ -168,8 +168,8 @@ def part(s, name, parent, pos, size, material, rot=(0, 0, 0), shape="box", colou
 
 
 def contact_shadows(s):
-    """Soft dark patches on the floor under the figures, the props, the columns and the trains,
-    so they stand on the ground rather than float over it. Each is a child of what casts it, so
+    """Soft dark patches on the floor under the figures and the trains, which the baked light
+    does not know, so they stand on the ground rather than float over it. Each is a child of what casts it, so
     it comes, goes and moves with it; a flat plane a few millimetres over the floor, drawn
     blended after the solid surfaces, darkening whatever light falls there."""
     s.material("shadowMat", "Image/contact_shadow")
@@ -188,26 +188,8 @@ def contact_shadows(s):
     patch("baby", (0, lift, 0.06), (0.6, 0.62))
     patch("GhostFigure", (0, lift, 0), (0.95, 0.85))
     patch("abnomal3", (0, lift, 0), (1.15, 1.1))  # the extra armchair
-    # Tall upright boxes standing on the platform floor, placed by their centre (the vending
-    # machine, the columns, the walls): a patch at their foot, reaching out a little around them,
-    # darkens the corner where they meet the floor.
-    for o in list(s.objects):
-        mr = next((c["fields"] for c in o.get("components", []) if c["kind"] == "MeshRenderer"), None)
-        if o.get("parent") != "Station" or not mr or mr.get("shape") != "box" or any(o.get("rotation", (0, 0, 0))[::2]):
-            continue
-        size = mr["size"]
-        foot = s.world_of(o["id"])[1] - size[1] / 2
-        if abs(foot - FLOOR) < 0.01 and size[1] > 1.5:
-            patch(o["id"], (0, lift - size[1] / 2, 0), (size[0] + 0.7, size[2] + 0.7), wide=True)
-    # Props built from parts and standing on their origin at the floor (benches, bins, ticket
-    # gates): a patch the size of the box they occupy, and a little more.
-    for o in list(s.objects):
-        solid = next((c["fields"] for c in o.get("components", []) if c["kind"] == "Collider"
-                      and c["fields"].get("shape") == "box" and not c["fields"].get("trigger")), None)
-        if o.get("parent") != "Station" or "MeshRenderer" in [c["kind"] for c in o.get("components", [])] or not solid:
-            continue
-        if abs(s.world_of(o["id"])[1] - FLOOR) < 0.01 and abs(solid.get("centre", [0, 0, 0])[1] - solid["size"][1] / 2) < 0.01:
-            patch(o["id"], (0, lift, 0), (solid["size"][0] + 0.5, solid["size"][2] + 0.5), wide=True)
+    # The still boxes of the station (columns, walls, the vending machine, benches, bins, gates)
+    # darken their own feet in the baked light.
     # Under each train, on the track bed, the whole length of the car.
     for n, xc in ((1, 0.0), (2, 22.0)):
         patch(f"Train{n}", (0, -1.5 + lift, 78.0), (3.6, 24.6), wide=True)
