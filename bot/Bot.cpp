@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Script/ScenarioManager.h"
+#include "platform/scene/SteadyMath.h"
 
 namespace ow {
 
@@ -161,8 +162,8 @@ InputActions Bot::steer(Runtime& rt, SceneObject& player) {
     return a;
   }
   Vec3 f = player.rotation().rotate({0, 0, 1});
-  float heading = std::atan2(f.x, f.z) * 180 / kPi;
-  float wanted = std::atan2(dx, dz) * 180 / kPi;
+  float heading = steadyAtan2(f.x, f.z) * 180 / kPi;
+  float wanted = steadyAtan2(dx, dz) * 180 / kPi;
   float turn = std::remainder(wanted - heading, 360.0f);
   a.lookX = std::clamp(turn, -kTurnPerFrame, kTurnPerFrame);
   if (std::fabs(turn) < 40) a.moveY = 1;

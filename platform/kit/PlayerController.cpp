@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Runtime.h"
+#include "platform/scene/SteadyMath.h"
 
 namespace ow {
 
@@ -42,7 +43,7 @@ void PlayerController::onStartup() {
 
 float PlayerController::yaw() const {
   Vec3 f = object().rotation().rotate({0, 0, 1});
-  return std::atan2(f.x, f.z) * kDeg;
+  return steadyAtan2(f.x, f.z) * kDeg;
 }
 
 void PlayerController::respawn(Body* body) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/scene/SteadyMath.h"
+
 namespace ow {
 
 namespace {
@@ -23,9 +25,9 @@ Vec3 Quat::eulerDegrees() const {
   // Inverse of yaw * pitch * roll.
   float sinPitch = 2.0f * (w * x - y * z);
   sinPitch = std::clamp(sinPitch, -1.0f, 1.0f);
-  float pitch = std::asin(sinPitch);
-  float yaw = std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y));
-  float roll = std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z));
+  float pitch = steadyAsin(sinPitch);
+  float yaw = steadyAtan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y));
+  float roll = steadyAtan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z));
   return {pitch / kDegToRad, yaw / kDegToRad, roll / kDegToRad};
 }
 

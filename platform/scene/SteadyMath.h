@@ -1,0 +1,16 @@
+#pragma once
+// Inverse trigonometry that gives the same bits on every machine the game runs on. The C
+// library's atan2f and asinf come out a last bit apart on x86-64 and ARM64 for some arguments
+// (most likely as ARM64's library is compiled with fused multiply-adds), and a heading one bit
+// off turns the player a little differently. These are the classic float algorithms in plain
+// arithmetic, which our compile flags keep unfused; their results are those of x86-64's C
+// library.
+
+namespace ow {
+
+// The angle of (x, y) from the +x axis in radians, -pi to pi, as atan2(y, x).
+float steadyAtan2(float y, float x);
+// The arc sine of x in radians, -pi/2 to pi/2; NaN outside -1 to 1.
+float steadyAsin(float x);
+
+}  // namespace ow
