@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/Memory.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/WindowRun.h"
@@ -36,6 +37,7 @@ bool holdClosedStreams() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ow::takeLargeBlocksFromTheSystem();
   const bool stdoutClosed = holdClosedStreams();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;

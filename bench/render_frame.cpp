@@ -20,6 +20,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include "app/Memory.h"
 #include "game/GameComponents.h"
 #include "platform/render/gl/ColourTarget.h"
 #include "platform/render/gl/Renderer.h"
@@ -113,6 +114,7 @@ void main() { o = texture(uTex, vUv); })";
 }  // namespace
 
 int main(int argc, char** argv) {
+  ow::takeLargeBlocksFromTheSystem();  // as the game does: its peak resident memory is reported
   Args a;
   for (int i = 1; i < argc; ++i) {
     std::string s = argv[i];
