@@ -17,8 +17,8 @@ class BakedLight : public DataComponent {
         .field("size", &BakedLight::size)
         .field("layers", &BakedLight::layers);
   }
-  // The picture: `layers` layers along y one above the other, each of rows along z (from the
-  // bottom) of cells along x.
+  // The picture: `layers` layers along y side by side, each of columns along x and rows along
+  // z (from the bottom).
   Ref<Texture> volume;
   Vec3 origin{0, 0, 0};  // the volume's low corner, in the object's own space
   Vec3 size{1, 1, 1};    // its extent

@@ -734,6 +734,8 @@ def baked_light(s, lights_file):
     local = lambda p: (p[0] - sx, p[1] - sy, p[2] - sz)
     lines = ["# The station's lamps and the boxes that shade them, in the station's own space:",
              "# written by tools/scenegen/make_scene.py, baked by ostwick_assetgen into Image/light_volume."]
+    # Its picture holds the layers side by side: no wider or taller than every GLES 3 driver takes.
+    assert BAKE_CELLS[0] * BAKE_CELLS[1] <= 2048 and BAKE_CELLS[2] <= 2048
     extent = tuple(n * BAKE_CELL for n in BAKE_CELLS)
     lo = local(BAKE_LO)
     lines.append("volume " + " ".join(f"{v:g}" for v in (*[round(v, 4) for v in lo], *[round(v, 4) for v in extent],

@@ -108,7 +108,7 @@ void Renderer::setFrameUniforms(Program& p) {
     glUniform3fv(p.bakeColour, 3, &colour[0][0]);
     const float layers = static_cast<float>(std::max(bakeVolume_.layers, 1));
     glUniform3f(p.bakeLayers, layers, 1.0f / layers,
-                0.5f / static_cast<float>(std::max(bakeVolume_.rows, 1)));
+                0.5f / static_cast<float>(std::max(bakeVolume_.across, 1)));
   }
 }
 
@@ -137,10 +137,10 @@ void Renderer::prepareBake(DebugLog* log) {
   } else {
     ok = decodeImage(t.file, w, h, pixels, error);
   }
-  if (ok && h % b.layers != 0) {
+  if (ok && w % b.layers != 0) {
     ok = false;
-    error = "the baked light's picture is " + std::to_string(h) + " rows, not " + std::to_string(b.layers) +
-            " layers of the same height";
+    error = "the baked light's picture is " + std::to_string(w) + " columns, not " +
+            std::to_string(b.layers) + " layers of the same width";
   }
   if (!ok) {
     // Lit evenly instead, dimly, so the place still shows.
@@ -149,7 +149,7 @@ void Renderer::prepareBake(DebugLog* log) {
     pixels = {72, 72, 72, 255};
   }
   bakeVolume_.layers = ok ? b.layers : 1;
-  bakeVolume_.rows = h / bakeVolume_.layers;
+  bakeVolume_.across = w / bakeVolume_.layers;
   glGenTextures(1, &bakeVolume_.id);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, bakeVolume_.id);

@@ -121,8 +121,8 @@ class Renderer {
   struct BakeVolume {
     GLuint id = 0;
     Ref<Texture> source;
-    int asked = 0;             // the layers the bake asked for
-    int layers = 0, rows = 0;  // as made: layers of rows each
+    int asked = 0;               // the layers the bake asked for
+    int layers = 0, across = 0;  // as made: layers side by side, of cells across each
     std::size_t bytes = 0;
   } bakeVolume_;
   std::map<int, Program> programs_;  // by variant, made on first use

@@ -197,9 +197,9 @@ std::string sceneFragmentSource(const SceneVariant& v) {
 uniform sampler2D uEmissionMap;
 #endif
 #ifdef BAKED
-uniform sampler2D uLightVolume;  // the layers one above the other
+uniform sampler2D uLightVolume;  // the layers side by side
 uniform vec3 uBakeColour[3];  // each lamp group's live colour, times the scale the bake is stored at
-uniform vec3 uBakeLayers;     // x layers, y 1 / layers, z half a row of a layer (in the layer's heights)
+uniform vec3 uBakeLayers;     // x layers, y 1 / layers, z half a cell of a layer (in the layer's widths)
 #endif
 uniform vec3 uAmbient;
 uniform vec3 uFogColour;
@@ -217,8 +217,8 @@ void main() {
   // The nearest layer only: a plain picture read costs a software rasteriser far less than a
   // volume's, and floors and ceilings lie on a layer.
   float layer = floor(clamp(vBake.z * uBakeLayers.x, 0.5, uBakeLayers.x - 0.5));
-  float row = clamp(vBake.y, uBakeLayers.z, 1.0 - uBakeLayers.z);
-  vec4 bake = texture(uLightVolume, vec2(vBake.x, (row + layer) * uBakeLayers.y));
+  float across = clamp(vBake.x, uBakeLayers.z, 1.0 - uBakeLayers.z);
+  vec4 bake = texture(uLightVolume, vec2((across + layer) * uBakeLayers.y, vBake.y));
   vec3 lamps = (bake.r * bake.r) * uBakeColour[0] + (bake.g * bake.g) * uBakeColour[1] +
                (bake.b * bake.b) * uBakeColour[2];
   vec3 light = uAmbient * bake.a + vLight + lamps * (vBake.w * (0.4 + 0.6 * bake.a));

@@ -153,7 +153,7 @@ LightScene parseLightScene(std::string_view text) {
 
 Canvas bakeLightVolume(const LightScene& s) {
   const int nx = s.cells[0], ny = s.cells[1], nz = s.cells[2];
-  Canvas out(nx, ny * nz, Color{0, 0, 0, 1});
+  Canvas out(nx * ny, nz, Color{0, 0, 0, 1});
   const V3 cell = {s.size[0] / nx, s.size[1] / ny, s.size[2] / nz};
   std::vector<Lamp> lamps;
   for (const BakeLamp& l : s.lamps) {
@@ -217,9 +217,8 @@ Canvas bakeLightVolume(const LightScene& s) {
             group[l.group] += l.intensity * sum / 3;
           }
           auto stored = [](double v) { return std::sqrt(dm::clamp(v / kBakeScale, 0.0, 1.0)); };
-          // Picture rows run from the top; layer y row z counts from the bottom.
-          out.at(x, ny * nz - 1 - (nz * y + z)) =
-              Color{stored(group[0]), stored(group[1]), stored(group[2]), open};
+          // Picture rows run from the top; row z counts from the bottom.
+          out.at(nx * y + x, nz - 1 - z) = Color{stored(group[0]), stored(group[1]), stored(group[2]), open};
         }
     }
   };

@@ -41,8 +41,9 @@ LightScene parseLightScene(std::string_view text);
 // Light stored as sqrt(light / kBakeScale), so dim light keeps its steps fine.
 inline constexpr double kBakeScale = 2.0;
 
-// The volume as a picture: layers along y one above the other, each NZ rows of NX cells (row z
-// of layer y is picture row NZ * y + z counted from the bottom).
+// The volume as a picture: layers along y side by side, each NX cells wide and NZ rows high
+// (cell x, row z of layer y is picture column NX * y + x, row z counted from the bottom). Side by
+// side the picture stays within the 2048 a side every GLES 3 driver takes.
 Canvas bakeLightVolume(const LightScene& scene);
 
 }  // namespace assetgen

@@ -61,14 +61,14 @@ class BakedRoom : public ::testing::Test {
   // The cell at a place on the floor.
   const Color& floorAt(double x, double z) const {
     const int cx = static_cast<int>(x / 0.5), cz = static_cast<int>(z / 0.5);
-    return volume.at(cx, volume.height() - 1 - (16 * 1 + cz));  // layer 1 holds y 0
+    return volume.at(16 * 1 + cx, volume.height() - 1 - cz);  // layer 1 holds y 0
   }
   Canvas volume;
 };
 
 TEST_F(BakedRoom, LampLightPoolsUnderItAndThePillarCastsAShadow) {
-  EXPECT_EQ(volume.width(), 16);
-  EXPECT_EQ(volume.height(), 9 * 16);
+  EXPECT_EQ(volume.width(), 9 * 16);
+  EXPECT_EQ(volume.height(), 16);
   const Color& under = floorAt(2.25, 2.25);
   const Color& aside = floorAt(2.25, 6.25);   // as far off, nothing in the way
   const Color& behind = floorAt(6.25, 2.25);  // as far off, behind the pillar
@@ -89,7 +89,7 @@ TEST_F(BakedRoom, ACellInsideASolidTakesTheLightOfItsNearestFace) {
   // Layer 0 lies inside the floor slab; its cells stand for the floor's top just above.
   const int cx = 4, cz = 4;
   const Color& in = volume.at(cx, volume.height() - 1 - cz);
-  const Color& top = volume.at(cx, volume.height() - 1 - (16 + cz));
+  const Color& top = volume.at(16 + cx, volume.height() - 1 - cz);
   EXPECT_NEAR(in.b, top.b, 0.05);
 }
 
