@@ -10,7 +10,7 @@ namespace ow {
 void takeLargeBlocksFromTheSystem() {
 #ifdef __GLIBC__
   // Set, the bar stays where it is put.
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
 }
 

@@ -4,11 +4,12 @@
 
 namespace ow {
 
-// Blocks of 128 KiB and more (decoded pictures, the driver's textures and targets, its shader
-// compiler's scratch space) are mapped from the system one by one and handed back when freed.
-// Left to itself, the C library raises that bar after the first such block is freed and keeps
-// the larger ones in its heap from then on, where the holes they leave stay resident: some
-// fifteen megabytes in a window. Nothing to do where the library is another.
+// Blocks of a megabyte and more (decoded pictures, the driver's textures and targets) are
+// mapped from the system one by one and handed back when freed. Left to itself, the C library
+// raises that bar after the first large block is freed and keeps larger ones in its heap from
+// then on, where the holes they leave stay resident: five megabytes in a window, fifteen in the
+// frame benchmark. The bar is no lower because mapping costs too: at 128 KiB, the first frame
+// came some 50 ms later. Nothing to do where the C library is another.
 void takeLargeBlocksFromTheSystem();
 
 }  // namespace ow
