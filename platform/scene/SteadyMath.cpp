@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-// The arc tangent follows fdlibm's float version:
+// The arc tangent and the arc cosine follow fdlibm's float versions:
 //   Copyright (C) 1993 by Sun Microsystems, Inc. All rights reserved.
 //   Developed at SunPro, a Sun Microsystems, Inc. business.
 //   Permission to use, copy, modify, and distribute this software is freely granted, provided
@@ -124,6 +124,37 @@ float steadyAsin(float x) {
     t = quarterPiHi - (p - (quarterPiHi - 2.0f * w));
   }
   return hx > 0 ? t : -t;
+}
+
+float steadyAcos(float x) {
+  constexpr float pi = 3.1415925026e+00f, halfPiHi = 1.5707962513e+00f, halfPiLo = 7.5497894159e-08f;
+  const std::int32_t hx = bitsOf(x), ix = hx & 0x7fffffff;
+  if (ix == 0x3f800000) return hx > 0 ? 0.0f : pi + 2.0f * halfPiLo;  // +-1
+  if (ix > 0x3f800000) return (x - x) / (x - x);                      // |x| > 1 or NaN: NaN
+  // For small x, asin(x) = x + x * ratio(x * x); each range below is brought to that.
+  const auto ratio = [](float z) {
+    const float p =
+        z * (1.6666667163e-01f +
+             z * (-3.2556581497e-01f +
+                  z * (2.0121252537e-01f +
+                       z * (-4.0055535734e-02f + z * (7.9153501429e-04f + z * 3.4793309169e-05f)))));
+    const float q = 1.0f + z * (-2.4033949375e+00f +
+                                z * (2.0209457874e+00f + z * (-6.8828397989e-01f + z * 7.7038154006e-02f)));
+    return p / q;
+  };
+  if (ix < 0x3f000000) {                               // |x| < 0.5
+    if (ix <= 0x32800000) return halfPiHi + halfPiLo;  // |x| <= 2^-26
+    return halfPiHi - (x - (halfPiLo - x * ratio(x * x)));
+  }
+  if (hx < 0) {  // x <= -0.5
+    const float z = (1.0f + x) * 0.5f, s = std::sqrt(z);
+    return pi - 2.0f * (s + (ratio(z) * s - halfPiLo));
+  }
+  // x >= 0.5
+  const float z = (1.0f - x) * 0.5f, s = std::sqrt(z);
+  const float d = std::bit_cast<float>(std::bit_cast<std::uint32_t>(s) & 0xfffff000u);
+  const float c = (z - d * d) / (s + d);
+  return 2.0f * (d + (ratio(z) * s + c));
 }
 
 }  // namespace ow

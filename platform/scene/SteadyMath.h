@@ -12,5 +12,7 @@ namespace ow {
 float steadyAtan2(float y, float x);
 // The arc sine of x in radians, -pi/2 to pi/2; NaN outside -1 to 1.
 float steadyAsin(float x);
+// The arc cosine of x in radians, 0 to pi; NaN outside -1 to 1.
+float steadyAcos(float x);
 
 }  // namespace ow

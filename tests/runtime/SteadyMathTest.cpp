@@ -1,7 +1,7 @@
-// The inverse trigonometry that turns the player and the bot: the same bits on x86-64 and
-// ARM64 (this suite runs on both), and those of x86-64's C library, which the recorded runs
-// were made with. The first headings are arguments a perfect run meets where ARM64's C library
-// comes out a last bit apart.
+// The inverse trigonometry that turns the player and the bot, and that Bullet calls on ARM64:
+// the same bits on x86-64 and ARM64 (this suite runs on both), and those of x86-64's C library,
+// which the recorded runs were made with. The first cases of each are arguments where ARM64's C
+// library comes out a last bit apart (the headings are from a perfect run).
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -69,6 +69,29 @@ TEST(SteadyMath, AsinGivesTheSameBitsOnEveryMachine) {
   for (const Case& c : cases) EXPECT_EQ(std::bit_cast<std::uint32_t>(steadyAsin(c.x)), c.bits) << c.x;
   EXPECT_TRUE(std::isnan(steadyAsin(1.5f)));
   EXPECT_TRUE(std::isnan(steadyAsin(NAN)));
+}
+
+TEST(SteadyMath, AcosGivesTheSameBitsOnEveryMachine) {
+  struct Case {
+    float x;
+    std::uint32_t bits;
+  };
+  const Case cases[] = {
+      {fromBits(0x3f000f28), 0x3f8601d2},
+      {fromBits(0x3f00239e), 0x3f85f600},
+      {0.0f, 0x3fc90fdb},
+      {1e-9f, 0x3fc90fdb},
+      {0.2f, 0x3faf49c2},
+      {-0.45f, 0x40026769},
+      {0.6f, 0x3f6d6338},
+      {-0.8f, 0x401fe0bc},
+      {0.99f, 0x3e10efb5},
+      {-0.999f, 0x40463315},
+      {-1.0f, 0x40490fdb},
+      {1.0f, 0x00000000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(std::bit_cast<std::uint32_t>(steadyAcos(c.x)), c.bits) << c.x;
+  EXPECT_TRUE(std::isnan(steadyAcos(-1.5f)));
 }
 
 }  // namespace
