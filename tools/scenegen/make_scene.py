@@ -763,6 +763,8 @@ def baked_light(s, lights_file):
             size, centre = solid["size"], solid.get("centre", (0, 0, 0))
         else:
             continue
+        if min(size) < 0.02:
+            continue  # paint on the floor (the edge lines, the numbers) shades nothing, and would sit over its own light
         if yaw[1] % 180:
             size = (size[2], size[1], size[0])
             centre = (centre[2], centre[1], centre[0])
