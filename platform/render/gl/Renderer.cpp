@@ -123,20 +123,11 @@ void Renderer::prepareBake(DebugLog* log) {
   bakeVolume_.asked = b.layers;
   const Texture& t = *b.volume;
   int w = 0, h = 0;
+  const std::vector<std::uint8_t>* held = nullptr;
   std::vector<std::uint8_t> pixels;
   std::string error;
-  bool ok = false;
-  if (t.pixelsLoaded) {
-    w = t.width;
-    h = t.height;
-    pixels = t.rgba;
-    ok = w > 0 && h > 0 && pixels.size() >= static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    if (!ok) error = "the baked light's picture holds no pixels";
-  } else if (t.placeholder || t.file.empty()) {
-    error = "there is no picture \"" + t.path() + "\" for the baked light";
-  } else {
-    ok = decodeImage(t.file, w, h, pixels, error);
-  }
+  bool ok = texturePixels(t, w, h, held, pixels, error);
+  if (!ok) error += " for the baked light";
   if (ok && w % b.layers != 0) {
     ok = false;
     error = "the baked light's picture is " + std::to_string(w) + " columns, not " +
@@ -147,6 +138,7 @@ void Renderer::prepareBake(DebugLog* log) {
     if (log) log->warning(error + "; the baked light is even");
     w = h = 1;
     pixels = {72, 72, 72, 255};
+    held = &pixels;
   }
   bakeVolume_.layers = ok ? b.layers : 1;
   bakeVolume_.across = w / bakeVolume_.layers;
@@ -154,13 +146,13 @@ void Renderer::prepareBake(DebugLog* log) {
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, bakeVolume_.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, held->data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
     glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
   glActiveTexture(GL_TEXTURE0);
-  bakeVolume_.bytes = pixels.size();
+  bakeVolume_.bytes = held->size();
 }
 
 void Renderer::ensureSceneTarget(int width, int height, int targets) {

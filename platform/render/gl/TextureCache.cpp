@@ -217,16 +217,30 @@ std::uint64_t TextureCache::keyOf(const Texture& t) {
   return (static_cast<std::uint64_t>(t.handleIndex()) << 32) | t.handleGeneration();
 }
 
-bool TextureCache::load(const Texture& t, MipChain& out, std::string& error) {
+bool texturePixels(const Texture& t, int& width, int& height, const std::vector<std::uint8_t>*& pixels,
+                   std::vector<std::uint8_t>& decoded, std::string& error) {
   if (t.pixelsLoaded && t.width > 0 && t.height > 0 &&
       t.rgba.size() >= static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4) {
-    out = mipChain(t.width, t.height, t.rgba);
+    width = t.width;
+    height = t.height;
+    pixels = &t.rgba;
     return true;
   }
+  if (t.placeholder || t.file.empty()) {
+    error = "there is no picture \"" + t.path() + "\"";
+    return false;
+  }
+  if (!decodeImage(t.file, width, height, decoded, error)) return false;
+  pixels = &decoded;
+  return true;
+}
+
+bool TextureCache::load(const Texture& t, MipChain& out, std::string& error) {
   int w = 0, h = 0;
-  std::vector<std::uint8_t> pixels;
-  if (!decodeImage(t.file, w, h, pixels, error)) return false;
-  out = mipChain(w, h, pixels);
+  const std::vector<std::uint8_t>* pixels = nullptr;
+  std::vector<std::uint8_t> decoded;
+  if (!texturePixels(t, w, h, pixels, decoded, error)) return false;
+  out = mipChain(w, h, *pixels);
   return true;
 }
 

@@ -47,6 +47,11 @@ bool decodeImage(std::span<const std::uint8_t> bytes, int& width, int& height,
                  std::vector<std::uint8_t>& rgba, std::string& error);
 bool decodeImage(const std::string& file, int& width, int& height, std::vector<std::uint8_t>& rgba,
                  std::string& error);
+// A texture's pixels: those it holds in memory (`pixels` points at them), or else its picture
+// file decoded into `decoded` (and `pixels` at that). False with the reason, for a texture with
+// neither.
+bool texturePixels(const Texture& t, int& width, int& height, const std::vector<std::uint8_t>*& pixels,
+                   std::vector<std::uint8_t>& decoded, std::string& error);
 // Resamples to power-of-two sides of at most 512 (the nearest below, for pictures at most half
 // again as large) and adds the mip levels. Every texture then has the same sampling
 // state, and a software rasteriser builds one shader variant instead of one per kind of texture.
