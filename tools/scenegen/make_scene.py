@@ -97,9 +97,9 @@ def mesh(shape, material, size=(1, 1, 1), colour=None, tiling=None, emissive=Non
     return {"kind": "MeshRenderer", "fields": f}
 
 
-def model(path, material, emissive=None):
+def model(path, material, emissive=None, size=(1, 1, 1)):
     """A mesh renderer drawing a mesh file the asset generator made ("Mesh/zombie")."""
-    f = {"mesh": path, "material": material, "size": [1, 1, 1]}
+    f = {"mesh": path, "material": material, "size": list(size)}
     if emissive is not None:
         f["emissive"] = emissive
     return {"kind": "MeshRenderer", "fields": f}
@@ -530,7 +530,8 @@ def build(lights_file):
             # In 8 m lengths, so each length takes the lamps near it.
             for j in range(12):
                 s.obj(f"Pipe{side}{k}_{j}", station, (x + (0.04 * k if side == "West" else -0.04 * k), y, 34 + 8 * j),
-                      world=True, rot=(90, 0, 0), components=[mesh("cylinder", mat, (d, 8, d))])
+                      world=True, rot=(90, 0, 0),
+                      components=[model("Mesh/pipe" if d > 0.1 else "Mesh/cable", mat, size=(d, 8, d))])
     for k, x in enumerate((6.0, 14.0)):
         s.obj(f"CableTray{k}", station, (x, 3.88, 78), world=True,
               components=[mesh("box", "benchMetalMat", (0.3, 0.05, 44))])
