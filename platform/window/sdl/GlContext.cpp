@@ -5,7 +5,13 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
+#include <string>
+#include <thread>
 #include <vector>
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <sched.h>
+#include <cstdlib>
+#endif
 
 #include "platform/render/ExtensionList.h"
 
@@ -17,6 +23,20 @@ std::string eglErrorText(const char* what) {
   char buf[96];
   std::snprintf(buf, sizeof buf, "%s failed (EGL error 0x%04x)", what, static_cast<unsigned>(eglGetError()));
   return buf;
+}
+
+// Mesa's software rasteriser, the GL of machines without a graphics card, starts a drawing thread
+// for every core. The game's own thread, which sends the frame's draws, then competes with them for
+// a core, and a frame waits whenever it loses. So one core is left to the game, unless whoever
+// started it chose the count (LP_NUM_THREADS). Other drivers never read the setting.
+void leaveACoreToTheGame() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  unsigned cores = std::thread::hardware_concurrency();
+  cpu_set_t usable;
+  CPU_ZERO(&usable);
+  if (sched_getaffinity(0, sizeof usable, &usable) == 0) cores = static_cast<unsigned>(CPU_COUNT(&usable));
+  if (cores >= 3) setenv("LP_NUM_THREADS", std::to_string(cores - 1).c_str(), 0);
+#endif
 }
 
 void requestGles3() {
@@ -96,6 +116,7 @@ struct OffscreenGl::Egl {
 };
 
 std::unique_ptr<OffscreenGl> OffscreenGl::create(std::string& error) {
+  leaveACoreToTheGame();
   std::unique_ptr<OffscreenGl> gl(new OffscreenGl());
   std::vector<std::string> reasons;
   const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
@@ -182,6 +203,7 @@ bool OffscreenGl::makeCurrent() {
 std::unique_ptr<GameWindow> GameWindow::open(const std::string& title, int width, int height,
                                              std::string& error) {
   std::unique_ptr<GameWindow> w(new GameWindow());
+  leaveACoreToTheGame();
   requestGles3();
   // The game is played with the screen held sideways, either way round, never upright.
   SDL_SetHint(SDL_HINT_ORIENTATIONS, kLandscapeOnly);
