@@ -334,7 +334,7 @@ void DrawPlan::order() {
   // software rasteriser a copy of its whole fragment stage state.
   const auto opaqueEnd =
       std::find_if(items_.begin(), items_.end(), [](const DrawItem& i) { return i.blended; });
-  const auto rest = items_.begin() + std::min<std::ptrdiff_t>(kFirstFlush, opaqueEnd - items_.begin());
+  const auto rest = items_.begin() + std::min<std::ptrdiff_t>(kNearestFirst, opaqueEnd - items_.begin());
   groupRank_.clear();
   for (auto it = rest; it != opaqueEnd; ++it) {
     const auto key = std::make_tuple(it->variant.key(), it->mainTexture, it->emissionTexture);

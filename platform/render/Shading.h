@@ -10,8 +10,9 @@ inline constexpr int kPixelLights = 2;
 // Lights past the per-pixel ones, worked out per vertex: the faint edges of lamps further off,
 // so that a light dropped between two parts of a surface leaves no visible step.
 inline constexpr int kVertexLights = 4;
-// Draws sent before the first flush: the nearest opaque ones, kept in distance order.
-inline constexpr int kFirstFlush = 4;
+// The nearest opaque draws, which hide the most, are sent first and in distance order; the rest
+// follow grouped by program and textures.
+inline constexpr int kNearestFirst = 4;
 
 // What a scene program is built for. The light loops have a fixed length (unused slots hold
 // dark lights), because a software rasteriser runs a loop of unknown length far slower.

@@ -15,7 +15,7 @@ namespace ow::gl {
 namespace {
 
 constexpr float kDark[4] = {0, 0, 0, 1};
-using render::kFirstFlush;
+using render::kNearestFirst;
 
 DebugLog* logOf(const Scene& scene) { return scene.runtime() ? &scene.runtime()->log() : nullptr; }
 
@@ -308,13 +308,14 @@ void Renderer::drawItems() {
     glActiveTexture(GL_TEXTURE0);
   }
   bool blending = false;
-  int drawn = 0;
   const auto& items = plan.items();
+  // A software rasteriser starts on the view only once it is flushed. The first half of the
+  // draws (the nearest surfaces among them) is handed over at once, to be filled while the other
+  // half is sent: after the last draw only half the frame is left to fill, not nearly all of it.
+  const std::size_t flushAt = std::max<std::size_t>(kNearestFirst, items.size() / 2);
   for (std::size_t i = 0; i < items.size(); ++i) {
     const render::DrawItem& item = items[i];
-    // A software rasteriser starts on the view only once it is flushed: the nearest surfaces,
-    // which cover the most, are handed over first, to be filled while the rest is sent.
-    if (drawn++ == kFirstFlush) glFlush();
+    if (i == flushAt) glFlush();
     if (item.blended && !blending) {
       blending = true;
       glEnable(GL_BLEND);
