@@ -97,9 +97,11 @@ def mesh(shape, material, size=(1, 1, 1), colour=None, tiling=None, emissive=Non
     return {"kind": "MeshRenderer", "fields": f}
 
 
-def model(path, material, emissive=None, size=(1, 1, 1)):
+def model(path, material, emissive=None, size=(1, 1, 1), colour=None):
     """A mesh renderer drawing a mesh file the asset generator made ("Mesh/zombie")."""
     f = {"mesh": path, "material": material, "size": list(size)}
+    if colour:
+        f["colour"] = list(colour)
     if emissive is not None:
         f["emissive"] = emissive
     return {"kind": "MeshRenderer", "fields": f}
@@ -486,7 +488,7 @@ def build(lights_file):
         tilt = (30 * jitter(4), 360 * (jitter(5) + 0.5), 30 * jitter(6))
         handle = s.obj("Can", None, (0, 0, 0), oid=f"can{i:02d}", template=True)
         s.obj("CanBody", handle, offset, rot=tilt, oid=f"can{i:02d}body", template=True,
-              components=[mesh("cylinder", "canMat", (0.066, 0.12, 0.066), colour=tint),
+              components=[model("Mesh/can", "canMat", size=(0.066, 0.12, 0.066), colour=tint),
                           # A box collider: far cheaper for a hundred bodies than a round one.
                           collider("box", (0.062, 0.12, 0.062)),
                           {"kind": "Body", "fields": {"motion": "dynamic", "mass": 0.35, "friction": 0.5,

@@ -1,8 +1,8 @@
 // The four figures of the station and the odd armchair, built from boxes, spheres, cylinders
 // and capsules: low-poly, but each readable at a glance from across the platform. Also the
-// lengths of pipe and cable along the walls over the tracks. Units are metres; a figure
-// stands on its origin and faces +z. Part colours with alpha 0 are plain paint (faces, hands, hair); with
-// alpha 1 the material's texture shows through (coats, dresses, skin on the zombie).
+// lengths of pipe and cable along the walls over the tracks, and the cans of the heap. Units are metres; a
+// figure stands on its origin and faces +z. Part colours with alpha 0 are plain paint (faces, hands, hair);
+// with alpha 1 the material's texture shows through (coats, dresses, skin on the zombie).
 #include <algorithm>
 #include <cmath>
 
@@ -187,25 +187,23 @@ MeshData armchair() {
   return f.finish();
 }
 
-// A length of pipe or cable, as the unit cylinder: seen only from metres off, it needs far fewer
-// sides than the built-in one, and the station has dozens of lengths in view at once.
-MeshData pipe() {
+// Unit cylinders with fewer sides than the built-in one, for things there are many of in view at
+// once: lengths of pipe and cable, seen only from metres off, and the hundred cans of the heap.
+MeshData sided(int sides) {
   MeshBuilder b;
-  b.cylinder(Affine{}, 10);
+  b.cylinder(Affine{}, sides);
   return b.finish();
 }
-MeshData cable() {
-  MeshBuilder b;
-  b.cylinder(Affine{}, 6);
-  return b.finish();
-}
+MeshData pipe() { return sided(10); }
+MeshData cable() { return sided(6); }
+MeshData can() { return sided(12); }
 
 }  // namespace
 
 const std::vector<MeshEntry>& meshTable() {
   static const std::vector<MeshEntry> table = {
       {"poor_man", poorMan},  {"zombie", zombie}, {"baby", baby},   {"ghost", ghost},
-      {"armchair", armchair}, {"pipe", pipe},     {"cable", cable},
+      {"armchair", armchair}, {"pipe", pipe},     {"cable", cable}, {"can", can},
   };
   return table;
 }
