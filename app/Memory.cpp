@@ -7,10 +7,12 @@
 
 namespace ow {
 
-void takeLargeBlocksFromTheSystem() {
+void setUpTheHeap() {
 #ifdef __GLIBC__
-  // Set, the bar stays where it is put.
+  // Set, the bars stay where they are put.
   mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
+  mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // How the program takes memory from the system, set once at the start of main (the game's and
-// the benchmarks' that report its peak resident memory).
+// the benchmarks' that report its peak resident memory), before any other thread starts.
 
 namespace ow {
 
@@ -9,7 +9,12 @@ namespace ow {
 // raises that bar after the first large block is freed and keeps larger ones in its heap from
 // then on, where the holes they leave stay resident: five megabytes in a window, fifteen in the
 // frame benchmark. The bar is no lower because mapping costs too: at 128 KiB, the first frame
-// came some 50 ms later. Nothing to do where the C library is another.
-void takeLargeBlocksFromTheSystem();
+// came some 50 ms later.
+// What a frame frees (a software rasteriser's bins and vertices, taken anew every frame) stays
+// in the heap for the next frame instead of going back to the system at once and being faulted
+// in again page by page on the game's thread: that was a hundred page faults a frame, and the
+// slowest frames. Every thread takes from the one heap, so the threads' own heaps do not each
+// keep a store of free memory on top. Nothing to do where the C library is another.
+void setUpTheHeap();
 
 }  // namespace ow

@@ -37,7 +37,7 @@ bool holdClosedStreams() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ow::takeLargeBlocksFromTheSystem();
+  ow::setUpTheHeap();
   const bool stdoutClosed = holdClosedStreams();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;

@@ -114,7 +114,7 @@ void main() { o = texture(uTex, vUv); })";
 }  // namespace
 
 int main(int argc, char** argv) {
-  ow::takeLargeBlocksFromTheSystem();  // as the game does: its peak resident memory is reported
+  ow::setUpTheHeap();  // as the game does: its peak resident memory is reported
   Args a;
   for (int i = 1; i < argc; ++i) {
     std::string s = argv[i];
