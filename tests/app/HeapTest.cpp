@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -52,8 +53,12 @@ long pageFaults() {
 TEST(Heap, WhatAFrameFreesIsTakenAgainWithoutFaultingItIn) {
   if (!OSTWICK_OWN_HEAP) GTEST_SKIP() << "the heap is the sanitiser's or another C library's";
   setUpTheHeap();
-  std::thread other(frame);  // the first frame, freed on another thread
-  other.join();
+  if (std::string(OSTWICK_BINARY_RUNNER).empty()) {
+    std::thread other(frame);  // the first frame, freed on another thread
+    other.join();
+  } else {
+    frame();  // a second thread hangs under the emulator
+  }
   const long before = pageFaults();
   frame();
   const long faults = pageFaults() - before;
