@@ -16,7 +16,7 @@ Body* bodyOf(const Collider& c) {
   return found;
 }
 
-SceneObject& touchOwner(const Collider& c) {
+SceneObject& contactOwner(const Collider& c) {
   Body* b = bodyOf(c);
   return b ? b->object() : c.object();
 }

@@ -79,7 +79,7 @@ class Body : public DataComponent {
 
 // The scene object a collider's contacts name as the other party: the object carrying the
 // collider's body, or the collider's own object where it has none.
-SceneObject& touchOwner(const Collider& c);
+SceneObject& contactOwner(const Collider& c);
 Body* bodyOf(const Collider& c);
 
 }  // namespace ow

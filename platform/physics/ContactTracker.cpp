@@ -26,7 +26,7 @@ void ContactTracker::clear() {
 }
 
 namespace {
-using Event = Runtime::TouchEvent;
+using Event = Runtime::ContactEvent;
 
 // Reports one event of a pair to both parties: each collider's object, and its body's object
 // when that is another one. The other party of a contact is named by its body's object, the
@@ -35,16 +35,16 @@ void tell(Runtime& rt, Event e, const ColliderPair& p, bool contact) {
   Collider* a = p.a.get();
   Collider* b = p.b.get();
   if (!a || !b) return;
-  SceneObject& ownerA = touchOwner(*a);
-  SceneObject& ownerB = touchOwner(*b);
+  SceneObject& ownerA = contactOwner(*a);
+  SceneObject& ownerB = contactOwner(*b);
   SceneObject* objA = &a->object();
   SceneObject* objB = &b->object();
   // Most pairs (a can on the floor, a can on a can) have nobody listening on either side.
-  const bool hearA = objA->hearsTouches() || (&ownerA != objA && ownerA.hearsTouches());
-  const bool hearB = objB->hearsTouches() || (&ownerB != objB && ownerB.hearsTouches());
+  const bool hearA = objA->hearsContacts() || (&ownerA != objA && ownerA.hearsContacts());
+  const bool hearB = objB->hearsContacts() || (&ownerB != objB && ownerB.hearsContacts());
   if (!hearA && !hearB) return;
-  Touch toA{Ref<SceneObject>(contact ? ownerB : *objB), Ref<Component>(*b)};
-  Touch toB{Ref<SceneObject>(contact ? ownerA : *objA), Ref<Component>(*a)};
+  Contact toA{Ref<SceneObject>(contact ? ownerB : *objB), Ref<Component>(*b)};
+  Contact toB{Ref<SceneObject>(contact ? ownerA : *objA), Ref<Component>(*a)};
   if (hearA) {
     rt.deliver(e, *objA, toA);
     if (&ownerA != objA && p.a.present()) rt.deliver(e, ownerA, toA);

@@ -12,12 +12,11 @@ namespace ow {
 // The other party of a contact or an overlap, and its collider component. For a contact it is
 // the scene object that carries the other party's body (its collider's where it has none); for
 // an overlap, the other collider's own scene object.
-struct Touch {
+struct Contact {
   Ref<SceneObject> other;
   Ref<Component> otherCollider;
 };
-using Contact = Touch;
-using Overlap = Touch;
+using Overlap = Contact;
 
 class Component : public Referent {
  public:
@@ -43,7 +42,7 @@ class Component : public Referent {
   // Whether the class has per-frame work, and whether it listens to contacts and overlaps
   // (each asked once, when the component is added: constants of the class).
   virtual bool wantsFrames() const { return true; }
-  virtual bool wantsTouches() const { return true; }
+  virtual bool wantsContacts() const { return true; }
 
   // Starts a stepped routine owned by this component: its first step runs now.
   void startRoutine(Routine routine);
@@ -71,7 +70,7 @@ class DataComponent : public Component {
  public:
   using Component::Component;
   bool wantsFrames() const override { return false; }
-  bool wantsTouches() const override { return false; }
+  bool wantsContacts() const override { return false; }
 };
 
 template <class T>

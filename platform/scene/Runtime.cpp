@@ -236,45 +236,45 @@ void Runtime::runDelayedCalls() {
   }
 }
 
-void Runtime::deliver(TouchEvent event, SceneObject& receiver, const Touch& touch) {
+void Runtime::deliver(ContactEvent event, SceneObject& receiver, const Contact& contact) {
   if (!receiver.alive() || !receiver.activeInHierarchy()) return;
   const char* call = "contact";
   for (std::size_t i = 0; i < receiver.components().size(); ++i) {
     Component* c = receiver.components()[i].get();
-    if (!c->alive() || !c->created_ || !c->enabled || !c->wantsTouches()) continue;
+    if (!c->alive() || !c->created_ || !c->enabled || !c->wantsContacts()) continue;
     switch (event) {
-      case TouchEvent::ContactBegin:
+      case ContactEvent::ContactBegin:
         call = "contact begin";
         break;
-      case TouchEvent::ContactContinue:
+      case ContactEvent::ContactContinue:
         call = "contact continue";
         break;
-      case TouchEvent::ContactEnd:
+      case ContactEvent::ContactEnd:
         call = "contact end";
         break;
-      case TouchEvent::OverlapBegin:
+      case ContactEvent::OverlapBegin:
         call = "overlap begin";
         break;
-      case TouchEvent::OverlapEnd:
+      case ContactEvent::OverlapEnd:
         call = "overlap end";
         break;
     }
     guard(*c, call, [&] {
       switch (event) {
-        case TouchEvent::ContactBegin:
-          c->onContactBegin(touch);
+        case ContactEvent::ContactBegin:
+          c->onContactBegin(contact);
           break;
-        case TouchEvent::ContactContinue:
-          c->onContactContinue(touch);
+        case ContactEvent::ContactContinue:
+          c->onContactContinue(contact);
           break;
-        case TouchEvent::ContactEnd:
-          c->onContactEnd(touch);
+        case ContactEvent::ContactEnd:
+          c->onContactEnd(contact);
           break;
-        case TouchEvent::OverlapBegin:
-          c->onOverlapBegin(touch);
+        case ContactEvent::OverlapBegin:
+          c->onOverlapBegin(contact);
           break;
-        case TouchEvent::OverlapEnd:
-          c->onOverlapEnd(touch);
+        case ContactEvent::OverlapEnd:
+          c->onOverlapEnd(contact);
           break;
       }
     });

@@ -104,8 +104,8 @@ class Runtime {
   std::size_t pendingDelayedCalls() const { return delayed_.size(); }
 
   // Contacts and overlaps found by the physics stage go through here to both parties.
-  enum class TouchEvent { ContactBegin, ContactContinue, ContactEnd, OverlapBegin, OverlapEnd };
-  void deliver(TouchEvent event, SceneObject& receiver, const Touch& touch);
+  enum class ContactEvent { ContactBegin, ContactContinue, ContactEnd, OverlapBegin, OverlapEnd };
+  void deliver(ContactEvent event, SceneObject& receiver, const Contact& contact);
 
   bool inFrame() const { return inFrame_; }
 

@@ -117,7 +117,7 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> c, const Compone
   c->object_ = this;
   c->kind_ = &kind;
   Component& ref = *c;
-  if (ref.wantsTouches()) ++touchListeners_;
+  if (ref.wantsContacts()) ++contactListeners_;
   components_.push_back(std::move(c));
   if (!template_) scene_->componentAdded(ref);
   return ref;

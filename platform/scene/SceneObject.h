@@ -69,7 +69,7 @@ class SceneObject : public Referent {
 
   bool isTemplate() const { return template_; }
   // Whether any component here listens to contacts and overlaps (destroyed ones may still count).
-  bool hearsTouches() const { return touchListeners_ > 0; }
+  bool hearsContacts() const { return contactListeners_ > 0; }
   // Bumped on every change of placement of this object; the scene keeps a global count too.
   std::uint64_t placementStamp() const { return placementStamp_; }
   // The scene's placement count at the last change of placement of anything below this object
@@ -93,7 +93,7 @@ class SceneObject : public Referent {
   std::uint64_t placementStamp_ = 0;
   std::uint64_t belowStamp_ = 0;
   std::uint64_t movedRound_ = 0;  // the scene's round of moved objects this one is listed in
-  int touchListeners_ = 0;
+  int contactListeners_ = 0;
   // The world placement as last worked out, and what it was worked out from: the scene's
   // structure and the sum of the placement stamps up to the root. The stamps only grow, so in
   // the same structure the same sum means nothing above has moved.

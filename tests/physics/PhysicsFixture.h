@@ -28,7 +28,7 @@ struct TouchLog : Component {
     }
     return t;
   }
-  void note(const char* what, const Touch& t, int Counts::*field) {
+  void note(const char* what, const Contact& t, int Counts::*field) {
     std::string other = t.other ? t.other->name() : "?";
     by[other].*field += 1;
     events.push_back(std::string(what) + " " + other);

@@ -85,7 +85,7 @@ TEST(Contact, BothPartiesAreToldWithTheOtherNamedByItsBodyOrCollider) {
   auto& gateVolume = gate.add<Collider>();
   gateVolume.trigger = true;
   Ref<Component> seenByBase;
-  base.find<test::Probe>()->contactBegin = [&](test::Probe&, const Touch& t) {
+  base.find<test::Probe>()->contactBegin = [&](test::Probe&, const Contact& t) {
     seenByBase = t.otherCollider;
   };
   h.load();

@@ -93,7 +93,7 @@ const Site kSites[] = {
          wall->add<Collider>();
        }
        h.physics->touch(p.object().add<Collider>(), *wall->find<Collider>());
-       p.contactBegin = [=](test::Probe& q, const Touch&) { work(q, f, s); };
+       p.contactBegin = [=](test::Probe& q, const Contact&) { work(q, f, s); };
      },
      loadAndRun},
     {"Destruction", "destruction",

@@ -24,7 +24,7 @@ TEST(FrameOrder, StepsReportsStartupsHooksDelayedCallsThenRoutines) {
     self.callLater("Ping", 0);
     self.startRoutine(test::countingRoutine(self, "r", -1));
   };
-  pp.contactBegin = [&](test::Probe&, const Touch&) { h.scene->createObject("Late").add<test::Probe>(); };
+  pp.contactBegin = [&](test::Probe&, const Contact&) { h.scene->createObject("Late").add<test::Probe>(); };
   h.load();
   EXPECT_EQ(js.journal.events, (Events{"P.create", "Q.create", "P.startup", "P.routine r 0", "Q.startup"}));
   js.journal.clear();

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   auto& mine = a.object().add<Collider>();
                                   auto& wall = h.object("Wall").add<Collider>();
                                   h.physics->touch(mine, wall);
-                                  a.contactBegin = [add](test::Probe&, const Touch&) { add(); };
+                                  a.contactBegin = [add](test::Probe&, const Contact&) { add(); };
                                 },
                                 1, true}),
     [](const auto& info) { return std::string(info.param.name); });

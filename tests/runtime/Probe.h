@@ -74,9 +74,9 @@ class Probe : public Component {
   Ref<Texture> picture;
 
   using Hook = std::function<void(Probe&)>;
-  using TouchHook = std::function<void(Probe&, const Touch&)>;
+  using ContactHook = std::function<void(Probe&, const Contact&)>;
   Hook create, startup, frame, destroy, ping, pong;
-  TouchHook contactBegin;
+  ContactHook contactBegin;
 
   // Journal entry: "<object>.<what>".
   void note(const std::string& what) {

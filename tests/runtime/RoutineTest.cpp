@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     auto& mine = p.object().add<Collider>();
                                     auto& wall = h.object("Wall").add<Collider>();
                                     h.physics->touch(mine, wall);
-                                    p.contactBegin = [](test::Probe& self, const Touch&) {
+                                    p.contactBegin = [](test::Probe& self, const Contact&) {
                                       self.startRoutine(test::countingRoutine(self, "late", -1));
                                     };
                                   }}),

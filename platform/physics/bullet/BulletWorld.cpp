@@ -187,7 +187,7 @@ void World::rescan() {
   for (auto& p : pieces_) {
     p->heardAny = false;
     for (Member& m : p->members) {
-      m.heard = m.object->hearsTouches() || p->anchor->hearsTouches();
+      m.heard = m.object->hearsContacts() || p->anchor->hearsContacts();
       p->heardAny = p->heardAny || m.heard;
     }
   }
