@@ -12,7 +12,7 @@ class ExitManager : public ow::Component {
   static constexpr std::string_view kKind = "ExitManager";
   static void describe(ow::Describe<ExitManager>& d);
 
-  ow::Ref<ow::Image> fadeImage;
+  ow::Ref<ow::OverlayImage> fadeImage;
   float fadeDuration = 10;
   // The exit panel's name; fixed here, not settable from a scene.
   static constexpr const char* kPanelName = "ExitCanvas";

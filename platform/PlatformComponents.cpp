@@ -19,7 +19,7 @@ void registerPlatformComponentKinds() {
   ComponentKinds::add(kindOf<BakedLight>());
   ComponentKinds::add(kindOf<MeshRenderer>());
   ComponentKinds::add(kindOf<Camera>());
-  ComponentKinds::add(kindOf<Image>());
+  ComponentKinds::add(kindOf<OverlayImage>());
   ComponentKinds::add(kindOf<Button>());
   ComponentKinds::add(kindOf<Text>());
   ComponentKinds::add(kindOf<Collider>());

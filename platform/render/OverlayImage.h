@@ -8,14 +8,14 @@
 namespace ow {
 
 // Drawn over the 3D view. With `fullscreen` it covers the whole screen (the fade image).
-class Image : public DataComponent {
+class OverlayImage : public DataComponent {
  public:
-  static constexpr std::string_view kKind = "Image";
-  static void describe(Describe<Image>& d) {
-    d.field("colour", &Image::colour)
-        .field("texture", &Image::texture)
-        .field("fullscreen", &Image::fullscreen)
-        .field("order", &Image::order);
+  static constexpr std::string_view kKind = "OverlayImage";
+  static void describe(Describe<OverlayImage>& d) {
+    d.field("colour", &OverlayImage::colour)
+        .field("texture", &OverlayImage::texture)
+        .field("fullscreen", &OverlayImage::fullscreen)
+        .field("order", &OverlayImage::order);
   }
   Rgba colour{1, 1, 1, 1};
   Ref<Texture> texture;

@@ -1,7 +1,7 @@
 #pragma once
-// Overlay widgets: an image with a colour (platform/render/Image.h), a button with click
+// Overlay widgets: an image with a colour (platform/render/OverlayImage.h), a button with click
 // listeners, a line of text.
-#include "platform/render/Image.h"
+#include "platform/render/OverlayImage.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
 

@@ -183,7 +183,7 @@ void RenderTest::SetUp() {
   renderer_->renderScale = 1.0f;
   renderer_->viewOneFrameLate = false;
   renderer_->drawOverlayImages = true;
-  renderer_->look = gl::Look{};
+  renderer_->atmosphere = gl::Atmosphere{};
 }
 
 bool RenderTest::loadRoom() {

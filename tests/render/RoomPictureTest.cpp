@@ -219,7 +219,7 @@ TEST_F(RenderTest, MissingTextureShowsTheMagentaChecker) {
 TEST_F(RenderTest, FadeImageCoversTheSceneWithItsColourAndAlpha) {
   ASSERT_TRUE(loadRoom());
   Picture scene = shoot(kW, kH);
-  Image& fade = *object("FadeImage").find<Image>();
+  OverlayImage& fade = *object("FadeImage").find<OverlayImage>();
 
   fade.colour = {0, 0, 0, 1};
   EXPECT_LE(maxChannel(shoot(kW, kH)), 1) << "an opaque black fade leaves a black frame";
@@ -238,7 +238,7 @@ TEST_F(RenderTest, FadeImageCoversTheSceneWithItsColourAndAlpha) {
   EXPECT_NEAR(meanColour(half).luminance(), meanColour(scene).luminance() * 0.5, 2.0);
 
   // Images are stacked by their order: a higher order is drawn later, on top.
-  Image& panel = scene_->createObject("Panel").add<Image>();
+  OverlayImage& panel = scene_->createObject("Panel").add<OverlayImage>();
   panel.colour = {1, 0, 0, 1};
   panel.order = 10;
   fade.colour = {0, 0, 0, 0.5f};  // fade at order 100, over the red panel
@@ -397,7 +397,7 @@ TEST_F(RenderTest, HalfScaleEnlargesTheSmallViewExactly) {
   EXPECT_EQ(differing, 0);
   EXPECT_GT(luminanceSpread(large), 5.0) << "the room is there, not a blank frame";
 
-  object("FadeImage").find<Image>()->colour = {0, 0, 0, 1};
+  object("FadeImage").find<OverlayImage>()->colour = {0, 0, 0, 1};
   EXPECT_LE(maxChannel(shoot(kW, kH)), 1) << "an opaque black fade covers the enlarged view";
 }
 

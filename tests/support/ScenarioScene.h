@@ -147,22 +147,22 @@ struct ScenarioScene {
   }
 
   // Everything a contact anomaly can change, to compare before and after.
-  struct Look {
+  struct StationState {
     bool platform, exit, underway, zombie, ghost;
     Quat door;
     Ref<Texture> train;
     std::vector<Ref<Texture>> posters;
     std::size_t sounds;
-    bool operator==(const Look&) const = default;
+    bool operator==(const StationState&) const = default;
   };
-  Look look() const {
-    Look l{platformLight->activeSelf(),   exitLight->activeSelf(),
-           underwayLight->activeSelf(),   zombie->activeSelf(),
-           ghost->activeSelf(),           door->rotation(),
-           trainMat->texture("_MainTex"), {},
-           audio->history.size()};
-    for (Material* m : posterMats) l.posters.push_back(m->texture("_MainTex"));
-    return l;
+  StationState stationState() const {
+    StationState state{platformLight->activeSelf(),   exitLight->activeSelf(),
+                       underwayLight->activeSelf(),   zombie->activeSelf(),
+                       ghost->activeSelf(),           door->rotation(),
+                       trainMat->texture("_MainTex"), {},
+                       audio->history.size()};
+    for (Material* m : posterMats) state.posters.push_back(m->texture("_MainTex"));
+    return state;
   }
 
   // What the scenario's audio source did, one word per action: "oneshot Audio/arrival",

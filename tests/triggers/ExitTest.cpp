@@ -17,7 +17,7 @@ using Lines = std::vector<std::string>;
 class Watcher : public Component {
  public:
   static constexpr std::string_view kKind = "TestWatcher";
-  Ref<Image> image;
+  Ref<OverlayImage> image;
   std::vector<float> seen;
   void onFrame() override { seen.push_back(image->colour.a); }
 };
@@ -25,7 +25,7 @@ class Watcher : public Component {
 struct Exit {
   test::Harness h;
   SceneObject& fade = h.object("FadeImage");
-  Image& image = fade.add<Image>();
+  OverlayImage& image = fade.add<OverlayImage>();
   Watcher& watcher = h.object("Watcher").add<Watcher>();
   SceneObject& ui = h.object("ExitUI");
   SceneObject& trigger = h.object("ExitTrigger");
@@ -194,7 +194,7 @@ TEST(ExitReveal, AnAbsentParentObjectEndsThatOverlapWithNothingDone) {
 TEST(ExitReveal, WithoutAFadeImageThePanelIsRevealedAndTheFadeEndsWithOneErrorLine) {
   Exit e;
   SceneObject& panel = hidden(e, "ExitCanvas", &e.ui);
-  e.manager.fadeImage = Ref<Image>();
+  e.manager.fadeImage = Ref<OverlayImage>();
   e.load();
   e.enter(e.walker);
   EXPECT_TRUE(panel.activeSelf());

@@ -65,10 +65,10 @@ TEST(Underway, OnlyAnObjectNamedExactlyPlayerCountsAndOthersWriteNothing) {
       Collider& other = test::addWalker(u.h, name);
       u.load();
       u.scenario.setStation(true, kind);
-      auto before = u.scenario.look();
+      auto before = u.scenario.stationState();
       u.contact(other);
       EXPECT_TRUE(u.h.lines().empty());
-      EXPECT_EQ(u.scenario.look(), before);
+      EXPECT_EQ(u.scenario.stationState(), before);
       EXPECT_TRUE(u.audio->history.empty());
       EXPECT_EQ(light.colour, kWarm);
     }
@@ -92,10 +92,10 @@ TEST(Underway, ANormalStationOrAKindOfElsewhereShowsNothing) {
     Collider& player = test::addWalker(u.h);
     u.load();
     u.scenario.setStation(c.abnormal, c.kind);
-    auto before = u.scenario.look();
+    auto before = u.scenario.stationState();
     u.contact(player);
     EXPECT_TRUE(u.h.lines().empty());
-    EXPECT_EQ(u.scenario.look(), before);
+    EXPECT_EQ(u.scenario.stationState(), before);
     EXPECT_TRUE(u.audio->history.empty());
     EXPECT_EQ(light.colour, kWarm);
   }
@@ -162,7 +162,7 @@ TEST(Underway, KindFourLogsSoundsAndPaintsOnlyActiveTaggedLampsOwnLightsRed) {
     linesWhenSounding.push_back(u.h.lines());
     lampWhenSounding.push_back(a.colour);
   };
-  auto before = u.scenario.look();
+  auto before = u.scenario.stationState();
 
   u.contact(player);
   EXPECT_EQ(u.h.lines(), (Lines{"RED LIGHT"}));
@@ -177,7 +177,7 @@ TEST(Underway, KindFourLogsSoundsAndPaintsOnlyActiveTaggedLampsOwnLightsRed) {
   EXPECT_EQ(a.range, 9.0f);
   for (Light* kept : {&off, &underDark, &untagged, &childOfBare})
     EXPECT_EQ(kept->colour, kWarm) << kept->object().name();
-  EXPECT_EQ(u.scenario.look(), before) << "nothing else of the station changes";
+  EXPECT_EQ(u.scenario.stationState(), before) << "nothing else of the station changes";
 
   // Repainted white (as a station reset would) and one lamp switched on: the next contact
   // writes the line, sounds and paints again, the newly active lamp included.
@@ -211,9 +211,9 @@ TEST(Underway, KindsTwoAndFiveChangeTheTrainOrThePostersSilentlyOnEveryContact) 
     Collider& player = test::addWalker(u.h);
     u.load();
     u.scenario.setStation(true, kind);
-    auto normal = u.scenario.look();
+    auto normal = u.scenario.stationState();
     u.contact(player);
-    auto shown = u.scenario.look();
+    auto shown = u.scenario.stationState();
     if (kind == 2) {
       EXPECT_EQ(shown.train, u.scenario.dirtyTex);
       EXPECT_EQ(shown.posters, normal.posters);
@@ -228,7 +228,7 @@ TEST(Underway, KindsTwoAndFiveChangeTheTrainOrThePostersSilentlyOnEveryContact) 
     u.scenario.trainMat->setTexture("_MainTex", {});
     for (Material* m : u.scenario.posterMats) m->setTexture("_MainTex", {});
     u.contact(player);
-    EXPECT_EQ(u.scenario.look(), shown);
+    EXPECT_EQ(u.scenario.stationState(), shown);
   }
 }
 
@@ -240,7 +240,7 @@ TEST(Underway, EachOverlapEventWritesOneLineForAnyoneAndShowsNothing) {
     Collider& crate = u.h.object("Crate").add<Collider>();
     u.load();
     u.scenario.setStation(abnormal, 0);
-    auto before = u.scenario.look();
+    auto before = u.scenario.stationState();
     u.h.physics->overlap(player, u.volume);
     u.h.frame(test::kStep);
     u.h.physics->overlap(crate, u.volume);
@@ -252,7 +252,7 @@ TEST(Underway, EachOverlapEventWritesOneLineForAnyoneAndShowsNothing) {
         u.h.lines(),
         (Lines{"Underway 오브젝트가 Player 와 충돌했습니다.", "Underway 오브젝트가 Crate 와 충돌했습니다.",
                "Underway 오브젝트가 Player 와 떨어졌습니다.", "Underway 오브젝트가 Crate 와 떨어졌습니다."}));
-    EXPECT_EQ(u.scenario.look(), before);
+    EXPECT_EQ(u.scenario.stationState(), before);
     EXPECT_TRUE(u.audio->history.empty());
   }
 }

@@ -85,12 +85,12 @@ TEST(VendingMachine, AnyoneButThePlayerGetsTheNameAndEnterLinesOnly) {
       Collider& other = test::addWalker(m.h, name);
       m.load();
       m.scenario.setStation(true, kind);
-      auto before = m.scenario.look();
+      auto before = m.scenario.stationState();
       m.touch(other);
       EXPECT_EQ(m.h.lines(),
                 (Lines{std::string("collision.sceneBody.name:") + name,
                        std::string("VendingMachine 오브젝트가 ") + name + " 와 collision enter."}));
-      EXPECT_EQ(m.scenario.look(), before);
+      EXPECT_EQ(m.scenario.stationState(), before);
       EXPECT_TRUE(m.cans().empty());
       EXPECT_EQ(m.canSounds(), 0u);
       EXPECT_FALSE(m.manager.shown);
@@ -105,10 +105,10 @@ TEST(VendingMachine, ThePlayerOnANormalStationGetsThreeLinesWhateverKindIsLeft) 
     Collider& player = test::addWalker(m.h);
     m.load();
     m.scenario.setStation(false, kind);
-    auto before = m.scenario.look();
+    auto before = m.scenario.stationState();
     m.touch(player);
     EXPECT_EQ(m.h.lines(), playerTrace(false, kind));
-    EXPECT_EQ(m.scenario.look(), before);
+    EXPECT_EQ(m.scenario.stationState(), before);
     EXPECT_TRUE(m.cans().empty());
     EXPECT_FALSE(m.manager.shown);
   }
@@ -127,10 +127,10 @@ TEST(VendingMachine, ThePlayerOnAnAbnormalStationGetsTheTraceWithTheEffectBefore
     std::vector<std::size_t> linesWhenSounding;
     spy.onOneShot = [&](AudioSource&, AudioClip&) { linesWhenSounding.push_back(m.h.lines().size()); };
     spy.onPlay = [&](AudioSource&) { linesWhenSounding.push_back(m.h.lines().size()); };
-    auto before = m.scenario.look();
+    auto before = m.scenario.stationState();
     m.touch(player);
     EXPECT_EQ(m.h.lines(), playerTrace(true, kind));
-    auto after = m.scenario.look();
+    auto after = m.scenario.stationState();
     auto expected = before;
     std::size_t sounds = 0;
     if (kind == 9) {
@@ -283,14 +283,14 @@ TEST(VendingMachine, EachOverlapEventWritesOneLineAndShowsNothing) {
   Collider& player = test::addWalker(m.h);
   m.load();
   m.scenario.setStation(true, 1);
-  auto before = m.scenario.look();
+  auto before = m.scenario.stationState();
   m.h.physics->overlap(player, m.volume);
   m.h.frames(4, test::kStep);
   m.h.physics->leave(player, m.volume);
   m.h.frames(2, test::kStep);
   EXPECT_EQ(m.h.lines(), (Lines{"VendingMachine 오브젝트가 Player 와 충돌했습니다.",
                                 "VendingMachine 오브젝트가 Player 와 떨어졌습니다."}));
-  EXPECT_EQ(m.scenario.look(), before);
+  EXPECT_EQ(m.scenario.stationState(), before);
   EXPECT_TRUE(m.cans().empty());
 }
 

@@ -20,7 +20,7 @@ class Hooked : public Component {
 
 struct UiScene {
   Ref<SceneObject> exitCanvas, fadeObject, pauseMenu, pauseScreen, settingsObject;
-  Ref<Image> exitBackdrop, fade, pauseBackdrop;
+  Ref<OverlayImage> exitBackdrop, fade, pauseBackdrop;
   Ref<Text> exitText, pauseTitle;
   Ref<Button> continueButton, settingsButton, mainMenuButton, exitGameButton;
   Ref<SettingsScreen> settings;
@@ -28,8 +28,8 @@ struct UiScene {
   Ref<PauseManager> manager;
 };
 
-inline Image& addImage(SceneObject& o, Rgba colour, std::int32_t order) {
-  Image& i = o.add<Image>();
+inline OverlayImage& addImage(SceneObject& o, Rgba colour, std::int32_t order) {
+  OverlayImage& i = o.add<OverlayImage>();
   i.colour = colour;
   i.order = order;
   return i;

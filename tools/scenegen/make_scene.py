@@ -661,14 +661,14 @@ def build(lights_file):
     s.obj("ExitUI", None, (0, 0, 0))
     # The exit panel ends the run: Play again goes straight into a fresh run, Quit leaves.
     s.obj("ExitCanvas", "ExitUI", (0, 0, 0), active=False, components=[
-        {"kind": "Image", "fields": {"colour": [0.02, 0.02, 0.03, 0.85], "fullscreen": True, "order": 110}},
+        {"kind": "OverlayImage", "fields": {"colour": [0.02, 0.02, 0.03, 0.85], "fullscreen": True, "order": 110}},
         {"kind": "Text", "fields": {"text": "You made it out of Ostwick.", "size": 40}},
         {"kind": "EndScreen", "fields": {"playAgainButton": "PlayAgainButton", "quitButton": "QuitButton",
                                          "sceneName": "Ostwick"}}])
     for name, label in [("PlayAgainButton", "Play again"), ("QuitButton", "Quit")]:
         s.obj(name, "ExitCanvas", (0, 0, 0), components=[{"kind": "Button", "fields": {"label": label}}])
     s.obj("FadeImage", "ExitUI", (0, 0, 0), components=[
-        {"kind": "Image", "fields": {"colour": [0, 0, 0, 0], "fullscreen": True, "order": 100}}])
+        {"kind": "OverlayImage", "fields": {"colour": [0, 0, 0, 0], "fullscreen": True, "order": 100}}])
 
     s.obj("PauseManager", None, (0, 0, 0), components=[{"kind": "PauseManager"}])
     s.obj("SettingsScreen", None, (0, 0, 0), components=[{"kind": "SettingsScreen"}])
@@ -679,7 +679,7 @@ def build(lights_file):
         "ContinueButton": "ContinueButton", "SettingsButton": "SettingsButton",
         "MainMenuButton": "MainMenuButton", "ExitGameButton": "ExitGameButton"}}])
     s.obj("PauseScreen", "PauseMenu", (0, 0, 0), components=[
-        {"kind": "Image", "fields": {"colour": [0, 0, 0, 0.6], "fullscreen": True, "order": 50}},
+        {"kind": "OverlayImage", "fields": {"colour": [0, 0, 0, 0.6], "fullscreen": True, "order": 50}},
         {"kind": "Text", "fields": {"text": "Paused", "size": 48}}])
     for name, label in [("ContinueButton", "Continue"), ("SettingsButton", "Settings"),
                         ("MainMenuButton", "Main menu"), ("ExitGameButton", "Exit game")]:
@@ -696,7 +696,7 @@ def build(lights_file):
              "Look down the underway and at the vending machine too.",
              "Reach station 8 and leave by the exit."]
     s.obj("TitleScreen", "TitleMenu", (0, 0, 0), active=False, components=[
-        {"kind": "Image", "fields": {"colour": [0.01, 0.01, 0.02, 0.62], "fullscreen": True, "order": 60}},
+        {"kind": "OverlayImage", "fields": {"colour": [0.01, 0.01, 0.02, 0.62], "fullscreen": True, "order": 60}},
         {"kind": "Text", "fields": {"text": "OSTWICK", "size": 84, "colour": [0.95, 0.93, 0.88, 1]}}]
         + [{"kind": "Text", "fields": {"text": line, "size": 24, "colour": [0.82, 0.82, 0.8, 1]}} for line in rules]
         + [{"kind": "Text", "fields": {"text": "", "size": 22, "colour": [0.95, 0.78, 0.35, 1]}}])

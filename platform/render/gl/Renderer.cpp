@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "platform/render/BakedLight.h"
-#include "platform/render/Image.h"
+#include "platform/render/OverlayImage.h"
 #include "platform/render/gl/ColourTarget.h"
 #include "platform/scene/Runtime.h"
 
@@ -92,13 +92,14 @@ void Renderer::setFrameUniforms(Program& p) {
   const FrameView& v = view_;
   glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, v.viewProjection.m.data());
   glUniform3f(p.cameraPosition, v.eye.x, v.eye.y, v.eye.z);
-  glUniform1f(p.fogDensity, std::max(look.fogDensity, 0.0f));
+  glUniform1f(p.fogDensity, std::max(atmosphere.fogDensity, 0.0f));
   // Shading is done on squared colours, so the fog colour is squared too.
-  glUniform3f(p.ambient, look.ambient.x, look.ambient.y, look.ambient.z);
-  glUniform3f(p.fogColour, look.fogColour.x * look.fogColour.x, look.fogColour.y * look.fogColour.y,
-              look.fogColour.z * look.fogColour.z);
+  glUniform3f(p.ambient, atmosphere.ambient.x, atmosphere.ambient.y, atmosphere.ambient.z);
+  glUniform3f(p.fogColour, atmosphere.fogColour.x * atmosphere.fogColour.x,
+              atmosphere.fogColour.y * atmosphere.fogColour.y,
+              atmosphere.fogColour.z * atmosphere.fogColour.z);
   glUniform4f(p.screen, 1.0f / static_cast<float>(v.width), 1.0f / static_cast<float>(v.height),
-              look.vignette, 0);
+              atmosphere.vignette, 0);
   if (p.bake >= 0) {
     const render::SceneBake& b = plan.bake();
     glUniform4fv(p.bake, 3, &b.fromWorld[0][0]);
@@ -186,7 +187,7 @@ void Renderer::findOverlays(const Scene& scene) {
   int index = 0;
   for (Component* c : scene.components()) {
     ++index;
-    if (const auto* image = dynamic_cast<const Image*>(c)) images_.push_back({image, index});
+    if (const auto* image = dynamic_cast<const OverlayImage*>(c)) images_.push_back({image, index});
   }
 }
 
@@ -222,7 +223,7 @@ void Renderer::collect(Scene& scene, bool everything) {
   stats_.batchRebuilds = plan.batches().rebuilds();
   findOverlays(scene);
   for (const SceneImage& s : images_) {
-    const Image* image = s.image;
+    const OverlayImage* image = s.image;
     if (!image->alive() || !image->activeAndEnabled()) continue;
     if (image->fullscreen && image->colour.a > 0.0f) overlays_.push_back({image->order, s.index, image});
   }
@@ -342,7 +343,7 @@ void Renderer::drawOverlays(int width, int height) {
   glActiveTexture(GL_TEXTURE0);
   DebugLog* log = Runtime::currentOrNull() ? &Runtime::current().log() : nullptr;
   for (const Overlay& o : overlays_) {
-    const Image* image = o.image;
+    const OverlayImage* image = o.image;
     Rgba c = image->colour;
     auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
     glBindTexture(GL_TEXTURE_2D, textures_.get(image->texture, log).id);
@@ -411,7 +412,7 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   // The clear colour is the fog's after the grade, so far things melt into the background.
-  Vec3 f = look.fogColour;
+  Vec3 f = atmosphere.fogColour;
   glClearColor(f.x * 0.93f, f.y + 0.004f, f.z * 0.97f + 0.008f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 

@@ -18,7 +18,7 @@
 #include "platform/scene/Scene.h"
 
 namespace ow {
-class Image;
+class OverlayImage;
 }  // namespace ow
 
 namespace ow::gl {
@@ -38,7 +38,7 @@ struct RenderStats {
 };
 
 // How the station looks: near-black fog, a little ambient light.
-struct Look {
+struct Atmosphere {
   Vec3 fogColour{0.010f, 0.014f, 0.016f};
   float fogDensity = 0.045f;             // per metre
   Vec3 ambient{0.018f, 0.022f, 0.026f};  // squared (linear-ish) light
@@ -72,7 +72,7 @@ class Renderer {
   // What is drawn and how it is lit and ordered: its settings (lights per draw, parts,
   // batching) are the plan's.
   render::DrawPlan plan;
-  Look look;
+  Atmosphere atmosphere;
   const RenderStats& stats() const { return stats_; }
   std::size_t textureBytes() const { return textures_.bytes() + bakeVolume_.bytes; }
 
@@ -147,12 +147,12 @@ class Renderer {
   struct Overlay {
     std::int32_t order;
     int index;  // scene order
-    const Image* image;
+    const OverlayImage* image;
   };
   std::vector<Overlay> overlays_;
   // The scene's images in scene order, found again when the scene's structure changes.
   struct SceneImage {
-    const Image* image;
+    const OverlayImage* image;
     int index;
   };
   std::vector<SceneImage> images_;

@@ -52,7 +52,7 @@ OverlayContent collectOverlay(const Scene& scene, const Settings& settings, doub
     bool hasButton = false;
     for (const auto& c : o.components()) {
       if (!shows(*c)) continue;
-      if (auto* image = dynamic_cast<const Image*>(c.get())) {
+      if (auto* image = dynamic_cast<const OverlayImage*>(c.get())) {
         hasImage = true;
         order = std::max(order, image->order);
         // A full-screen image is the only kind with a place on screen; at alpha 0 it shows nothing.
