@@ -58,7 +58,7 @@ struct Piece {
   bool heardAny = true;         // some member is heard of (see Member::heard)
   Carry* carry = nullptr;       // resting on a moving kinematic piece, carried along with it
   btScalar restTime = 0;        // how long it has been still relative to what it stands on
-  int scratch = -1;             // working index while the world looks for resting heaps
+  int candidateIndex = -1;      // its place among the bodies that may come to rest, or -1
   btVector3 sweptLo{0, 0, 0}, sweptHi{0, 0, 0};  // moving steadily: the bounds the broadphase has for it
 
   bool dynamic() const { return kind == PieceKind::Dynamic; }

@@ -100,6 +100,13 @@ class World {
   // Carrying (BulletCarry.cpp).
   void moveRiders(float seconds);
   void findResting(float seconds);
+  void gatherCandidates();
+  void scanContacts();
+  void noteTouch(const Piece& candidate, Piece& other);
+  void noteMeeting(Piece& rider, const Piece& other);
+  void gatherAtRoots();
+  void markReadyIslands(float seconds);
+  void carryReadyIslands();
   void release(Carry& c);
   void release(Piece& rider);
   void letGo(Piece& rider);
@@ -123,7 +130,10 @@ class World {
   std::vector<std::unique_ptr<Carry>> carries_;
   double now_ = 0, lastStep_ = -1;  // game time of this step and of the one before
   float stepLength_ = 0;
-  // Working space of findResting, kept to spare allocations.
+  // Working space of findResting, kept to spare allocations: the awake bodies not yet carried,
+  // and per candidate (at its island's root once gathered) the island it joins, the carrier
+  // it stands on, whether something else holds it, and whether its island has rested long
+  // enough.
   std::vector<Piece*> candidates_;
   std::vector<int> islandOf_;
   std::vector<Piece*> onCarrier_;
