@@ -38,7 +38,7 @@ namespace {
 // (unless a title, settings or end screen already holds it), the sound is held, the settings
 // are saved and nothing is drawn; a window that only lost the focus is drawn once more, so it
 // shows the pause screen. Back again, the pause screen shows until the player continues.
-class AppPresence {
+class AwayWatch {
  public:
   bool away() const { return away_; }
   // Whether to run and draw a frame now.
@@ -209,7 +209,7 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
               << ")\n";
 
   CursorState cursor;
-  AppPresence presence;
+  AwayWatch presence;
   // The sound waits while the app is away or the title screen holds the game, from the very
   // first sound the scene plays.
   if (audio)

@@ -1,4 +1,4 @@
-// Portrait posters: the soda advert, the line guide and the toothpaste advert, each with
+// The advert posters: the soda advert, the line guide and the toothpaste advert, each with
 // its twisted counterpart drawn over the same layout.
 #include <string>
 

@@ -1,4 +1,5 @@
-// The lake travel poster and the large metro banner, each with its twisted counterpart.
+// The landscape posters: the lake travel poster and the large metro banner, each with its
+// twisted counterpart.
 #include "Motifs.h"
 #include "Noise.h"
 #include "Textures.h"
