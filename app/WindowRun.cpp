@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <iostream>
 #include <stdexcept>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "app/Options.h"
 #include "app/Session.h"
@@ -117,27 +114,40 @@ bool capturePicture(gl::Renderer& renderer, Scene& scene, int width, int height,
   return capturePicture(width, height, drawScene, out, error, drawOver);
 }
 
+namespace {
+
+// The one writer of pictures for the record, with or without a window: the view drawn at full
+// size whatever the player's render scale, the overlay (when it is up) drawn over it, the PNG.
+bool writePicture(gl::Renderer& renderer, Scene& scene, OverlayUi* overlay, int width, int height,
+                  const std::string& file, std::string& error) {
+  const float scale = renderer.renderScale;
+  renderer.renderScale = 1.0f;
+  std::function<void(int, int)> over;
+  if (overlay && scene.runtime()) over = [&](int w, int h) { overlay->draw(*scene.runtime(), w, h); };
+  Picture picture;
+  const bool drawn = capturePicture(renderer, scene, width, height, picture, error, over);
+  renderer.renderScale = scale;
+  return drawn && writePng(picture, file, error);
+}
+
+}  // namespace
+
 bool writeScreenshot(Scene& scene, int width, int height, const std::string& file, std::string& error) {
   auto context = OffscreenGl::create(error);
   if (!context) return false;
-  Picture picture;
   try {
     gl::Renderer renderer;
-    renderer.renderScale = 1.0f;  // pictures for the record are drawn at full size
     // The overlay draws the full-screen images with its widgets; without it the renderer does.
     OverlayUi overlay;
-    bool overlayUp = scene.runtime() && overlay.init(nullptr, scene.runtime()->resources().root());
+    const bool overlayUp = scene.runtime() && overlay.init(nullptr, scene.runtime()->resources().root());
     renderer.drawOverlayImages = !overlayUp;
-    auto over = [&](int w, int h) { overlay.draw(*scene.runtime(), w, h); };
-    bool ok = capturePicture(renderer, scene, width, height, picture, error,
-                             overlayUp ? std::function<void(int, int)>(over) : nullptr);
+    const bool ok = writePicture(renderer, scene, overlayUp ? &overlay : nullptr, width, height, file, error);
     overlay.shutdown();
-    if (!ok) return false;
+    return ok;
   } catch (const std::exception& e) {
     error = e.what();
     return false;
   }
-  return writePng(picture, file, error);
 }
 
 std::shared_ptr<const AssetReader> buildAssetReader() { return std::make_shared<SdlAssetReader>(); }
@@ -150,142 +160,174 @@ bool writeRunScreenshot(Session& session, const Options& options) {
   return false;
 }
 
-int runWindowed(Session& session, const Options& options, const WindowHooks& hooks) {
-#ifdef __GLIBC__
-  // The rasteriser's, the sound mixer's and the picture decoders' threads would each keep a
-  // heap of their own; two shared heaps hold some 15 MB less for no loss of speed we can see.
-  mallopt(M_ARENA_MAX, 2);
-#endif
+// What the loop holds between its turns, in the order it is brought up (and so taken down in
+// the reverse order).
+struct WindowHost::Parts {
   WindowSystem system;
+  std::unique_ptr<GameWindow> window;
+  std::shared_ptr<gl::Renderer> renderer;
+  std::shared_ptr<SdlInput> input;
+  std::shared_ptr<OpenAlAudio> audio;
+  std::shared_ptr<RenderStage> stage;
+  OverlayUi overlay;
+  bool overlayUp = false;
+  FrameLog frameLog;
+  CursorState cursor;
+  AwayWatch presence;
+  FrameClock clock;
+  UsableAreaWatch usable;
+  bool started = false;  // the session's scene is loaded: the loop may turn
+  bool closed = false;
+};
+
+WindowHost::WindowHost(Session& session, const Options& options, WindowHooks hooks)
+    : session_(session), options_(options), hooks_(std::move(hooks)), parts_(std::make_unique<Parts>()) {}
+
+WindowHost::~WindowHost() { close(); }
+
+bool WindowHost::open() {
+  Parts& p = *parts_;
+  exitCode_ = kExitCannotStart;
   std::string error;
-  if (!system.start(error)) {
+  if (!p.system.start(error)) {
     std::cerr << "ostwick: cannot start the window system: " << error
               << " (use --headless to run without a window)\n";
-    return 1;
+    return false;
   }
-  auto window = GameWindow::open("Ostwick", options.width, options.height, error);
-  if (!window) {
+  p.window = GameWindow::open("Ostwick", options_.width, options_.height, error);
+  if (!p.window) {
     std::cerr << "ostwick: " << error << "\n";
-    return 1;
+    return false;
   }
-  std::shared_ptr<gl::Renderer> renderer;
   try {
-    renderer = std::make_shared<gl::Renderer>();
+    p.renderer = std::make_shared<gl::Renderer>();
   } catch (const std::exception& e) {
     std::cerr << "ostwick: " << e.what() << "\n";
-    return 1;
+    return false;
   }
   // A software rasteriser draws the 3D view at half size (scaled up) unless the player chose a
   // scale: a quarter of the pixels to shade keeps it smooth. Real GPUs draw it whole.
   if (isSoftwareGl() && !renderSettings().chosen) renderSettings().renderScale = 0.5f;
   // And shows the view a frame late, which spares its threads a stop in every frame.
-  renderer->viewOneFrameLate = isSoftwareGl();
-  Runtime& rt = session.runtime();
-  auto input = std::make_shared<SdlInput>();
-  InputStage::install(rt).addSource(input);
+  p.renderer->viewOneFrameLate = isSoftwareGl();
+  Runtime& rt = session_.runtime();
+  p.input = std::make_shared<SdlInput>();
+  InputStage::install(rt).addSource(p.input);
   // Sound through the system's audio device (without one, silence and one warning line).
-  std::shared_ptr<OpenAlAudio> audio = OpenAlAudio::install(rt);
-  auto stage = std::make_shared<RenderStage>(*window, [renderer](Scene& scene, int w, int h) {
+  p.audio = OpenAlAudio::install(rt);
+  p.stage = std::make_shared<RenderStage>(*p.window, [renderer = p.renderer](Scene& scene, int w, int h) {
     renderer->renderScale = renderSettings().renderScale;
     renderer->render(scene, w, h, 0);
   });
-  rt.addStage(stage);
+  rt.addStage(p.stage);
   // The overlay widgets (menus, panels, the fade and the other full-screen images) over the 3D
   // view; without them the renderer draws the full-screen images itself.
-  OverlayUi overlay;
-  const bool overlayUp = overlay.init(window->sdl(), rt.resources().root());
-  if (!overlayUp) std::cerr << "ostwick: the overlay could not start; menus will not show\n";
-  renderer->drawOverlayImages = !overlayUp;
-  stage->drawOver = [&overlay, overlayUp, &hooks](Runtime& r, int w, int h) {
-    if (overlayUp) overlay.draw(r, w, h);
-    if (hooks.drawOver) hooks.drawOver(r, w, h);
+  p.overlayUp = p.overlay.init(p.window->sdl(), rt.resources().root());
+  if (!p.overlayUp) std::cerr << "ostwick: the overlay could not start; menus will not show\n";
+  p.renderer->drawOverlayImages = !p.overlayUp;
+  p.stage->drawOver = [this](Runtime& r, int w, int h) {
+    if (parts_->overlayUp) parts_->overlay.draw(r, w, h);
+    if (hooks_.drawOver) hooks_.drawOver(r, w, h);
   };
-  if (hooks.opened) hooks.opened(window->sdl());
-  FrameLog frameLog;
-  if (frameLog.on()) stage->shown = [&frameLog] { frameLog.frameShown(); };
+  if (hooks_.opened) hooks_.opened(p.window->sdl());
+  if (p.frameLog.on()) p.stage->shown = [this] { parts_->frameLog.frameShown(); };
   // Without a display SDL may fall back to a driver that shows nothing; say so.
   if (const std::string driver = WindowSystem::invisibleDriver(); !driver.empty())
     std::cerr << "ostwick: no display found; running without a visible window (video driver " << driver
               << ")\n";
-
-  CursorState cursor;
-  AwayWatch presence;
   // The sound waits while the app is away or the title screen holds the game, from the very
   // first sound the scene plays.
-  if (audio)
-    audio->holdWhile = [&presence] { return presence.away() || TitleScreen::holdingNow() != nullptr; };
+  if (p.audio)
+    p.audio->holdWhile = [this] { return parts_->presence.away() || TitleScreen::holdingNow() != nullptr; };
 
   // The scene loads now that sound, input and picture are there: what it plays at once (the
   // first station's preparation) is heard, held under the title screen until play starts.
-  if (!session.start()) return kExitCannotStart;
+  if (!session_.start()) return false;
+  // The first frame's time counts from here, not from the window's opening.
+  p.clock = FrameClock();
+  p.started = true;
+  exitCode_ = kExitDone;
+  return true;
+}
 
-  FrameClock clock;
-  UsableAreaWatch usable;
-  while (true) {
-    const bool open = pollWindowEvents(*window, [&](const SDL_Event& e, int w, int h) {
-      if (hooks.event) hooks.event(e);
-      // Back from the background: no frame time has passed for the game.
-      if (presence.handle(e, rt)) clock.next();
-      usable.event(e);
-      // What the overlay takes (a click on a menu) does not also move the player.
-      if (overlayUp && overlay.handleEvent(e)) return;
-      // A click into the window while the game runs takes the mouse back for looking.
-      if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID && rt.time().timeScale > 0 &&
-          !rt.cursor().locked)
-        rt.cursor() = {false, true};
-      input->handle(e, w, h);
-    });
-    if (!open) break;
-    // Away, the mouse is the system's; the sound waits while away or under the title screen.
-    const bool looking = rt.cursor().locked && !presence.away();
-    cursor.apply(looking, presence.away() || rt.cursor().visible);
-    input->setMouseLook(looking);
-    // The touch controls keep inside what the display leaves usable, and the player's margin.
-    const UsableArea& a = usable.area(window->sdl());
-    const float aw = static_cast<float>(a.width), ah = static_cast<float>(a.height);
-    const SafeInsets safe =
-        SafeInsets::ofRect(aw, ah, static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.w),
-                           static_cast<float>(a.h))
-            .widest(SafeInsets::margin(settings().screenEdgeMargin, ah > 0 ? aw / ah : 1.0f));
-    input->setTouchControls(settings().touchControlSize, safe);
-    overlay.widgets().safeInsets = safe;
-    if (audio) audio->updateHold();
-    const bool drawing = presence.drawing();
-    if (hooks.turned) hooks.turned(rt, drawing);
-    if (!drawing) {
-      WindowSystem::waitForEvents(100);
-      continue;
-    }
-    if (!session.frame(clock.next())) break;
-  }
+WindowHost::Turn WindowHost::step() {
+  Parts& p = *parts_;
+  if (!p.started || p.closed) return Turn::Ended;
+  Runtime& rt = session_.runtime();
+  const bool open = pollWindowEvents(*p.window, [&](const SDL_Event& e, int w, int h) {
+    if (hooks_.event) hooks_.event(e);
+    // Back from the background: no frame time has passed for the game.
+    if (p.presence.handle(e, rt)) p.clock.next();
+    p.usable.event(e);
+    // What the overlay takes (a click on a menu) does not also move the player.
+    if (p.overlayUp && p.overlay.handleEvent(e)) return;
+    // A click into the window while the game runs takes the mouse back for looking.
+    if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID && rt.time().timeScale > 0 &&
+        !rt.cursor().locked)
+      rt.cursor() = {false, true};
+    p.input->handle(e, w, h);
+  });
+  if (!open) return Turn::Ended;
+  // Away, the mouse is the system's; the sound waits while away or under the title screen.
+  const bool looking = rt.cursor().locked && !p.presence.away();
+  p.cursor.apply(looking, p.presence.away() || rt.cursor().visible);
+  p.input->setMouseLook(looking);
+  // The touch controls keep inside what the display leaves usable, and the player's margin.
+  const UsableArea& a = p.usable.area(p.window->sdl());
+  const float aw = static_cast<float>(a.width), ah = static_cast<float>(a.height);
+  const SafeInsets safe =
+      SafeInsets::ofRect(aw, ah, static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.w),
+                         static_cast<float>(a.h))
+          .widest(SafeInsets::margin(settings().screenEdgeMargin, ah > 0 ? aw / ah : 1.0f));
+  p.input->setTouchControls(settings().touchControlSize, safe);
+  p.overlay.widgets().safeInsets = safe;
+  if (p.audio) p.audio->updateHold();
+  const bool drawing = p.presence.drawing();
+  if (hooks_.turned) hooks_.turned(rt, drawing);
+  if (!drawing) return Turn::Away;
+  return session_.frame(p.clock.next()) ? Turn::Drawn : Turn::Ended;
+}
 
-  bool pictureOk = true;
-  if (!options.screenshot.empty()) {
-    Picture picture;
-    pictureOk = false;
-    float scale = renderer->renderScale;
-    renderer->renderScale = 1.0f;
-    if (Scene* scene = rt.scene()) {
-      auto over = [&](int pw, int ph) {
-        if (overlayUp) overlay.draw(rt, pw, ph);
-      };
-      pictureOk = capturePicture(*renderer, *scene, options.width, options.height, picture, error, over) &&
-                  writePng(picture, options.screenshot, error);
-    } else {
-      error = "there is no scene to draw";
-    }
-    renderer->renderScale = scale;
-    if (!pictureOk)
-      std::cerr << "ostwick: cannot write the screenshot " << options.screenshot << ": " << error << "\n";
+bool WindowHost::capture(const std::string& file, int width, int height, std::string& error) {
+  Parts& p = *parts_;
+  Scene* scene = session_.runtime().scene();
+  if (!p.renderer || !scene) {
+    error = "there is no scene to draw";
+    return false;
   }
-  frameLog.write();
-  if (hooks.closing) hooks.closing();
-  overlay.shutdown();
-  CursorState::release();
-  input->close();
-  stage->detach();
-  renderer.reset();
-  return pictureOk ? session.exitCode() : kExitOutputLost;
+  return writePicture(*p.renderer, *scene, p.overlayUp ? &p.overlay : nullptr, width, height, file, error);
+}
+
+int WindowHost::close() {
+  Parts& p = *parts_;
+  if (p.closed) return exitCode_;
+  p.closed = true;
+  if (p.started) {
+    exitCode_ = session_.exitCode();
+    std::string error;
+    if (!options_.screenshot.empty() &&
+        !capture(options_.screenshot, options_.width, options_.height, error)) {
+      std::cerr << "ostwick: cannot write the screenshot " << options_.screenshot << ": " << error << "\n";
+      exitCode_ = kExitOutputLost;
+    }
+    p.frameLog.write();
+    if (hooks_.closing) hooks_.closing();
+  }
+  // What was brought up goes down while the context is still current.
+  p.overlay.shutdown();
+  if (p.window) CursorState::release();
+  if (p.input) p.input->close();
+  if (p.stage) p.stage->detach();
+  p.renderer.reset();
+  return exitCode_;
+}
+
+int runWindowed(Session& session, const Options& options, const WindowHooks& hooks) {
+  WindowHost host(session, options, hooks);
+  if (!host.open()) return host.exitCode();
+  for (WindowHost::Turn turn; (turn = host.step()) != WindowHost::Turn::Ended;)
+    if (turn == WindowHost::Turn::Away) WindowSystem::waitForEvents(100);
+  return host.close();
 }
 
 }  // namespace ow

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Options.h"
 #include "platform/window/Picture.h"
 
 union SDL_Event;
@@ -17,7 +18,6 @@ class AssetReader;
 class Session;
 class Runtime;
 class Scene;
-struct Options;
 namespace gl {
 class Renderer;
 }
@@ -31,10 +31,48 @@ struct WindowHooks {
   std::function<void(Runtime&, bool drawing)> turned;  // each turn of the loop, before its frame (if drawing)
 };
 
-// Opens the window, starts the session's scene once the window's sound, input and picture are
-// up, and runs until the window is closed or the run ends; returns the process's exit code. With
-// `options.screenshot` set, the last frame is also drawn offscreen at --width x --height and
-// written as a PNG.
+// The window's side of a run, one frame at a time: open() brings the window, its sound, input,
+// picture and overlay up and starts the session's scene; step() runs one turn of the loop (the
+// events, the game's frame, the drawing and showing); capture() writes the view as a PNG;
+// close() takes it all down. Every piece of the loop's state lives here and step() never waits,
+// so a caller that is itself called once a frame (a browser's frame callback) drives it as well
+// as runWindowed's loop does.
+class WindowHost {
+ public:
+  WindowHost(Session& session, const Options& options, WindowHooks hooks = {});
+  ~WindowHost();  // closes, if close() was not called
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  // False, with the reason on stderr and the process's exit code in exitCode(), when the window,
+  // the renderer or the scene cannot be brought up.
+  bool open();
+  enum class Turn {
+    Drawn,  // a frame ran and was drawn
+    Away,   // the app is away: nothing ran; a caller with time to spare may wait for events
+    Ended,  // the window was closed or the run ended: close() is next
+  };
+  Turn step();
+  // Draws the current view at full size, the overlay over it, at width x height and writes it to
+  // `file` as a PNG. False with the reason in `error`.
+  bool capture(const std::string& file, int width, int height, std::string& error);
+  // Writes the picture asked for (`options.screenshot`), takes everything down and gives the
+  // process's exit code; once closed, the host does nothing more.
+  int close();
+  int exitCode() const { return exitCode_; }
+
+ private:
+  struct Parts;
+  Session& session_;
+  Options options_;
+  WindowHooks hooks_;
+  std::unique_ptr<Parts> parts_;
+  int exitCode_ = 0;
+};
+
+// Opens the window, runs until the window is closed or the run ends, and closes; returns the
+// process's exit code. With `options.screenshot` set, the last frame is also drawn offscreen at
+// --width x --height and written as a PNG.
 int runWindowed(Session& session, const Options& options, const WindowHooks& hooks = {});
 
 // The reader the game's files are read through in this build: SDL's file streams, which on

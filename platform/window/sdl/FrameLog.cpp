@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace ow {
 
@@ -19,6 +23,27 @@ long peakResidentKb() {
     std::getline(in, key);
   }
   return -1;
+}
+
+// How many heaps the C library keeps (one for every thread that took its own), or -1 where it
+// cannot say.
+long heaps() {
+#ifdef __GLIBC__
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* f = open_memstream(&text, &size);
+  if (!f) return -1;
+  const bool told = malloc_info(0, f) == 0;
+  std::fclose(f);
+  long n = 0;
+  const std::string info = text ? std::string(text, size) : std::string();
+  std::free(text);
+  for (std::size_t at = info.find("<heap nr="); at != std::string::npos; at = info.find("<heap nr=", at + 1))
+    ++n;
+  return told ? n : -1;
+#else
+  return -1;
+#endif
 }
 }  // namespace
 
@@ -43,8 +68,8 @@ void FrameLog::write() const {
   if (!on()) return;
   std::FILE* f = std::fopen(file_.c_str(), "w");
   if (!f) return;
-  std::fprintf(f, "first_frame_unix_ms %lld\npeak_rss_kb %ld\nframes %zu\n", firstShownUnixMs_,
-               peakResidentKb(), frameMs_.size() + (firstShownUnixMs_ ? 1 : 0));
+  std::fprintf(f, "first_frame_unix_ms %lld\npeak_rss_kb %ld\nheaps %ld\nframes %zu\n", firstShownUnixMs_,
+               peakResidentKb(), heaps(), frameMs_.size() + (firstShownUnixMs_ ? 1 : 0));
   for (double ms : frameMs_) std::fprintf(f, "frame_ms %.3f\n", ms);
   std::fclose(f);
 }

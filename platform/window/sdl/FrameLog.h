@@ -1,7 +1,8 @@
 #pragma once
-// For the frame benchmark only: with OSTWICK_FRAME_LOG=FILE in the environment, a windowed run
-// writes when its first frame was shown (wall clock), every frame's length and the peak
-// resident memory to FILE when it ends. bench/render_startup.sh reads it.
+// For the frame benchmark and the window's tests: with OSTWICK_FRAME_LOG=FILE in the
+// environment, a windowed run writes when its first frame was shown (wall clock), every frame's
+// length, the peak resident memory and how many heaps the C library keeps to FILE when it ends.
+// bench/render_startup.sh reads it.
 #include <chrono>
 #include <string>
 #include <vector>
