@@ -2,8 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include <fmt/format.h>
+
+#include "platform/scene/DebugLog.h"
 
 namespace ow {
 
@@ -25,6 +28,10 @@ bool toNumber(const std::string& s, double& out) {
 }
 
 }  // namespace
+
+void printError(std::string_view text) {
+  std::fprintf(stderr, "ostwick: %s\n", escapeControls(text).c_str());
+}
 
 const char* usageText() {
   return "usage: ostwick [options]\n"

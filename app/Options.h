@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ow {
@@ -43,5 +44,9 @@ struct Options {
 // Parses argv; on a bad option returns nothing and sets `error` to one line naming it.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 const char* usageText();
+
+// Writes "ostwick: TEXT" as one line on stderr, its control characters escaped (TEXT may hold
+// names from outside).
+void printError(std::string_view text);
 
 }  // namespace ow

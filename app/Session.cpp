@@ -54,8 +54,9 @@ Session::Session(const Options& options, GamePaths paths) : options_(options), p
                                                                                       : LogLevel::Warning));
   if (!options_.trace.empty()) {
     const bool toStdout = options_.trace == "-";
-    std::FILE* f = toStdout ? stdout : std::fopen(options_.trace.c_str(), "wb");
-    if (!f) throw OutputLost(traceName(options_.trace) + ": " + systemReason(errno));
+    std::string cause;
+    std::FILE* f = toStdout ? stdout : openOutputStream(options_.trace, OutputKind::Named, cause);
+    if (!f) throw OutputLost(traceName(options_.trace) + ": " + cause);
     trace_ = std::make_shared<TraceSink>(f, !toStdout);
     rt.log().addSink(trace_);
   }
@@ -82,7 +83,7 @@ Session::~Session() = default;
 bool Session::closeTrace() {
   std::string cause;
   if (!trace_ || trace_->close(cause)) return true;
-  std::cerr << "ostwick: " << traceName(options_.trace) << ": " << cause << "\n";
+  printError(traceName(options_.trace) + ": " + cause);
   return false;
 }
 
@@ -98,16 +99,13 @@ std::unique_ptr<Scene> Session::makeScene(const std::string& nameOrFile, std::st
 }
 
 bool Session::keepLogInFile(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  std::FILE* f = std::fopen(file.c_str(), "wb");
+  std::string cause;
+  std::FILE* f = openOutputStream(file, OutputKind::Kept, cause);
   if (!f) {
-    runtime_->log().warning("The debug log cannot be written to " + file.string());
+    runtime_->log().warning("The debug log cannot be written to " + file.string() + ": " + cause);
     return false;
   }
-  // Line by line, so the file holds everything up to a crash.
-  std::setvbuf(f, nullptr, _IOLBF, 0);
-  runtime_->log().addSink(std::make_shared<TextSink>(LogLevel::Info, f, true));
+  runtime_->log().addSink(std::make_shared<TextSink>(LogLevel::Info, f, true, file.string()));
   return true;
 }
 
@@ -115,7 +113,7 @@ bool Session::start() {
   std::string error;
   auto scene = makeScene(options_.scene, error);
   if (!scene) {
-    std::cerr << "ostwick: " << error << "\n";
+    printError(error);
     return false;
   }
   runtime_->loadScene(std::move(scene));

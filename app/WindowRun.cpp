@@ -156,7 +156,7 @@ bool writeRunScreenshot(Session& session, const Options& options) {
   Scene* scene = session.runtime().scene();
   std::string error = "there is no scene to draw";
   if (scene && writeScreenshot(*scene, options.width, options.height, options.screenshot, error)) return true;
-  std::cerr << "ostwick: cannot write the screenshot " << options.screenshot << ": " << error << "\n";
+  printError("cannot write the screenshot " + options.screenshot + ": " + error);
   return false;
 }
 
@@ -190,19 +190,18 @@ bool WindowHost::open() {
   exitCode_ = kExitCannotStart;
   std::string error;
   if (!p.system.start(error)) {
-    std::cerr << "ostwick: cannot start the window system: " << error
-              << " (use --headless to run without a window)\n";
+    printError("cannot start the window system: " + error + " (use --headless to run without a window)");
     return false;
   }
   p.window = GameWindow::open("Ostwick", options_.width, options_.height, error);
   if (!p.window) {
-    std::cerr << "ostwick: " << error << "\n";
+    printError(error);
     return false;
   }
   try {
     p.renderer = std::make_shared<gl::Renderer>();
   } catch (const std::exception& e) {
-    std::cerr << "ostwick: " << e.what() << "\n";
+    printError(e.what());
     return false;
   }
   // A software rasteriser draws the 3D view at half size (scaled up) unless the player chose a
@@ -233,8 +232,7 @@ bool WindowHost::open() {
   if (p.frameLog.on()) p.stage->shown = [this] { parts_->frameLog.frameShown(); };
   // Without a display SDL may fall back to a driver that shows nothing; say so.
   if (const std::string driver = WindowSystem::invisibleDriver(); !driver.empty())
-    std::cerr << "ostwick: no display found; running without a visible window (video driver " << driver
-              << ")\n";
+    printError("no display found; running without a visible window (video driver " + driver + ")");
   // The sound waits while the app is away or the title screen holds the game, from the very
   // first sound the scene plays.
   if (p.audio)
@@ -307,10 +305,13 @@ int WindowHost::close() {
     std::string error;
     if (!options_.screenshot.empty() &&
         !capture(options_.screenshot, options_.width, options_.height, error)) {
-      std::cerr << "ostwick: cannot write the screenshot " << options_.screenshot << ": " << error << "\n";
+      printError("cannot write the screenshot " + options_.screenshot + ": " + error);
       exitCode_ = kExitOutputLost;
     }
-    p.frameLog.write();
+    if (!p.frameLog.write(error)) {
+      printError("cannot write the frame log " + p.frameLog.file() + ": " + error);
+      exitCode_ = kExitOutputLost;
+    }
     if (hooks_.closing) hooks_.closing();
   }
   // What was brought up goes down while the context is still current.

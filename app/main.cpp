@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -39,11 +40,14 @@ bool holdClosedStreams() {
 int main(int argc, char** argv) {
   ow::setUpTheHeap();
   const bool stdoutClosed = holdClosedStreams();
+  // A pipe whose reader went away fails the write (and the output is reported lost) rather than
+  // ending the game on the spot.
+  std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = ow::parseOptions(args, error);
   if (!options) {
-    std::cerr << "ostwick: " << error << "\n";
+    ow::printError(error);
     return ow::kExitBadOption;
   }
   if (options->help) {
@@ -91,10 +95,10 @@ int main(int argc, char** argv) {
     if (!session.closeTrace()) code = ow::kExitOutputLost;
     return code;
   } catch (const ow::OutputLost& e) {
-    std::cerr << "ostwick: " << e.what() << "\n";
+    ow::printError(e.what());
     return ow::kExitOutputLost;
   } catch (const std::exception& e) {
-    std::cerr << "ostwick: " << e.what() << "\n";
+    ow::printError(e.what());
     return ow::kExitCannotStart;
   }
 }

@@ -1,20 +1,20 @@
 #include "game/BestRun.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/kit/SettingsStore.h"
+#include "platform/scene/DebugLog.h"
+#include "platform/scene/Files.h"
 #include "platform/ui/Widgets.h"
 
 namespace ow {
 
 bool BestRun::take(double seconds, std::int32_t rides) {
   bool better = false;
-  if (std::isfinite(seconds) && seconds >= 0 && (!fastestSeconds || seconds < *fastestSeconds)) {
+  if (std::isfinite(seconds) && seconds >= 0 && seconds <= kMaxBestRunSeconds &&
+      (!fastestSeconds || seconds < *fastestSeconds)) {
     fastestSeconds = seconds;
     better = true;
   }
@@ -25,20 +25,19 @@ bool BestRun::take(double seconds, std::int32_t rides) {
   return better;
 }
 
-BestRun loadBestRun(const std::filesystem::path& file, DebugLog& log) {
+BestRun readBestRun(const std::string& text, const std::string& label, DebugLog& log) {
   BestRun best;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return best;
-  std::stringstream text;
-  text << in.rdbuf();
-  const auto j = nlohmann::json::parse(text.str(), nullptr, false);
+  const auto j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
-    log.warning("The best run at " + file.string() + " cannot be read; starting afresh");
+    log.warning("The best run at " + label + " cannot be read; starting afresh");
     return best;
   }
   if (auto s = j.find("fastestSeconds"); s != j.end() && s->is_number()) {
     const double v = s->get<double>();
-    if (std::isfinite(v) && v >= 0) best.fastestSeconds = v;
+    if (v > kMaxBestRunSeconds)
+      log.warning(fmt::format("The best run at {} has a time of more than a day ({} s), left out", label, v));
+    else if (std::isfinite(v) && v >= 0)
+      best.fastestSeconds = v;
   }
   if (auto r = j.find("fewestRides"); r != j.end() && r->is_number_integer()) {
     const auto v = r->get<std::int64_t>();
@@ -47,11 +46,27 @@ BestRun loadBestRun(const std::filesystem::path& file, DebugLog& log) {
   return best;
 }
 
+BestRun loadBestRun(const std::filesystem::path& file, DebugLog& log) {
+  std::string text, cause;
+  switch (readRegularFile(file, kMaxBestRunBytes, text, cause)) {
+    case ReadOutcome::Read:
+      return readBestRun(text, file.string(), log);
+    case ReadOutcome::Missing:
+      return {};
+    default:
+      log.warning("The best run at " + file.string() + " cannot be read (" + cause + "); starting afresh");
+      return {};
+  }
+}
+
 bool saveBestRun(const std::filesystem::path& file, const BestRun& best, std::string& error) {
   nlohmann::json j = nlohmann::json::object();
   if (best.fastestSeconds) j["fastestSeconds"] = *best.fastestSeconds;
   if (best.fewestRides) j["fewestRides"] = *best.fewestRides;
-  return replaceFileWhole(file, j.dump(2) + "\n", error);
+  std::string cause;
+  if (writeFileWhole(file, j.dump(2) + "\n", OutputKind::Kept, true, cause)) return true;
+  error = file.string() + ": " + cause;
+  return false;
 }
 
 std::string bestRunLine(const BestRun& best) {

@@ -15,13 +15,21 @@ namespace ow {
 struct BestRun {
   std::optional<double> fastestSeconds;
   std::optional<std::int32_t> fewestRides;
-  // Counts a finished run; true when it set either record.
+  // Counts a finished run; true when it set either record. A time beyond a day counts no record.
   bool take(double seconds, std::int32_t rides);
 };
 
-// Missing: no run yet (the first start), quietly. Unreadable: no run yet, one warning line.
-// Values that make no sense (negative, not numbers) are left out.
+// A best run file is a few dozen bytes; anything near this is not one.
+inline constexpr std::size_t kMaxBestRunBytes = 64 * 1024;
+// No run out takes a day: a longer time is no record (and would not fit the title's clock).
+inline constexpr double kMaxBestRunSeconds = 86400;
+
+// Missing: no run yet (the first start), quietly. Unreadable (not a regular file, larger than
+// kMaxBestRunBytes, corrupt): no run yet, one warning line with the reason. Values that make no
+// sense (negative, not numbers) are left out, a time beyond a day with a warning.
 BestRun loadBestRun(const std::filesystem::path& file, DebugLog& log);
+// The same for the text of a best run file; `label` names it in warnings.
+BestRun readBestRun(const std::string& text, const std::string& label, DebugLog& log);
 bool saveBestRun(const std::filesystem::path& file, const BestRun& best, std::string& error);
 
 // The title screen's line: "Best run: out in 4:07 · fewest rides 9", or that there is none yet.

@@ -15,7 +15,8 @@ constexpr std::size_t kSummaryLines = 4;
 }
 
 std::string clockText(double seconds) {
-  const long long total = std::llround(std::max(0.0, seconds));
+  // Nothing shown runs for centuries; the cap keeps the rounding within a long long.
+  const long long total = std::isnan(seconds) ? 0 : std::llround(std::clamp(seconds, 0.0, 1e12));
   const long long h = total / 3600, m = total / 60 % 60, s = total % 60;
   return h > 0 ? fmt::format("{}:{:02}:{:02}", h, m, s) : fmt::format("{}:{:02}", m, s);
 }

@@ -124,35 +124,10 @@ bool saveSettings(const std::filesystem::path& file, const Settings& s, const Re
             {"touchControlSize", s.touchControlSize},
             {"screenEdgeMargin", s.screenEdgeMargin}};
   if (picture.chosen) j["renderScale"] = picture.renderScale;
-  return replaceFileWhole(file, j.dump(2) + "\n", error);
-}
-
-bool replaceFileWhole(const std::filesystem::path& file, const std::string& body, std::string& error) {
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) {
-    error = "cannot make " + file.parent_path().string() + ": " + ec.message();
-    return false;
-  }
-  const std::filesystem::path temp = temporaryFor(file);
-  // Whatever sits at the temporary's name goes first: writing into a FIFO there would wait for
-  // a reader for ever, and writing through a link there would change the file it leads to.
-  std::error_code stale;
-  if (!std::filesystem::is_directory(std::filesystem::symlink_status(temp, stale)))
-    std::filesystem::remove(temp, stale);
   std::string cause;
-  if (!writeWholeFile(temp, body, true, cause)) {
-    error = "cannot write " + temp.string() + ": " + cause;
-    return false;
-  }
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    error = "cannot replace " + file.string() + ": " + ec.message();
-    std::error_code ignored;  // the reason above is the rename's, whatever the clean-up meets
-    std::filesystem::remove(temp, ignored);
-    return false;
-  }
-  return true;
+  if (writeFileWhole(file, j.dump(2) + "\n", OutputKind::Kept, true, cause)) return true;
+  error = file.string() + ": " + cause;
+  return false;
 }
 
 }  // namespace ow

@@ -25,17 +25,13 @@ void loadSettings(const std::filesystem::path& file, Settings& out, RenderSettin
 // The same for the text of a settings file; `label` names it in warnings.
 void readSettings(const std::string& text, const std::string& label, Settings& out, RenderSettings& picture,
                   DebugLog& log);
-// Writes atomically (the render scale only when the player chose it); false with the reason in
-// `error`.
+// Writes atomically (the render scale only when the player chose it); false with the file and
+// the reason in `error`.
 bool saveSettings(const std::filesystem::path& file, const Settings& settings, const RenderSettings& picture,
                   std::string& error);
 // Writes the program's settings to `settingsFile()` when the window keeps them; a failure is one
 // warning line. Nothing happens in headless runs.
 void keepSettings(DebugLog& log);
-
-// Writes `text` whole to a temporary file beside `file`, then renames it over `file`, making
-// the folder if need be; false with the reason in `error` (and the old file left as it was).
-bool replaceFileWhole(const std::filesystem::path& file, const std::string& text, std::string& error);
 
 // Where the window keeps the settings; empty in headless runs, where nothing is saved.
 std::optional<std::filesystem::path>& settingsFile();

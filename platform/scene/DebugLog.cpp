@@ -37,48 +37,77 @@ void DebugLog::removeSink(const std::shared_ptr<LogSink>& sink) {
 }
 
 TextSink::~TextSink() {
-  if (owned_ && out_) std::fclose(out_);
+  if (!owned_ || !out_) return;
+  errno = 0;
+  if (std::fclose(out_) != 0 && !failed_) lost(errno);
+}
+
+void TextSink::lost(int error) {
+  failed_ = true;
+  std::fprintf(stderr, "ostwick: the debug log %s is cut short: %s\n", escapeControls(name_).c_str(),
+               systemReason(error ? error : EIO).c_str());
 }
 
 void TextSink::write(const LogLine& line) {
-  if (!out_ || static_cast<int>(line.level) < static_cast<int>(least_)) return;
-  if (line.level == LogLevel::Info)
-    std::fprintf(out_, "%s\n", line.text.c_str());
-  else
-    std::fprintf(out_, "%s: %s\n", levelName(line.level), line.text.c_str());
+  if (!out_ || failed_ || static_cast<int>(line.level) < static_cast<int>(least_)) return;
+  std::string text = line.level == LogLevel::Info ? std::string() : std::string(levelName(line.level)) + ": ";
+  text += escapeControls(line.text);
+  text += '\n';
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), out_) == text.size();
+  // A file of its own is flushed line by line, so it holds everything up to a crash, and a full
+  // disk shows at the line it cuts.
+  if (owned_ && (!written || std::fflush(out_) != 0)) lost(errno);
 }
 
 namespace {
+// A control character as the trace writes it: "\\n", "\\r", "\\t" or "\\u001b".
+void appendControl(std::string& out, unsigned char c) {
+  switch (c) {
+    case '\n':
+      out += "\\n";
+      break;
+    case '\r':
+      out += "\\r";
+      break;
+    case '\t':
+      out += "\\t";
+      break;
+    default:
+      out += fmt::format("\\u{:04x}", c);
+  }
+}
+
 void appendEscaped(std::string& out, std::string_view s) {
   for (unsigned char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      appendControl(out, c);
+    } else {
+      out += static_cast<char>(c);
     }
   }
 }
 }  // namespace
+
+std::string escapeControls(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    // U+0080 to U+009F, two bytes in UTF-8: some terminals take them as controls too.
+    const auto next = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : 0;
+    if (c == 0xc2 && next >= 0x80 && next <= 0x9f)
+      appendControl(out, static_cast<unsigned char>(s[++i]));
+    else if (c < 0x20 || c == 0x7f)
+      appendControl(out, c);
+    else
+      out += static_cast<char>(c);
+  }
+  return out;
+}
 
 std::string traceJson(const LogLine& line) {
   // Game time to a tenth of a millisecond, in its shortest form ("2.05").

@@ -50,21 +50,32 @@ class DebugLog {
   std::uint64_t errors_ = 0;
 };
 
-// Human-readable lines, on stderr or into a file, of `least` and above.
+// Human-readable lines, on stderr or into a file, of `least` and above, with control characters
+// escaped (see escapeControls). A sink that owns its file (`name` says which) checks every line:
+// the first that cannot be written is reported once on stderr with the reason, and nothing more
+// is written there.
 class TextSink : public LogSink {
  public:
-  explicit TextSink(LogLevel least = LogLevel::Info, std::FILE* out = stderr, bool owned = false)
-      : out_(out), owned_(owned), least_(least) {}
+  explicit TextSink(LogLevel least = LogLevel::Info, std::FILE* out = stderr, bool owned = false,
+                    std::string name = {})
+      : out_(out), owned_(owned), least_(least), name_(std::move(name)) {}
   ~TextSink() override;
   TextSink(const TextSink&) = delete;
   TextSink& operator=(const TextSink&) = delete;
   void write(const LogLine& line) override;
 
  private:
+  void lost(int error);
   std::FILE* out_;
   bool owned_;
   LogLevel least_;
+  std::string name_;
+  bool failed_ = false;
 };
+
+// `text` with every control character written as an escape ("\n", "\u001b", the C1 range of
+// UTF-8 too), so text from outside can neither start a line of its own nor drive a terminal.
+std::string escapeControls(std::string_view text);
 
 // One JSON object per line: {"frame":..,"time":..,"level":"info","text":".."}. Every write is
 // checked; after the first failure nothing more is written, and `close` reports it.

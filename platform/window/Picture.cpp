@@ -18,7 +18,7 @@ bool writePng(const Picture& picture, const std::string& file, std::string& erro
     error = "the picture could not be encoded";
     return false;
   }
-  return writeWholeFile(file, png, false, error);
+  return writeFileWhole(file, png, OutputKind::Named, false, error);
 }
 
 }  // namespace ow

@@ -1,12 +1,14 @@
 // The best run so far: each record on its own, kept on disk whole, read back with care.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "game/BestRun.h"
+#include "platform/scene/Files.h"
 
 namespace ow {
 namespace {
@@ -20,12 +22,12 @@ TEST(BestRun, EachRecordIsKeptOnItsOwn) {
     std::optional<double> fastest;
     std::optional<std::int32_t> fewest;
   } steps[] = {
-      {300, 12, true, 300, 12},  // the first run sets both
-      {250, 14, true, 250, 12},  // faster, more rides: only the time
-      {400, 9, true, 250, 9},    // slower, fewer rides: only the rides
-      {250, 9, false, 250, 9},   // a tie is no record
-      {-1, -1, false, 250, 9},   // nonsense is ignored
-      {NAN, 20, false, 250, 9},
+      {300, 12, true, 300, 12},                              // the first run sets both
+      {250, 14, true, 250, 12},                              // faster, more rides: only the time
+      {400, 9, true, 250, 9},                                // slower, fewer rides: only the rides
+      {250, 9, false, 250, 9},                               // a tie is no record
+      {-1, -1, false, 250, 9},                               // nonsense is ignored
+      {NAN, 20, false, 250, 9}, {1e300, 20, false, 250, 9},  // beyond a day: no record
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(testing::Message() << s.seconds << " s, " << s.rides << " rides");
@@ -40,6 +42,34 @@ TEST(BestRun, TheTitlesLineSaysWhatThereIs) {
   EXPECT_EQ(bestRunLine({247.4, 9}), "Best run: out in 4:07, fewest rides 9");
   EXPECT_EQ(bestRunLine({3723, std::nullopt}), "Best run: out in 1:02:03");
   EXPECT_EQ(bestRunLine({std::nullopt, 8}), "Best run: fewest rides 8");
+  // A clock is never shown negative, however far off the time it is given.
+  EXPECT_EQ(clockText(1e300), "277777777:46:40");
+  EXPECT_EQ(clockText(NAN), "0:00");
+}
+
+// Only a small regular file is read: a FIFO would hang the start, /dev/zero fill the memory.
+TEST(BestRun, AnythingButASmallRegularFileIsNoRecordAndOneWarningWithTheReason) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("ostwick_bestrun_kinds_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "folder.json");
+  ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.json");
+  std::ofstream(dir / "big.json") << "{\"fewestRides\": 8" << std::string(kMaxBestRunBytes, ' ') << "}";
+  const std::pair<const char*, std::string> cases[] = {{"folder.json", "not a regular file"},
+                                                       {"fifo.json", "not a regular file"},
+                                                       {"zero.json", "not a regular file"},
+                                                       {"big.json", largerThan(kMaxBestRunBytes)}};
+  for (const auto& [name, cause] : cases) {
+    DebugLog log;
+    auto capture = std::make_shared<CaptureSink>();
+    log.addSink(capture);
+    const BestRun got = loadBestRun(dir / name, log);
+    EXPECT_FALSE(got.fewestRides) << name;
+    EXPECT_EQ(capture->texts(LogLevel::Warning),
+              std::vector<std::string>{"The best run at " + (dir / name).string() + " cannot be read (" +
+                                       cause + "); starting afresh"});
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(BestRun, SavedComesBackAndABadFileIsNoRecordAtAll) {
@@ -64,6 +94,7 @@ TEST(BestRun, SavedComesBackAndABadFileIsNoRecordAtAll) {
       {"not an object", "[1]", 1, false, false},
       {"nonsense values", "{\"fastestSeconds\": -5, \"fewestRides\": 2.5}", 0, false, false},
       {"one record", "{\"fewestRides\": 8}", 0, false, true},
+      {"a time beyond a day", "{\"fastestSeconds\": 1e300, \"fewestRides\": 8}", 1, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -209,7 +209,8 @@ TEST(SettingsStore, AFileThatCannotBeWrittenIsReportedAndTheOldOneStays) {
   std::ofstream(dir.path / "settings.json") << "{\"captions\": true}";
   std::string error;
   EXPECT_FALSE(saveSettings(dir.path / "settings.json", Settings{}, RenderSettings{}, error));
-  EXPECT_EQ(error, "cannot write " + (dir.path / "settings.json.tmp").string() + ": Is a directory");
+  EXPECT_EQ(error, (dir.path / "settings.json").string() + ": Is a directory (at " +
+                       (dir.path / "settings.json.tmp").string() + ")");
   Log l;
   Settings kept;
   loadSettings(dir.path / "settings.json", kept, l.picture, l.log);
@@ -222,7 +223,7 @@ TEST(SettingsStore, AFolderInPlaceOfTheFileIsReportedWithTheRenamesReason) {
   std::filesystem::create_directories(dir.path / "settings.json" / "inside");
   std::string error;
   EXPECT_FALSE(saveSettings(dir.path / "settings.json", Settings{}, RenderSettings{}, error));
-  EXPECT_EQ(error, "cannot replace " + (dir.path / "settings.json").string() + ": Is a directory");
+  EXPECT_EQ(error, (dir.path / "settings.json").string() + ": Is a directory");
   EXPECT_FALSE(std::filesystem::exists(dir.path / "settings.json.tmp"));
 }
 

@@ -8,6 +8,10 @@
 #include <malloc.h>
 #endif
 
+#include <fmt/format.h>
+
+#include "platform/scene/Files.h"
+
 namespace ow {
 
 namespace {
@@ -64,14 +68,13 @@ void FrameLog::frameShown() {
   last_ = now;
 }
 
-void FrameLog::write() const {
-  if (!on()) return;
-  std::FILE* f = std::fopen(file_.c_str(), "w");
-  if (!f) return;
-  std::fprintf(f, "first_frame_unix_ms %lld\npeak_rss_kb %ld\nheaps %ld\nframes %zu\n", firstShownUnixMs_,
-               peakResidentKb(), heaps(), frameMs_.size() + (firstShownUnixMs_ ? 1 : 0));
-  for (double ms : frameMs_) std::fprintf(f, "frame_ms %.3f\n", ms);
-  std::fclose(f);
+bool FrameLog::write(std::string& error) const {
+  if (!on()) return true;
+  std::string text =
+      fmt::format("first_frame_unix_ms {}\npeak_rss_kb {}\nheaps {}\nframes {}\n", firstShownUnixMs_,
+                  peakResidentKb(), heaps(), frameMs_.size() + (firstShownUnixMs_ ? 1 : 0));
+  for (double ms : frameMs_) text += fmt::format("frame_ms {:.3f}\n", ms);
+  return writeFileWhole(file_, text, OutputKind::Named, false, error);
 }
 
 }  // namespace ow

@@ -2,7 +2,8 @@
 // For the frame benchmark and the window's tests: with OSTWICK_FRAME_LOG=FILE in the
 // environment, a windowed run writes when its first frame was shown (wall clock), every frame's
 // length, the peak resident memory and how many heaps the C library keeps to FILE when it ends.
-// bench/render_startup.sh reads it.
+// bench/render_startup.sh reads it. A file that cannot be written is one line on stderr and
+// the lost-output exit code.
 #include <chrono>
 #include <string>
 #include <vector>
@@ -13,8 +14,10 @@ class FrameLog {
  public:
   FrameLog();
   bool on() const { return !file_.empty(); }
+  const std::string& file() const { return file_; }
   void frameShown();
-  void write() const;
+  // Writes the file; false with the reason in `error`.
+  bool write(std::string& error) const;
 
  private:
   std::string file_;
