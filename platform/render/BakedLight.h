@@ -25,7 +25,7 @@ class BakedLight : public DataComponent {
   int layers = 1;
 };
 
-// Light stored in a channel c stands for 2 c^2 of light.
-inline constexpr float kBakedLightScale = 2.0f;
+// Light stored in a channel c stands for 4 c^2 of light.
+inline constexpr float kBakedLightScale = 4.0f;
 
 }  // namespace ow

@@ -42,6 +42,16 @@ struct Picture {
       }
     return top;
   }
+  // The luminance below which the share `q` (0..1) of the pixels lies.
+  float percentile(float q) const {
+    std::vector<float> l(std::size_t(w) * h);
+    for (std::size_t i = 0; i < l.size(); ++i)
+      l[i] = 0.2126f * rgb[i * 3] + 0.7152f * rgb[i * 3 + 1] + 0.0722f * rgb[i * 3 + 2];
+    if (l.empty()) return 0;
+    auto at = l.begin() + std::ptrdiff_t(std::clamp(q, 0.0f, 1.0f) * float(l.size() - 1));
+    std::nth_element(l.begin(), at, l.end());
+    return *at;
+  }
   float spread() const {
     float m = luminance();
     double sum = 0;

@@ -378,11 +378,20 @@ def build(lights_file):
         for i, p in enumerate(spots):
             # Each lamp hums where it hangs, heard in the pool of its light; switched off, it is silent.
             lamp = s.obj(f"{group}Lamp{i}", group, p, world=True, tag="Light",
-                         components=[light((1, 0.96, 0.88, 1), 1.2 if group == "PlatformLights" else 0.9, 11.0,
+                         components=[light((1, 0.96, 0.88, 1), 3.8 if group == "PlatformLights" else 1.5, 11.0,
                                            baked_group=baked_group),
                                      ambience("Audio/hum", 0.05, 7.0)])
             s.obj(f"{group}Fixture{i}", lamp, (0, 0.15, 0), components=[mesh("box", "lampMat", (1.2, 0.06, 0.2),
                                                                                 emissive=1.0)])
+
+    # Lamps on the end walls, a little above the trains' roofs, wash the wall under them in a
+    # pool of its own and leave the corners dark. Part of the platform's group: they go out and
+    # turn red with it.
+    for i, (x, z, toward) in enumerate([(4.5, 56.35, 1), (15.5, 56.35, 1), (6.0, 99.65, -1), (18.0, 99.65, -1)]):
+        lamp = s.obj(f"PlatformWallLamp{i}", "PlatformLights", (x, 2.9, z), world=True, tag="Light",
+                     components=[light((1, 0.94, 0.84, 1), 1.6, 7.0, baked_group=0)])
+        s.obj(f"PlatformWallFixture{i}", lamp, (0, 0.08, -toward * 0.2),
+              components=[mesh("box", "lampMat", (0.9, 0.07, 0.14), emissive=1.0)])
 
     # Posters, on both sides of a hoarding on the platform's north half.
     box_between(s, "Hoarding", station, (9.9, FLOOR, 81), (10.1, 2.6, 97), "concreteMat", tiling=(8, 1, 1))
@@ -406,7 +415,7 @@ def build(lights_file):
         sign = s.obj(f"TimeSign{i + 1}", station, p, rot=r, world=True, oid=f"timeSign{i + 1}",
                      components=[mesh("box", "signCaseMat", (1.1, 1.1, 0.14))])
         part(s, f"TimeSign{i + 1}Face", sign, (0, 0, -0.071), (1.0, 1.0, 1), "timeSignMat", shape="plane",
-             emissive=0.3)
+             emissive=1.0)
 
     # The queue marker in front of each train's doors.
     marker = s.obj("QueueMarker", station, (0, 0, 0))

@@ -37,11 +37,12 @@ struct RenderStats {
   bool cameraFound = false;
 };
 
-// How the station looks: near-black fog, a little ambient light.
+// How the station looks: near-black fog that swallows the far ends, and hardly any ambient light,
+// so what the lamps leave unlit is dark.
 struct Atmosphere {
   Vec3 fogColour{0.010f, 0.014f, 0.016f};
-  float fogDensity = 0.045f;             // per metre
-  Vec3 ambient{0.018f, 0.022f, 0.026f};  // squared (linear-ish) light
+  float fogDensity = 0.07f;              // per metre
+  Vec3 ambient{0.005f, 0.006f, 0.008f};  // squared (linear-ish) light
   float vignette = 0.9f;
 };
 

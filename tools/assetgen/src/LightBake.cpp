@@ -201,11 +201,14 @@ Canvas bakeLightVolume(const LightScene& s) {
               const double d2 = toLamp[0] * toLamp[0] + toLamp[1] * toLamp[1] + toLamp[2] * toLamp[2] + 1e-4;
               const double x2 = d2 / (l.range * l.range);
               if (x2 >= 1) continue;
-              // The falloff the game gives live lamps, and a shade that throws most light down:
-              // pools under the lamps, brighter than the lamp would give all round.
+              // The falloff the game gives live lamps, and a deep shade that throws nearly all
+              // the light down in a narrow cone: a bright pool a few metres across under each
+              // lamp (on a wall below a lamp hung close to it), and little spill between them,
+              // so the ceiling, the corners and the gaps between the pools stay dark.
               const double reach = dm::clamp(5 - 5 * x2, 0.0, 1.0) / (1 + 25 * x2);
               const double down = dm::clamp(toLamp[1] / std::sqrt(d2), 0.0, 1.0);
-              const double shade = 0.4 + 1.2 * down * down * down * down;
+              const double down2 = down * down, down4 = down2 * down2, down8 = down4 * down4;
+              const double shade = 0.04 + 4.0 * down8 * down8;
               bool lit = true;
               for (const BakeBox* b : lamp.boxes)
                 if (entry(*b, p, toLamp) < 0.999) {

@@ -39,7 +39,7 @@ struct LightScene {
 LightScene parseLightScene(std::string_view text);
 
 // Light stored as sqrt(light / kBakeScale), so dim light keeps its steps fine.
-inline constexpr double kBakeScale = 2.0;
+inline constexpr double kBakeScale = 4.0;
 
 // The volume as a picture: layers along y side by side, each NX cells wide and NZ rows high
 // (cell x, row z of layer y is picture column NX * y + x, row z counted from the bottom). Side by
