@@ -6,6 +6,9 @@
 
 #include "Script/ScenarioManager.h"
 #include "physics/PhysicsFixture.h"
+#include "platform/input/Input.h"
+#include "platform/input/VirtualPad.h"
+#include "platform/kit/PlayerController.h"
 #include "platform/sceneio/SceneFile.h"
 
 namespace ow::test {
@@ -104,6 +107,56 @@ TEST(GameScene, TheCanHeapRidesAwayWithTheStationAndLeavesTheWorld) {
       EXPECT_TRUE(finite(o->position()));
     }
   }
+}
+
+// No holes in the world: walking or running from anywhere near an edge of the platform, at any
+// angle to it, the player stays at the platform's height. Fences stand where no train is beside
+// the edge, the trains' walls where one is, a rail across the ramp's low end; only the ramp's
+// open top end (the way to the underway) and the trains' doorways lead anywhere else, and the
+// starts here do not face them.
+TEST(GameScene, NobodyWalksOrRunsOffThePlatform) {
+  GameScene g;
+  ASSERT_TRUE(g.player);
+  PlayerController* controller = g.player->component<PlayerController>().get();
+  ASSERT_TRUE(controller);
+  VirtualPad& pad = InputStage::install(*g.rt).pad();
+  g.frames(30, kFrame);
+  const float standing = g.player->position().y;
+  struct Start {
+    const char* where;
+    float x, z, towardEdge;  // heading straight at the edge, degrees (0 is +z, 90 is +x)
+  };
+  const Start starts[] = {
+      {"west edge, south of train 1", 2.8f, 59, -90},
+      {"west edge, by train 1's end", 2.6f, 65, -90},
+      {"west edge, beside train 1", 2.6f, 72, -90},
+      {"west edge, north of train 1", 2.6f, 91, -90},
+      {"west edge, north end", 2.8f, 97, -90},
+      {"east edge, south of train 2", 19.2f, 59, 90},
+      {"east edge, by train 2's end", 19.4f, 90.5f, 90},
+      {"east edge, beside train 2", 19.4f, 84, 90},
+      {"east edge, north end", 19.2f, 97, 90},
+      {"the south wall", 4.5f, 57.5f, 180},
+      {"the north wall", 17, 98.5f, 0},
+      {"over the ramp's low end", 10, 79.6f, 180},
+  };
+  for (const Start& st : starts)
+    for (float off : {0.0f, 30.0f, -30.0f, 60.0f, -60.0f, 80.0f, -80.0f})
+      for (bool run : {false, true}) {
+        SCOPED_TRACE(std::string(st.where) + (run ? ", running" : ", walking") + " at " +
+                     std::to_string(int(off)));
+        pad.releaseAll();
+        g.player->setPosition({st.x, standing, st.z});
+        g.frames(5, kFrame);
+        pad.look(std::remainder(st.towardEdge + off - controller->yaw(), 360.0f), 0);
+        pad.move(0, 1);
+        pad.holdRun(run);
+        float lowest = standing;
+        for (int f = 0; f < 240; ++f) g.frame(kFrame), lowest = std::min(lowest, g.player->position().y);
+        EXPECT_GT(lowest, standing - 0.05f)
+            << "ended at x " << g.player->position().x << ", z " << g.player->position().z;
+      }
+  pad.releaseAll();
 }
 
 }  // namespace

@@ -313,6 +313,21 @@ def build(lights_file):
     box_between(s, "NorthWallWest", station, (1.7, FLOOR, 100), (14, 4.0, 100.3), "wallMat", tiling=(6, 2, 1))
     box_between(s, "NorthWallEast", station, (15, FLOOR, 100), (20.3, 4.0, 100.3), "wallMat", tiling=(3, 2, 1))
     box_between(s, "NorthLintel", station, (14, 1.6, 100), (15, 4.0, 100.3), "wallMat")
+    # Fences along the platform edge wherever no train stands beside it, from each end wall to
+    # within a hand's width of the trains' ends: nobody walks or runs off onto the track. A
+    # solid panel to waist height behind a yellow top rail and posts a metre apart.
+    s.material("fenceMat", "Image/metal", colour=(0.3, 0.31, 0.33, 1))
+    for n, (x0, x1) in enumerate([(1.7, 1.82), (20.18, 20.3)], start=1):
+        for end, (z0, z1) in (("South", (56.0, 65.7)), ("North", (90.3, 100.0))):
+            fence = box_between(s, f"EdgeFence{n}{end}", station, (x0, FLOOR, z0), (x1, FLOOR + 1.1, z1), "fenceMat",
+                                tiling=((z1 - z0) / 2, 1, 1))
+            box_between(s, f"EdgeFence{n}{end}Rail", station, (x0 - 0.02, FLOOR + 1.1, z0), (x1 + 0.02, FLOOR + 1.16, z1),
+                        "barrierMat", solid=False)
+            k, z = 0, z0 + 0.5
+            while z < z1:
+                box_between(s, f"EdgeFence{n}{end}Post{k}", station, (x0 - 0.03, FLOOR, z - 0.03),
+                            (x1 + 0.03, FLOOR + 1.1, z + 0.03), "barrierMat", solid=False)
+                k, z = k + 1, z + 1.0
     # Columns along the platform.
     for i, z in enumerate([60, 70, 82, 92]):
         for j, x in enumerate([5.0, 17.0]):
@@ -329,6 +344,10 @@ def build(lights_file):
           components=[mesh("box", "floorMat", (2, 0.2, length), tiling=(1, 6, 1)), collider("box", (2, 0.2, length))])
     box_between(s, "RailingWest", station, (8.85, FLOOR, 66), (9.0, FLOOR + 1.0, 78), "metalMat")
     box_between(s, "RailingEast", station, (11.0, FLOOR, 66), (11.15, FLOOR + 1.0, 78), "metalMat")
+    # Across the opening over the ramp's low end, a little short of where the floor stops over
+    # the passage: the gap left is too narrow to fall through, and the way along the floor's
+    # edge from door to door stays clear.
+    box_between(s, "RailingNorth", station, (8.85, FLOOR, 77.45), (11.15, FLOOR + 1.0, 77.6), "metalMat")
     box_between(s, "PassageWallWest", station, (8.6, -4.8, 66), (9.0, -0.8, 90), "wallMat", tiling=(12, 2, 1))
     box_between(s, "PassageWallEast", station, (11.0, -4.8, 66), (11.4, -0.8, 90), "wallMat", tiling=(12, 2, 1))
     box_between(s, "PassageEnd", station, (9.0, -4.8, 90), (11.0, -0.8, 90.3), "wallMat")
