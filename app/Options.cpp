@@ -51,6 +51,8 @@ const char* usageText() {
          "  --camera X,Y,Z,YAW,PITCH  take the screenshot from there instead of the player's eyes\n"
          "  --quiet               no debug-log text on stderr\n"
          "  --verbose             (window) every debug-log line on stderr, not only warnings and errors\n"
+         "  --language en|ko      the texts in English or in Korean, whatever the settings and the\n"
+         "                        system prefer\n"
          "  --help, --version\n"
          "exit codes:\n"
          "  0  the run ended as asked\n"
@@ -91,6 +93,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.trace)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
+    } else if (a == "--language") {
+      if (!value(v)) return std::nullopt;
+      if (v == "en")
+        o.language = Language::English;
+      else if (v == "ko")
+        o.language = Language::Korean;
+      else {
+        error = "option --language takes en or ko, not \"" + v + "\"";
+        return std::nullopt;
+      }
     } else if (a == "--autoplay") {
       if (!value(o.autoplay)) return std::nullopt;
       if (o.autoplay != "perfect" && o.autoplay != "train1" && o.autoplay != "train2" &&

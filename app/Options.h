@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scene/Texts.h"
+
 namespace ow {
 
 // The process's exit codes, a contract with the scripts that run the game.
@@ -39,6 +41,8 @@ struct Options {
   bool help = false, version = false;
   bool quiet = false;
   bool verbose = false;  // the window: every debug-log line on stderr, not only warnings and errors
+  // The language of every text, before the player's choice and the system's.
+  std::optional<Language> language;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error` to one line naming it.

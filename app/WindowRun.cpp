@@ -152,6 +152,17 @@ bool writeScreenshot(Scene& scene, int width, int height, const std::string& fil
 
 std::shared_ptr<const AssetReader> buildAssetReader() { return std::make_shared<SdlAssetReader>(); }
 
+// SDL asks the system (the desktop's settings, a phone's, the environment) without being started.
+std::vector<std::string> preferredLocales() {
+  std::vector<std::string> out;
+  if (SDL_Locale* list = SDL_GetPreferredLocales()) {
+    for (const SDL_Locale* l = list; l->language; ++l)
+      out.push_back(l->country ? std::string(l->language) + "_" + l->country : std::string(l->language));
+    SDL_free(list);
+  }
+  return out;
+}
+
 bool writeRunScreenshot(Session& session, const Options& options) {
   Scene* scene = session.runtime().scene();
   std::string error = "there is no scene to draw";

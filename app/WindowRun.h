@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
 #include "platform/window/Picture.h"
@@ -78,6 +79,9 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
 // The reader the game's files are read through in this build: SDL's file streams, which on
 // Android read from inside the app's package.
 std::shared_ptr<const AssetReader> buildAssetReader();
+
+// The system's preferred locales, the most preferred first ("ko_KR", "en"); none when it says nothing.
+std::vector<std::string> preferredLocales();
 
 // For a run without a window: draws the current scene offscreen and writes the PNG named by
 // `options.screenshot`. False, with the reason on stderr, when it cannot.

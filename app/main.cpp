@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
     std::cerr << "ostwick: cannot write the trace to standard output: it is closed\n";
     return ow::kExitOutputLost;
   }
+  // The texts follow the command line, else the player's choice, else the system's language.
+  ow::texts().system = ow::languageOfLocales(ow::preferredLocales());
+  ow::texts().forced = options->language;
   try {
     // Every file the game ships is read through one reader, from the scene on.
     ow::setAssetReader(ow::buildAssetReader());

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/DebugLog.h"
@@ -69,13 +68,17 @@ bool saveBestRun(const std::filesystem::path& file, const BestRun& best, std::st
   return false;
 }
 
+Phrase bestRunPhrase(const BestRun& best) {
+  if (best.fastestSeconds && best.fewestRides)
+    return {"best.both", {clockText(*best.fastestSeconds), std::to_string(*best.fewestRides)}};
+  if (best.fastestSeconds) return {"best.time", {clockText(*best.fastestSeconds)}};
+  if (best.fewestRides) return {"best.rides", {std::to_string(*best.fewestRides)}};
+  return {"best.none", {}};
+}
+
 std::string bestRunLine(const BestRun& best) {
-  if (!best.fastestSeconds && !best.fewestRides) return "No run finished yet.";
-  std::string line = "Best run:";
-  if (best.fastestSeconds) line += " out in " + clockText(*best.fastestSeconds);
-  if (best.fastestSeconds && best.fewestRides) line += ",";
-  if (best.fewestRides) line += fmt::format(" fewest rides {}", *best.fewestRides);
-  return line;
+  const Phrase p = bestRunPhrase(best);
+  return say(p.key, p.values);
 }
 
 BestRunKeeper::BestRunKeeper(std::filesystem::path file, DebugLog& log,
@@ -88,7 +91,10 @@ void BestRunKeeper::show(Scene& scene) const {
   Text* last = nullptr;
   for (const auto& c : panel->components())
     if (auto* t = dynamic_cast<Text*>(c.get())) last = t;
-  if (last) last->text = bestRunLine(best_);
+  if (!last) return;
+  const Phrase p = bestRunPhrase(best_);
+  last->text = p.key;
+  last->values = p.values;
 }
 
 void BestRunKeeper::sceneLoaded(Runtime&, Scene& scene) {

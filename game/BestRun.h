@@ -32,7 +32,9 @@ BestRun loadBestRun(const std::filesystem::path& file, DebugLog& log);
 BestRun readBestRun(const std::string& text, const std::string& label, DebugLog& log);
 bool saveBestRun(const std::filesystem::path& file, const BestRun& best, std::string& error);
 
-// The title screen's line: "Best run: out in 4:07 · fewest rides 9", or that there is none yet.
+// The title screen's line: the best time and the fewest rides, or that there is none yet.
+Phrase bestRunPhrase(const BestRun& best);
+// The same in the current language: "Best run: out in 4:07, fewest rides 9".
 std::string bestRunLine(const BestRun& best);
 
 // Keeps the best run for the window: shows it on each scene's title screen (the last text of

@@ -21,13 +21,19 @@ std::string clockText(double seconds) {
   return h > 0 ? fmt::format("{}:{:02}:{:02}", h, m, s) : fmt::format("{}:{:02}", m, s);
 }
 
+std::vector<Phrase> summaryPhrases(const RunSummary& summary) {
+  std::vector<Phrase> lines;
+  if (summary.seconds && std::isfinite(*summary.seconds) && *summary.seconds >= 0)
+    lines.push_back({"summary.time", {clockText(*summary.seconds)}});
+  if (summary.rides) lines.push_back({"summary.rides", {std::to_string(*summary.rides)}});
+  if (summary.wrongAnswers) lines.push_back({"summary.wrong", {std::to_string(*summary.wrongAnswers)}});
+  if (summary.anomaliesMet) lines.push_back({"summary.anomalies", {std::to_string(*summary.anomaliesMet)}});
+  return lines;
+}
+
 std::vector<std::string> summaryLines(const RunSummary& summary) {
   std::vector<std::string> lines;
-  if (summary.seconds && std::isfinite(*summary.seconds) && *summary.seconds >= 0)
-    lines.push_back("Time " + clockText(*summary.seconds));
-  if (summary.rides) lines.push_back(fmt::format("Rides {}", *summary.rides));
-  if (summary.wrongAnswers) lines.push_back(fmt::format("Wrong answers {}", *summary.wrongAnswers));
-  if (summary.anomaliesMet) lines.push_back(fmt::format("Anomalies met {}", *summary.anomaliesMet));
+  for (const Phrase& p : summaryPhrases(summary)) lines.push_back(say(p.key, p.values));
   return lines;
 }
 
@@ -79,9 +85,12 @@ void RunRecorder::afterFrame(Runtime& rt) {
 void RunRecorder::writeLines() {
   if (shown_ == summary_) return;
   shown_ = summary_;
-  const std::vector<std::string> lines = summaryLines(summary_);
+  const std::vector<Phrase> lines = summaryPhrases(summary_);
   for (std::size_t i = 0; i < lines_.size(); ++i)
-    if (Text* t = lines_[i].get()) t->text = i < lines.size() ? lines[i] : std::string();
+    if (Text* t = lines_[i].get()) {
+      t->text = i < lines.size() ? lines[i].key : std::string();
+      t->values = i < lines.size() ? lines[i].values : std::vector<std::string>{};
+    }
 }
 
 }  // namespace ow

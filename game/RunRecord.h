@@ -26,7 +26,9 @@ struct RunSummary {
 // "4:07", or "1:02:03" past an hour.
 std::string clockText(double seconds);
 
-// "Time 4:07", "Rides 9", "Wrong answers 2", "Anomalies met 5": the figures that are there.
+// The lines of the figures that are there: time, rides, wrong answers, anomalies met.
+std::vector<Phrase> summaryPhrases(const RunSummary& summary);
+// The same in the current language: "Time 4:07", "Rides 9", "Wrong answers 2", "Anomalies met 5".
 std::vector<std::string> summaryLines(const RunSummary& summary);
 
 class RunRecorder : public FrameStage {

@@ -53,6 +53,19 @@ void take(const json& j, const char* key, T& into, std::string& wrong) {
     wrong += std::string(wrong.empty() ? "" : ", ") + key + " (expected " + expected + ", found " +
              it->type_name() + ")";
 }
+constexpr const char* kLanguageNames[] = {"system", "en", "ko"};
+
+void takeLanguage(const json& j, LanguageChoice& into, std::string& wrong) {
+  auto it = j.find("language");
+  if (it == j.end()) return;
+  for (int i = 0; i < 3; ++i)
+    if (it->is_string() && it->get<std::string>() == kLanguageNames[i]) {
+      into = static_cast<LanguageChoice>(i);
+      return;
+    }
+  wrong += std::string(wrong.empty() ? "" : ", ") + "language (expected system, en or ko, found " +
+           (it->is_string() ? "\"" + it->get<std::string>() + "\"" : std::string(it->type_name())) + ")";
+}
 }  // namespace
 
 void readSettings(const std::string& text, const std::string& label, Settings& out, RenderSettings& picture,
@@ -72,6 +85,7 @@ void readSettings(const std::string& text, const std::string& label, Settings& o
   take(j, "captions", out.captions, wrong);
   take(j, "touchControlSize", out.touchControlSize, wrong);
   take(j, "screenEdgeMargin", out.screenEdgeMargin, wrong);
+  takeLanguage(j, out.language, wrong);
   out.clamp();
   float scale = NAN;
   take(j, "renderScale", scale, wrong);
@@ -122,7 +136,8 @@ bool saveSettings(const std::filesystem::path& file, const Settings& s, const Re
             {"masterVolume", s.masterVolume},
             {"captions", s.captions},
             {"touchControlSize", s.touchControlSize},
-            {"screenEdgeMargin", s.screenEdgeMargin}};
+            {"screenEdgeMargin", s.screenEdgeMargin},
+            {"language", kLanguageNames[static_cast<int>(s.language)]}};
   if (picture.chosen) j["renderScale"] = picture.renderScale;
   std::string cause;
   if (writeFileWhole(file, j.dump(2) + "\n", OutputKind::Kept, true, cause)) return true;

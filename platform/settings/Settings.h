@@ -1,5 +1,5 @@
 #pragma once
-// The player's settings: look, view, sound, captions, touch controls. The program holds one
+// The player's settings: look, view, sound, captions, touch controls, language. The program holds one
 // set; the settings screen changes it and each part reads what concerns it (the player's look,
 // the camera, the audio backend, the overlay). The picture's render scale lives with the
 // renderer (platform/render/RenderSettings.h). The window saves them in the player's preference
@@ -8,6 +8,9 @@
 #include <cmath>
 
 namespace ow {
+
+// The language the player chose: the system's, or one of the game's own.
+enum class LanguageChoice { System, English, Korean };
 
 struct Settings {
   float lookSensitivity = 1.0f;   // times the kit's look speed
@@ -19,6 +22,7 @@ struct Settings {
   // Kept clear at every edge of the screen, in screen heights, for the notches and rounded
   // corners a phone does not tell of: the touch controls stay inside.
   float screenEdgeMargin = 0.0f;
+  LanguageChoice language = LanguageChoice::System;
 
   static constexpr float kMinLookSensitivity = 0.1f, kMaxLookSensitivity = 5.0f;
   static constexpr float kMinFieldOfView = 50.0f, kMaxFieldOfView = 100.0f;

@@ -1,9 +1,14 @@
 #pragma once
 // Overlay widgets: an image with a colour (platform/render/OverlayImage.h), a button with click
-// listeners, a line of text.
+// listeners, a line of text. A label or a text is a key of the program's texts
+// (platform/scene/Texts.h), shown in the player's language, or else shown as it is.
+#include <string>
+#include <vector>
+
 #include "platform/render/OverlayImage.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
+#include "platform/scene/Texts.h"
 
 namespace ow {
 
@@ -27,6 +32,8 @@ class Text : public DataComponent {
     d.field("text", &Text::text).field("colour", &Text::colour).field("size", &Text::size);
   }
   std::string text;
+  // What fills the text's "{}" in order, set by the code that writes the text (a time, a count).
+  std::vector<std::string> values;
   Rgba colour{1, 1, 1, 1};
   float size = 24;
 };

@@ -27,14 +27,32 @@ TEST(Options, DefaultsAndEveryOption) {
   EXPECT_EQ(none->width, 1280);
   EXPECT_EQ(none->height, 720);
 
-  auto all = parse({"--headless", "--scene",      "tests/data/scenes/warnings.json",
-                    "--fps",      "30",           "--seconds",
-                    "2.5",        "--until-exit", "--seed",
-                    "-17",        "--rolls",      "1,0,11",
-                    "--autoplay", "train2",       "--trace",
-                    "-",          "--screenshot", "shot.png",
-                    "--width",    "640",          "--height",
-                    "360",        "--quiet",      "--verbose"},
+  auto all = parse({"--headless",
+                    "--scene",
+                    "tests/data/scenes/warnings.json",
+                    "--fps",
+                    "30",
+                    "--seconds",
+                    "2.5",
+                    "--until-exit",
+                    "--seed",
+                    "-17",
+                    "--rolls",
+                    "1,0,11",
+                    "--autoplay",
+                    "train2",
+                    "--trace",
+                    "-",
+                    "--screenshot",
+                    "shot.png",
+                    "--width",
+                    "640",
+                    "--height",
+                    "360",
+                    "--quiet",
+                    "--verbose",
+                    "--language",
+                    "ko"},
                    error);
   ASSERT_TRUE(all) << error;
   EXPECT_TRUE(all->headless);
@@ -52,6 +70,9 @@ TEST(Options, DefaultsAndEveryOption) {
   EXPECT_TRUE(all->quiet);
   EXPECT_TRUE(all->verbose);
   EXPECT_FALSE(none->verbose);
+  EXPECT_EQ(all->language, Language::Korean);
+  EXPECT_FALSE(none->language);
+  EXPECT_EQ(parse({"--language", "en"}, error)->language, Language::English);
 }
 
 // Both ends of each documented range are taken.
@@ -107,7 +128,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
                                            BadOption{"WidthTooLarge", {"--width", "16384"}, "--width"},
                                            BadOption{"HeightJustTooLarge", {"--height", "4097"}, "--height"},
                                            BadOption{"WidthTooSmall", {"--width", "4"}, "--width"},
-                                           BadOption{"HeightNotANumber", {"--height", "tall"}, "--height"}),
+                                           BadOption{"HeightNotANumber", {"--height", "tall"}, "--height"},
+                                           BadOption{"LanguageUnknown", {"--language", "fr"}, "--language"},
+                                           BadOption{"LanguageLocale", {"--language", "ko_KR"}, "--language"},
+                                           BadOption{"LanguageMissing", {"--language"}, "--language"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST(GameRun, ThePerfectBotRidesToStationEightAndWalksOut) {
   EXPECT_TRUE(panel->activeInHierarchy());
   std::vector<std::string> texts;
   for (auto& c : panel->components())
-    if (auto* t = dynamic_cast<const Text*>(c.get())) texts.push_back(t->text);
+    if (auto* t = dynamic_cast<const Text*>(c.get())) texts.push_back(say(t->text, t->values));
   ASSERT_EQ(texts.size(), 5u);
   EXPECT_EQ(texts[0], "You made it out of Ostwick.");
   EXPECT_EQ(texts[1].rfind("Time ", 0), 0u) << texts[1];

@@ -3,12 +3,14 @@
 
 #include <cmath>
 
+#include "game/GameTexts.h"
 #include "game/RunRecord.h"
 
 namespace ow {
 namespace {
 
 TEST(SummaryLines, FormatEachFigure) {
+  ASSERT_TRUE(useGameTexts());
   struct Case {
     RunSummary summary;
     std::vector<std::string> lines;
@@ -24,6 +26,11 @@ TEST(SummaryLines, FormatEachFigure) {
       {{INFINITY, {}, {}, {}}, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(summaryLines(c.summary), c.lines);
+  // In Korean the counts take their counters.
+  texts().language = Language::Korean;
+  EXPECT_EQ(summaryLines({247.2, 9, 2, 5}),
+            (std::vector<std::string>{"걸린 시간 4:07", "탑승 9회", "오답 2회", "마주친 이상 현상 5개"}));
+  texts().language = Language::English;
 }
 
 }  // namespace

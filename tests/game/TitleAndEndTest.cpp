@@ -125,7 +125,7 @@ TEST_F(TitleTest, StartLetsTheGameGoAndTheTitlesSettingsComeBackToIt) {
 std::string titleBestRunLine(Runtime& rt) {
   std::string line;
   for (const auto& c : rt.scene()->findAnyByName("TitleScreen")->components())
-    if (auto* t = dynamic_cast<Text*>(c.get())) line = t->text;
+    if (auto* t = dynamic_cast<Text*>(c.get())) line = say(t->text, t->values);
   return line;
 }
 

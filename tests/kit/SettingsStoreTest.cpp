@@ -44,9 +44,9 @@ std::string loadedInANewProcess(const std::filesystem::path& file) {
     RenderSettings picture;
     loadSettings(file, s, picture, l.log);
     const std::string text =
-        fmt::format("{} {} {} {} {} {} {} {} {} {}", s.lookSensitivity, s.invertLook, s.fieldOfView,
+        fmt::format("{} {} {} {} {} {} {} {} {} {} {}", s.lookSensitivity, s.invertLook, s.fieldOfView,
                     s.masterVolume, s.captions, s.touchControlSize, s.screenEdgeMargin, picture.renderScale,
-                    picture.chosen, l.warnings());
+                    picture.chosen, static_cast<int>(s.language), l.warnings());
     const bool ok = ::write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ::_exit(ok ? 0 : 1);
   }
@@ -73,6 +73,7 @@ TEST(SettingsStore, EverySettingSavedComesBackInANewProcessAndNoTemporaryFileIsL
   s.captions = true;
   s.touchControlSize = 1.3f;
   s.screenEdgeMargin = 0.05f;
+  s.language = LanguageChoice::Korean;
   RenderSettings picture;
   picture.renderScale = 0.75f;
   picture.chosen = true;
@@ -80,7 +81,7 @@ TEST(SettingsStore, EverySettingSavedComesBackInANewProcessAndNoTemporaryFileIsL
   const auto file = dir.path / "nested" / "settings.json";
   ASSERT_TRUE(saveSettings(file, s, picture, error)) << error;
   EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
-  EXPECT_EQ(loadedInANewProcess(file), "2.5 true 85 0.25 true 1.3 0.05 0.75 true 0");
+  EXPECT_EQ(loadedInANewProcess(file), "2.5 true 85 0.25 true 1.3 0.05 0.75 true 2 0");
 }
 
 // A scale the machine picked (half size on a software rasteriser) is not the player's: it is
@@ -150,13 +151,16 @@ TEST(SettingsStore, MissingOrCorruptFilesGiveTheDefaultsAndOneWarning) {
 TEST(SettingsStore, ValuesOfTheWrongTypeAreNamedAndReplacedByTheirDefaults) {
   Log l;
   Settings got;
-  readSettings(R"({"fieldOfView": "wide", "captions": 1, "invertLook": true, "masterVolume": [0.5]})",
-               "prefs.json", got, l.picture, l.log);
+  readSettings(
+      R"({"fieldOfView": "wide", "captions": 1, "invertLook": true, "masterVolume": [0.5], "language": "fr"})",
+      "prefs.json", got, l.picture, l.log);
   ASSERT_EQ(l.warnings(), 1u);
-  EXPECT_EQ(l.capture->texts(LogLevel::Warning)[0],
-            "The settings at prefs.json have values of the wrong type, replaced by their defaults: "
-            "fieldOfView (expected a number, found string), masterVolume (expected a number, found array), "
-            "captions (expected true or false, found number)");
+  EXPECT_EQ(
+      l.capture->texts(LogLevel::Warning)[0],
+      "The settings at prefs.json have values of the wrong type, replaced by their defaults: "
+      "fieldOfView (expected a number, found string), masterVolume (expected a number, found array), "
+      "captions (expected true or false, found number), language (expected system, en or ko, found \"fr\")");
+  EXPECT_EQ(got.language, LanguageChoice::System);
   EXPECT_EQ(got.fieldOfView, Settings{}.fieldOfView);
   EXPECT_EQ(got.masterVolume, Settings{}.masterVolume);
   EXPECT_FALSE(got.captions);

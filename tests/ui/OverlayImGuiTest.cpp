@@ -134,7 +134,7 @@ TEST_F(OverlayFrames, ThePadMovesThroughTheMenuAndPressesTheButton) {
   pad(ImGuiNavInput_Activate);
   EXPECT_TRUE(settings.invertLook);
   // Down past the other rows to Back, which closes the screen.
-  for (int i = 0; i < 7; ++i) pad(ImGuiNavInput_DpadDown);
+  for (int i = 0; i < 8; ++i) pad(ImGuiNavInput_DpadDown);
   pad(ImGuiNavInput_Activate);
   EXPECT_FALSE(u.settingsObject->activeSelf());
   EXPECT_TRUE(u.pauseScreen->activeSelf());

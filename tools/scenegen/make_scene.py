@@ -354,9 +354,9 @@ def build(lights_file):
     underway_clips = ["Audio/lights_out", "Audio/red_light"]
     box_between(s, "Underway", station, (9.0, -4.8, 78), (11.0, -4.5, 90), "floorMat", tiling=(1, 6, 1),
                 extra=[collider("box", (2.0, 3.0, 12.0), trigger=True, centre=(0, 1.65, 0)),
-                       audio(None, caption="[a low hum in the passage]"),
-                       voice("Audio/lights_out", "[the lights die with a clunk]"),
-                       voice("Audio/red_light", "[a low red drone]"),
+                       audio(None, caption="caption.hum"),
+                       voice("Audio/lights_out", "caption.lightsout"),
+                       voice("Audio/red_light", "caption.reddrone"),
                        {"kind": "UnderwayManager", "fields": {"arrAudio": underway_clips}}])
 
     # The station's bed of sound: trains far down both tunnels, air drawn through the tunnel mouths
@@ -455,7 +455,7 @@ def build(lights_file):
     # it in sight from across the platform. The figure and its light hang under the object the
     # scenario shows and hides, so they come and go together.
     zombie = s.obj("Zombie", station, (15.6, FLOOR, 89.3), world=True, active=False, oid="zombie",
-                   components=[voice("Audio/zombie", "[a growl, close by]", placed=True)])
+                   components=[voice("Audio/zombie", "caption.growl", placed=True)])
     s.obj("ZombieFigure", zombie, (0, 0, 0), rot=(0, 165, 0), scale=(1.08, 1.08, 1.08),
           components=[model("Mesh/zombie", "skinMat")])
     s.obj("ZombieGlow", zombie, (0.25, 2.3, -0.9), components=[light((0.75, 1.0, 0.7, 1), 1.1, 4.0)])
@@ -472,7 +472,7 @@ def build(lights_file):
     door = s.obj("StaffDoor", station, (14.0, FLOOR, 99.95), rot=(0, 180, 0), world=True, oid="door")
     s.obj("StaffDoorLeaf", door, (-0.5, 1.05, 0), components=[mesh("box", "doorMat", (1.0, 2.1, 0.06)),
                                                                collider("box", (1.0, 2.1, 0.06)),
-                                                               voice("Audio/door_creak", "[a door creaks open]",
+                                                               voice("Audio/door_creak", "caption.doorcreak",
                                                                      placed=True)])
     box_between(s, "StaffDoorFrameWest", station, (13.9, FLOOR, 99.9), (14.0, 1.7, 100.0), "signCaseMat",
                 solid=False)
@@ -496,7 +496,7 @@ def build(lights_file):
     machine = s.obj("VendingMachine", station, (17.5, FLOOR + 0.95, 86.1), rot=(0, -90, 0), world=True,
                     components=[mesh("box", "vendingSideMat", (1.0, 1.9, 0.9)), collider("box", (1.0, 1.9, 0.9)),
                       collider("box", (1.6, 2.0, 1.6), trigger=True),
-                      audio("Audio/cans", caption="[cans clatter]"),
+                      audio("Audio/cans", caption="caption.cans"),
                       {"kind": "VendingMachineManager",
                        "fields": {"abnormal1_can": [f"can{i:02d}" for i in range(100)]}}])
     part(s, "VendingMachineFront", machine, (0, 0, 0.452), (0.96, 1.86, 1), "vendingMat", rot=(0, 180, 0),
@@ -649,18 +649,18 @@ def build(lights_file):
               components=[mesh("box", "trainInsideMat", (3.2, 0.2, 24.0), tiling=(2, 12, 1)),
                           collider("box", (3.2, 0.2, 24.0)),
                           collider("box", (3.0, 2.4, 23.6), trigger=True, centre=(0, 1.3, 0)),
-                          audio(None, caption="[doors chime]"),
-                          voice("Audio/door", "[train doors chime]"),
+                          audio(None, caption="caption.doorschime"),
+                          voice("Audio/door", "caption.traindoors"),
                           {"kind": "metroManager", "fields": {"rightDoor": leaves["Right"], "leftDoor": leaves["Left"],
                                                               "arrAudio": door_clip}}])
 
     # The scenario itself: on an object of its own, with its sound source.
     s.obj("Scenario", None, (10, 1.5, 78), components=[
         audio(None, spatial=False),
-        voice("Audio/preparation", "[station chime]"),
-        voice("Audio/brakes", "[brakes squeal]"),
-        voice("Audio/arrival", "[a train pulls in]"),
-        voice("Audio/ride", "[the train rumbles through the tunnel]"),
+        voice("Audio/preparation", "caption.stationchime"),
+        voice("Audio/brakes", "caption.brakes"),
+        voice("Audio/arrival", "caption.arrival"),
+        voice("Audio/ride", "caption.ride"),
         {"kind": "ScenarioManager", "fields": {
             "platformLight": "PlatformLights", "exitLight": "ExitLights", "underwayLight": "UnderwayLights",
             "zombie": "zombie", "baby": "baby", "ghost": "ghost", "door": "door", "QueueMarker": "QueueMarker",
@@ -677,8 +677,8 @@ def build(lights_file):
         collider("capsule", (0.6, 1.8, 0.6), radius=0.3, height=1.8),
         {"kind": "Body", "fields": {"motion": "dynamic", "mass": 70, "friction": 0.0, "restitution": 0.0,
                                     "keepAwake": True, "uprightOnly": True}},
-        audio(None, volume=0.8, caption="[footsteps]"),
-        voice("Audio/footstep_run", "[running footsteps]"),
+        audio(None, volume=0.8, caption="caption.footsteps"),
+        voice("Audio/footstep_run", "caption.running"),
         {"kind": "PlayerController", "fields": {"respawnPoint": [5.5, FLOOR + 1.0, 80.0],
                                                 "footstep": "Audio/footstep",
                                                 "runningFootstep": "Audio/footstep_run"}}])
@@ -686,14 +686,16 @@ def build(lights_file):
           components=[{"kind": "Camera", "fields": {"fieldOfView": 70}}, {"kind": "CameraRig"}])
 
     # The overlay: the exit panel (shown by the exit trigger), the fade image and the pause menu.
+    # Every text, label and caption a player reads is a key of assets/text/texts.tsv, shown in the
+    # player's language.
     s.obj("ExitUI", None, (0, 0, 0))
     # The exit panel ends the run: Play again goes straight into a fresh run, Quit leaves.
     s.obj("ExitCanvas", "ExitUI", (0, 0, 0), active=False, components=[
         {"kind": "OverlayImage", "fields": {"colour": [0.02, 0.02, 0.03, 0.85], "fullscreen": True, "order": 110}},
-        {"kind": "Text", "fields": {"text": "You made it out of Ostwick.", "size": 40}},
+        {"kind": "Text", "fields": {"text": "exit.title", "size": 40}},
         {"kind": "EndScreen", "fields": {"playAgainButton": "PlayAgainButton", "quitButton": "QuitButton",
                                          "sceneName": "Ostwick"}}])
-    for name, label in [("PlayAgainButton", "Play again"), ("QuitButton", "Quit")]:
+    for name, label in [("PlayAgainButton", "exit.playagain"), ("QuitButton", "menu.quit")]:
         s.obj(name, "ExitCanvas", (0, 0, 0), components=[{"kind": "Button", "fields": {"label": label}}])
     s.obj("FadeImage", "ExitUI", (0, 0, 0), components=[
         {"kind": "OverlayImage", "fields": {"colour": [0, 0, 0, 0], "fullscreen": True, "order": 100}}])
@@ -708,9 +710,9 @@ def build(lights_file):
         "MainMenuButton": "MainMenuButton", "ExitGameButton": "ExitGameButton"}}])
     s.obj("PauseScreen", "PauseMenu", (0, 0, 0), components=[
         {"kind": "OverlayImage", "fields": {"colour": [0, 0, 0, 0.6], "fullscreen": True, "order": 50}},
-        {"kind": "Text", "fields": {"text": "Paused", "size": 48}}])
-    for name, label in [("ContinueButton", "Continue"), ("SettingsButton", "Settings"),
-                        ("MainMenuButton", "Main menu"), ("ExitGameButton", "Exit game")]:
+        {"kind": "Text", "fields": {"text": "pause.title", "size": 48}}])
+    for name, label in [("ContinueButton", "pause.continue"), ("SettingsButton", "menu.settings"),
+                        ("MainMenuButton", "pause.mainmenu"), ("ExitGameButton", "pause.exitgame")]:
         s.obj(name, "PauseScreen", (0, 0, 0), components=[{"kind": "Button", "fields": {"label": label}}])
 
     # The title screen opens the windowed game over the live station: the name, the rules in
@@ -720,15 +722,14 @@ def build(lights_file):
     s.obj("TitleMenu", None, (0, 0, 0), components=[{"kind": "TitleScreen", "fields": {
         "screen": "TitleScreen", "startButton": "StartButton", "settingsButton": "TitleSettingsButton",
         "quitButton": "TitleQuitButton", "settingsScreen": "TitleSettingsScreen"}}])
-    rules = ["A normal station: board train 1. Anything wrong: board train 2.",
-             "Look down the underway and at the vending machine too.",
-             "Reach station 8 and leave by the exit."]
+    rules = ["title.rule1", "title.rule2", "title.rule3"]
     s.obj("TitleScreen", "TitleMenu", (0, 0, 0), active=False, components=[
         {"kind": "OverlayImage", "fields": {"colour": [0.01, 0.01, 0.02, 0.62], "fullscreen": True, "order": 60}},
-        {"kind": "Text", "fields": {"text": "OSTWICK", "size": 84, "colour": [0.95, 0.93, 0.88, 1]}}]
+        {"kind": "Text", "fields": {"text": "title.name", "size": 84, "colour": [0.95, 0.93, 0.88, 1]}}]
         + [{"kind": "Text", "fields": {"text": line, "size": 24, "colour": [0.82, 0.82, 0.8, 1]}} for line in rules]
         + [{"kind": "Text", "fields": {"text": "", "size": 22, "colour": [0.95, 0.78, 0.35, 1]}}])
-    for name, label in [("StartButton", "Start"), ("TitleSettingsButton", "Settings"), ("TitleQuitButton", "Quit")]:
+    for name, label in [("StartButton", "title.start"), ("TitleSettingsButton", "menu.settings"),
+                        ("TitleQuitButton", "menu.quit")]:
         s.obj(name, "TitleScreen", (0, 0, 0), components=[{"kind": "Button", "fields": {"label": label}}])
     contact_shadows(s)
     baked_light(s, lights_file)

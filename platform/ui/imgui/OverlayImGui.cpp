@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 #include "platform/input/Input.h"
 #include "platform/input/TouchLayout.h"
@@ -19,13 +20,29 @@ ImU32 colourOf(const Rgba& c, float alphaScale = 1.0f) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(unit(c.r), unit(c.g), unit(c.b), unit(c.a) * alphaScale));
 }
 
-void centredText(ImDrawList* list, const std::string& text, const Box& box, float pixels, ImU32 colour) {
+// Returns the size the text takes, unwrapped: wider than the box, it spills over its edges.
+ImVec2 centredText(ImDrawList* list, const std::string& text, const Box& box, float pixels, ImU32 colour) {
   ImFont* font = ImGui::GetFont();
   const char* begin = text.c_str();
   const char* end = begin + text.size();
   const ImVec2 size = font->CalcTextSizeA(pixels, FLT_MAX, box.w, begin, end);
   const ImVec2 at(box.centreX() - size.x / 2, box.centreY() - size.y / 2);
   list->AddText(font, pixels, at, colour, begin, end, box.w);
+  return font->CalcTextSizeA(pixels, FLT_MAX, 0, begin, end);
+}
+
+// The widget library's size of a text at the current widget size.
+ImVec2 widgetTextSize(const std::string& text) { return ImGui::CalcTextSize(text.c_str(), nullptr, false); }
+
+std::optional<Language> chosenLanguage(LanguageChoice choice) {
+  switch (choice) {
+    case LanguageChoice::English:
+      return Language::English;
+    case LanguageChoice::Korean:
+      return Language::Korean;
+    default:
+      return std::nullopt;
+  }
 }
 
 constexpr ImGuiWindowFlags kMenuFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
@@ -76,8 +93,10 @@ void OverlayImGui::frame(Runtime& rt) {
   if (!io.Fonts->IsBuilt()) loadOverlayFont(rt.resources().root());
   const float width = io.DisplaySize.x, height = io.DisplaySize.y;
   applyOverlayStyle(height);
+  texts().language = texts().pick(chosenLanguage(settings_.language));
   content_ = rt.scene() ? collectOverlay(*rt.scene(), settings_, rt.time().realTime) : OverlayContent{};
   shownButtons_.clear();
+  shownTexts_.clear();
   shownNow_.clear();
 
   ImGui::NewFrame();
@@ -107,9 +126,11 @@ void OverlayImGui::drawLayer(const OverlayLayer& layer, ImDrawList* list, float 
   std::vector<float> sizes;
   for (const OverlayText& t : layer.texts) sizes.push_back(t.size);
   const PanelLayout layout = layoutPanel(width, height, sizes, layer.buttons.size());
-  for (std::size_t i = 0; i < layer.texts.size(); ++i)
-    centredText(list, layer.texts[i].text, layout.texts[i], layout.textPixels[i],
-                colourOf(layer.texts[i].colour));
+  for (std::size_t i = 0; i < layer.texts.size(); ++i) {
+    const ImVec2 size = centredText(list, layer.texts[i].text, layout.texts[i], layout.textPixels[i],
+                                    colourOf(layer.texts[i].colour));
+    shownTexts_.push_back({layer.texts[i].text, layout.texts[i], size.x, size.y});
+  }
   if (layer.isMenu()) drawMenu(layer, layout);
 }
 
@@ -134,6 +155,9 @@ void OverlayImGui::drawMenu(const OverlayLayer& layer, const PanelLayout& layout
       if (ImGui::IsItemFocused()) focused = i;
       ImGui::PopID();
       shownButtons_.push_back({text, box});
+      const ImVec2 pad = ImGui::GetStyle().FramePadding;
+      const ImVec2 size = widgetTextSize(text);
+      shownTexts_.push_back({text, {box.x + pad.x, box.y, box.w - 2 * pad.x, box.h}, size.x, size.y});
     }
     // The accept press (Return, Space, the pad's A) presses the top menu's focused button, once
     // however many ways it came.
@@ -156,7 +180,10 @@ void OverlayImGui::drawSettings(float width, float height) {
   if (ImGui::Begin("##settings", nullptr, kSettingsFlags)) {
     const Box title{ImGui::GetCursorScreenPos().x, ImGui::GetCursorScreenPos().y,
                     ImGui::GetContentRegionAvail().x, 52 * s};
-    centredText(ImGui::GetWindowDrawList(), "Settings", title, 40 * s, ImGui::GetColorU32(ImGuiCol_Text));
+    const std::string heading = say("settings.title");
+    const ImVec2 headingSize =
+        centredText(ImGui::GetWindowDrawList(), heading, title, 40 * s, ImGui::GetColorU32(ImGuiCol_Text));
+    shownTexts_.push_back({heading, title, headingSize.x, headingSize.y});
     ImGui::Dummy(ImVec2(title.w, title.h));
     ImGui::Separator();
     // The rows a little closer than the menus' buttons, so that all of them fit a screen.
@@ -165,11 +192,16 @@ void OverlayImGui::drawSettings(float width, float height) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(style.ItemSpacing.x, 8 * s));
     if (ImGui::BeginTable("##rows", 2, ImGuiTableFlags_SizingStretchSame)) {
       bool first = true;
-      auto row = [&](const char* label) {
+      auto row = [&](const char* key) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         ImGui::AlignTextToFramePadding();
-        ImGui::TextUnformatted(label);
+        const std::string label = say(key);
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const ImVec2 size = widgetTextSize(label);
+        shownTexts_.push_back(
+            {label, {at.x, at.y, ImGui::GetContentRegionAvail().x, ImGui::GetFrameHeight()}, size.x, size.y});
+        ImGui::TextUnformatted(label.c_str());
         ImGui::TableNextColumn();
         ImGui::SetNextItemWidth(-FLT_MIN);
       };
@@ -178,37 +210,39 @@ void OverlayImGui::drawSettings(float width, float height) {
         first = false;
       };
       const ImGuiSliderFlags clamp = ImGuiSliderFlags_AlwaysClamp;
-      row("Look sensitivity");
+      row("settings.look");
       ImGui::SliderFloat("##look", &settings_.lookSensitivity, Settings::kMinLookSensitivity,
                          Settings::kMaxLookSensitivity, "%.1f", clamp);
       focusFirst();
-      row("Invert look");
+      row("settings.invert");
       ImGui::Checkbox("##invert", &settings_.invertLook);
-      row("Field of view");
+      row("settings.fov");
       ImGui::SliderFloat("##fov", &settings_.fieldOfView, Settings::kMinFieldOfView,
                          Settings::kMaxFieldOfView, "%.0f\xC2\xB0", clamp);
-      row("Master volume");
+      row("settings.volume");
       int volume = static_cast<int>(std::lround(settings_.masterVolume * 100));
       if (ImGui::SliderInt("##volume", &volume, 0, 100, "%d%%", clamp))
         settings_.masterVolume = volume / 100.0f;
-      row("Captions");
+      row("settings.captions");
       ImGui::Checkbox("##captions", &settings_.captions);
-      row("Touch controls size");
+      row("settings.touch");
       ImGui::SliderFloat("##touch", &settings_.touchControlSize, Settings::kMinTouchControlSize,
                          Settings::kMaxTouchControlSize, "%.1fx", clamp);
-      row("Screen edge margin");
+      row("settings.edge");
       int edge = static_cast<int>(std::lround(settings_.screenEdgeMargin * 100));
       if (ImGui::SliderInt("##edge", &edge, 0,
                            static_cast<int>(std::lround(Settings::kMaxScreenEdgeMargin * 100)), "%d%%",
                            clamp))
         settings_.screenEdgeMargin = edge / 100.0f;
-      row("Render scale");
+      row("settings.scale");
       int scale = static_cast<int>(std::lround(picture_.renderScale * 100));
       if (ImGui::SliderInt("##scale", &scale, static_cast<int>(RenderSettings::kMinRenderScale * 100),
                            static_cast<int>(RenderSettings::kMaxRenderScale * 100), "%d%%", clamp)) {
         picture_.renderScale = scale / 100.0f;
         picture_.chosen = true;
       }
+      row("settings.language");
+      languageChoice();
       ImGui::EndTable();
     }
     ImGui::PopStyleVar(2);
@@ -218,11 +252,43 @@ void OverlayImGui::drawSettings(float width, float height) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     // Back, its button, Escape, a phone's back button or the pad's B: the screen closes.
     const InputActions& input = currentInput();
-    if (ImGui::Button("Back", back) || input.pausePressed || input.menuBack)
+    const std::string backText = say("settings.back");
+    if (ImGui::Button(backText.c_str(), back) || input.pausePressed || input.menuBack)
       backPressed_ = content_.settingsScreen;
-    shownButtons_.push_back({"Back", {at.x, at.y, back.x, back.y}});
+    shownButtons_.push_back({backText, {at.x, at.y, back.x, back.y}});
+    const ImVec2 backSize = widgetTextSize(backText);
+    shownTexts_.push_back({backText,
+                           {at.x + style.FramePadding.x, at.y, back.x - 2 * style.FramePadding.x, back.y},
+                           backSize.x,
+                           backSize.y});
   }
   ImGui::End();
+}
+
+// The language: the system's, or one of the game's, each named in its own words.
+void OverlayImGui::languageChoice() {
+  static constexpr const char* kNames[] = {"language.system", "language.en", "language.ko"};
+  const int current = static_cast<int>(settings_.language);
+  const std::string shown = say(kNames[current >= 0 && current < 3 ? current : 0]);
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  const float width = ImGui::CalcItemWidth();
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const ImVec2 size = widgetTextSize(shown);
+  // The preview sits left of the arrow's square, inside the frame's padding.
+  shownTexts_.push_back(
+      {shown,
+       {at.x + style.FramePadding.x, at.y, width - ImGui::GetFrameHeight() - 2 * style.FramePadding.x,
+        ImGui::GetFrameHeight()},
+       size.x,
+       size.y});
+  if (ImGui::BeginCombo("##language", shown.c_str())) {
+    for (int i = 0; i < 3; ++i) {
+      const std::string name = say(kNames[i]);
+      if (ImGui::Selectable(name.c_str(), i == current)) settings_.language = static_cast<LanguageChoice>(i);
+      if (i == current) ImGui::SetItemDefaultFocus();
+    }
+    ImGui::EndCombo();
+  }
 }
 
 void OverlayImGui::drawCaptions(ImDrawList* list, float width, float height) {
@@ -234,7 +300,9 @@ void OverlayImGui::drawCaptions(ImDrawList* list, float width, float height) {
   const float line = (box.h - 16 * s) / static_cast<float>(content_.captions.size());
   for (std::size_t i = 0; i < content_.captions.size(); ++i) {
     const Box at{box.x, box.y + 8 * s + line * static_cast<float>(i), box.w, line};
-    centredText(list, content_.captions[i], at, 30 * s, colourOf({0.92f, 0.91f, 0.88f, 1}));
+    const ImVec2 size =
+        centredText(list, content_.captions[i], at, 30 * s, colourOf({0.92f, 0.91f, 0.88f, 1}));
+    shownTexts_.push_back({content_.captions[i], at, size.x, size.y});
   }
 }
 

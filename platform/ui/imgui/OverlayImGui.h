@@ -45,13 +45,23 @@ class OverlayImGui {
     std::string text;
     Box box;
   };
+  // Every text the last frame drew, with the room it had (a button's inside, a settings row's
+  // cell, a panel's line) and the size it took, so that nothing spilling out goes unseen.
+  struct ShownText {
+    std::string text;
+    Box room;
+    float width = 0, height = 0;
+    bool fits() const { return width <= room.w + 0.5f && height <= room.h + 0.5f; }
+  };
   const OverlayContent& content() const { return content_; }
   const std::vector<ShownButton>& shownButtons() const { return shownButtons_; }
+  const std::vector<ShownText>& shownTexts() const { return shownTexts_; }
 
  private:
   void drawLayer(const OverlayLayer& layer, ImDrawList* list, float width, float height);
   void drawMenu(const OverlayLayer& layer, const PanelLayout& layout);
   void drawSettings(float width, float height);
+  void languageChoice();
   void drawCaptions(ImDrawList* list, float width, float height);
   void drawTouchControls(ImDrawList* list, float width, float height);
   void runPresses();
@@ -62,6 +72,7 @@ class OverlayImGui {
   RenderSettings& picture_;
   OverlayContent content_;
   std::vector<ShownButton> shownButtons_;
+  std::vector<ShownText> shownTexts_;
   std::vector<Ref<Button>> pressed_;
   Ref<SettingsPanel> backPressed_;
   std::set<std::string> shownBefore_, shownNow_;

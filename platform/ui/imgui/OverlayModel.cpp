@@ -35,7 +35,7 @@ std::int32_t OverlayContent::menuOrder() const {
   return order;
 }
 
-std::string buttonText(const Button& b) { return b.label.empty() ? b.object().name() : b.label; }
+std::string buttonText(const Button& b) { return b.label.empty() ? b.object().name() : say(b.label); }
 
 OverlayContent collectOverlay(const Scene& scene, const Settings& settings, double now) {
   OverlayContent out;
@@ -58,7 +58,7 @@ OverlayContent collectOverlay(const Scene& scene, const Settings& settings, doub
         // A full-screen image is the only kind with a place on screen; at alpha 0 it shows nothing.
         if (image->fullscreen && image->colour.a > 0) fills.push_back(image->colour);
       } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
-        if (!text->text.empty()) texts.push_back({text->text, text->colour, text->size});
+        if (!text->text.empty()) texts.push_back({say(text->text, text->values), text->colour, text->size});
       } else if (dynamic_cast<const Button*>(c.get())) {
         hasButton = true;
       }
@@ -107,9 +107,11 @@ OverlayContent collectOverlay(const Scene& scene, const Settings& settings, doub
 std::vector<std::string> liveCaptions(const Scene& scene, double now) {
   std::vector<std::string> out;
   ClipVoices voices;
-  auto say = [&](const AudioSource& s, const AudioClip& clip) {
+  auto tell = [&](const AudioSource& s, const AudioClip& clip) {
     const std::string& caption = captionFor(voices.of(scene, &clip), s.caption);
-    if (!caption.empty() && std::find(out.begin(), out.end(), caption) == out.end()) out.push_back(caption);
+    if (caption.empty()) return;
+    std::string shown = ow::say(caption);
+    if (std::find(out.begin(), out.end(), shown) == out.end()) out.push_back(std::move(shown));
   };
   for (const auto& owned : scene.objects()) {
     if (!owned->alive()) continue;
@@ -117,7 +119,7 @@ std::vector<std::string> liveCaptions(const Scene& scene, double now) {
       auto* s = dynamic_cast<const AudioSource*>(c.get());
       if (!s || !s->alive()) continue;
       const AudioClip* assigned = s->clip.get();
-      if (s->playing() && assigned && !assigned->placeholder) say(*s, *assigned);
+      if (s->playing() && assigned && !assigned->placeholder) tell(*s, *assigned);
       // Recent one-shots sit at the end of the history: look back only as far as they can reach.
       for (auto e = s->history.rbegin(); e != s->history.rend(); ++e) {
         const double age = now - e->time;
@@ -125,7 +127,7 @@ std::vector<std::string> liveCaptions(const Scene& scene, double now) {
         if (e->action != AudioSource::Action::OneShot || age < 0) continue;
         const AudioClip* clip = e->clip.get();
         if (!clip || clip->placeholder) continue;  // a clip with no sound says nothing
-        if (age <= std::max(kCaptionSeconds, double(clip->seconds))) say(*s, *clip);
+        if (age <= std::max(kCaptionSeconds, double(clip->seconds))) tell(*s, *clip);
       }
     }
   }

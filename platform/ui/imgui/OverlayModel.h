@@ -50,7 +50,7 @@ OverlayContent collectOverlay(const Scene& scene, const Settings& settings, doub
 // the scene (ClipVoice), else by its source's. Each caption once, in scene order.
 std::vector<std::string> liveCaptions(const Scene& scene, double now);
 
-// A button's text: its label, or its object's name when it has none.
+// A button's text: its label in the current language, or its object's name when it has none.
 std::string buttonText(const Button& b);
 
 struct Box {

@@ -5,37 +5,81 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "platform/scene/AssetReader.h"
+#include "platform/scene/Texts.h"
 #include "platform/ui/imgui/OverlayModel.h"
 
 namespace ow {
 
-ImFont* loadOverlayFont(const std::filesystem::path& resources) {
-  ImGuiIO& io = ImGui::GetIO();
-  const std::filesystem::path candidates[] = {
-      resources / "Font" / "DejaVuSans.ttf",
-      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-  };
-  ImFont* font = nullptr;
+namespace {
+
+// The first of `candidates` that reads as a font, added to the atlas with `config`.
+ImFont* addFont(const std::vector<std::filesystem::path>& candidates, ImFontConfig config,
+                const ImWchar* ranges) {
   for (const auto& file : candidates) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     if (file.empty() || !assetReader().read(file.string(), bytes, error) || bytes.empty() ||
         bytes.size() > static_cast<std::size_t>(INT_MAX))
       continue;
-    ImFontConfig config;
-    config.OversampleH = 2;
-    config.OversampleV = 2;
     // The atlas keeps the font's bytes and frees them with its own allocator.
     void* data = IM_ALLOC(bytes.size());
     std::memcpy(data, bytes.data(), bytes.size());
-    font = io.Fonts->AddFontFromMemoryTTF(data, static_cast<int>(bytes.size()), kFontPixels, &config);
-    if (font) break;
+    if (ImFont* font = ImGui::GetIO().Fonts->AddFontFromMemoryTTF(data, static_cast<int>(bytes.size()),
+                                                                  kFontPixels, &config, ranges))
+      return font;
   }
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<ImWchar> koreanGlyphRanges() {
+  ImFontGlyphRangesBuilder builder;
+  for (const TextTable::Entry& e : texts().table.entries()) {
+    builder.AddText(e.english.c_str());
+    builder.AddText(e.korean.c_str());
+  }
+  ImVector<ImWchar> built;
+  builder.BuildRanges(&built);
+  // Only what the Latin font leaves out: the Hangul and what else the texts write.
+  std::vector<ImWchar> ranges;
+  for (int i = 0; i + 1 < built.Size; i += 2) {
+    const ImWchar lo = std::max<ImWchar>(built[i], 0x100), hi = built[i + 1];
+    if (lo > hi) continue;
+    ranges.push_back(lo);
+    ranges.push_back(hi);
+  }
+  ranges.push_back(0);
+  return ranges;
+}
+
+ImFont* loadOverlayFont(const std::filesystem::path& resources) {
+  ImGuiIO& io = ImGui::GetIO();
+  ImFontConfig latin;
+  latin.OversampleH = 2;
+  latin.OversampleV = 2;
+  ImFont* font =
+      addFont({resources / "Font" / "DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+              latin, nullptr);
   if (!font) {
     font = io.Fonts->AddFontDefault();  // small and blocky when scaled, but always there
+  }
+  // The Korean glyphs join the same font, drawn from the font cut down at build time to what the
+  // texts write. Hangul is dense: rasterised once across, it is still sharp at menu sizes, and
+  // the atlas stays small.
+  // The atlas holds on to its ranges: each set of them lives as long as the program.
+  static std::set<std::vector<ImWchar>> kept;
+  const std::vector<ImWchar>& korean = *kept.insert(koreanGlyphRanges()).first;
+  if (korean.size() > 1) {
+    ImFontConfig hangul;
+    hangul.MergeMode = true;
+    hangul.OversampleH = 1;
+    hangul.OversampleV = 1;
+    addFont({resources / "Font" / kKoreanFontFile}, hangul, korean.data());
   }
   io.Fonts->Build();
   return font;

@@ -1,0 +1,14 @@
+#pragma once
+// The game's texts (assets/text/texts.tsv, built into the program): every menu, label, caption
+// and line a player reads, in English and Korean.
+#include <string_view>
+
+namespace ow {
+
+// The table as written.
+std::string_view gameTextsSource();
+// Makes the table the program's texts (platform/scene/Texts.h). A table that does not read
+// (which the suite rules out) leaves the texts as they were and returns false.
+bool useGameTexts();
+
+}  // namespace ow
