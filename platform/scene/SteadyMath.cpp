@@ -10,6 +10,8 @@
 //   Permission to use, copy, modify, and distribute this software is freely granted, provided
 //   that this notice is preserved.
 // The arc sine's polynomial is Stephen L. Moshier's (Cephes), which may be used freely.
+// The tangent's kernel is fdlibm's too; the sine, the cosine and the tangent's argument
+// reduction follow Szabolcs Nagy's double-precision float routines (MIT licence).
 
 namespace ow {
 
@@ -56,7 +58,170 @@ float atanOf(float x) {
   return hx < 0 ? -r : r;
 }
 
+// The sine's and cosine's polynomials in double precision, with the signs for quadrants 2 and 3.
+struct SinCosTable {
+  double cosSign;  // c0; c1..c4 are negated with it
+  double c1, c2, c3, c4;
+};
+constexpr double kSign[4] = {1.0, -1.0, -1.0, 1.0};
+constexpr double kHalfPiInv24 = 0x1.45F306DC9C883p+23;  // 2 / pi * 2^24
+constexpr double kHalfPi = 0x1.921FB54442D18p0;
+constexpr double kPi63 = 0x1.921FB54442D18p-62;  // 2 pi * 2^-64
+constexpr double kS1 = -0x1.555545995a603p-3, kS2 = 0x1.1107605230bc4p-7, kS3 = -0x1.994eb3774cf24p-13;
+constexpr SinCosTable kTables[2] = {
+    {0x1p0, -0x1.ffffffd0c621cp-2, 0x1.55553e1068f19p-5, -0x1.6c087e89a359dp-10, 0x1.99343027bf8c3p-16},
+    {-0x1p0, 0x1.ffffffd0c621cp-2, -0x1.55553e1068f19p-5, 0x1.6c087e89a359dp-10, -0x1.99343027bf8c3p-16},
+};
+// 4 / pi to 192 bits, eight new bits an entry.
+constexpr std::uint32_t kInvPio4[24] = {
+    0xa2,       0xa2f9,     0xa2f983,   0xa2f9836e, 0xf9836e4e, 0x836e4e44, 0x6e4e4415, 0x4e441529,
+    0x441529fc, 0x1529fc27, 0x29fc2757, 0xfc2757d1, 0x2757d1f5, 0x57d1f534, 0xd1f534dd, 0xf534ddc0,
+    0x34ddc0db, 0xddc0db62, 0xc0db6295, 0xdb629599, 0x6295993c, 0x95993c43, 0x993c4390, 0x3c439041};
+
+// The exponent's bits and the top of the fraction, without the sign: ranges compare on these.
+std::uint32_t top12(float x) { return (std::bit_cast<std::uint32_t>(x) >> 20) & 0x7ff; }
+
+// Quadrant odd: the cosine's polynomial, else the sine's; x is brought within pi/4.
+float sinCosPoly(double x, double x2, const SinCosTable& t, int quadrant) {
+  if ((quadrant & 1) == 0) {
+    const double x3 = x * x2, s1 = kS2 + x2 * kS3, x7 = x3 * x2, s = x + x3 * kS1;
+    return static_cast<float>(s + x7 * s1);
+  }
+  const double x4 = x2 * x2, c2 = t.c3 + x2 * t.c4, c1 = t.cosSign + x2 * t.c1, x6 = x4 * x2;
+  const double c = c1 + x4 * t.c2;
+  return static_cast<float>(c + x6 * c2);
+}
+
+// x less a multiple of pi/2, for |x| < 120: the quadrant in `quadrant`. x86-64's C library picks
+// its sine and cosine by the processor, and the one for processors with fused multiply-adds
+// (every one the game is played on there) subtracts the multiple in one rounding; its tangent
+// rounds twice.
+enum class Rounding { Once, Twice };
+double reduceNear(double x, int& quadrant, Rounding rounding) {
+  const double r = x * kHalfPiInv24;
+  quadrant = (static_cast<std::int32_t>(r) + 0x800000) >> 24;
+  if (rounding == Rounding::Once) return std::fma(-static_cast<double>(quadrant), kHalfPi, x);
+  return x - quadrant * kHalfPi;
+}
+
+// The same for any finite |x| >= 2 by its bits (sign ignored), with 4/pi in fixed point.
+double reduceFar(std::uint32_t xi, int& quadrant) {
+  const std::uint32_t* arr = &kInvPio4[(xi >> 26) & 15];
+  const int shift = (xi >> 23) & 7;
+  xi = (xi & 0xffffff) | 0x800000;
+  xi <<= shift;
+  std::uint64_t res0 = xi * arr[0];
+  const std::uint64_t res1 = static_cast<std::uint64_t>(xi) * arr[4];
+  const std::uint64_t res2 = static_cast<std::uint64_t>(xi) * arr[8];
+  res0 = (res2 >> 32) | (res0 << 32);
+  res0 += res1;
+  const std::uint64_t n = (res0 + (1ULL << 61)) >> 62;
+  res0 -= n << 62;
+  quadrant = static_cast<int>(n);
+  return static_cast<double>(static_cast<std::int64_t>(res0)) * kPi63;
+}
+
+// sin(x) (cosine = false) or cos(x).
+float sinOrCos(float y, bool cosine) {
+  constexpr float quarterPi = 0x1.921FB6p-1f;
+  double x = y;
+  const int turn = cosine ? 1 : 0;
+  if (top12(y) < top12(quarterPi)) {
+    if (top12(y) < top12(0x1p-12f)) return cosine ? 1.0f : y;
+    return sinCosPoly(x, x * x, kTables[0], turn);
+  }
+  int n = 0, signedN = 0;
+  if (top12(y) < top12(120.0f)) {
+    x = reduceNear(x, n, Rounding::Once);
+    signedN = n;
+  } else if (top12(y) < top12(INFINITY)) {
+    const std::uint32_t xi = std::bit_cast<std::uint32_t>(y);
+    x = reduceFar(xi, n);
+    signedN = n + static_cast<int>(xi >> 31);  // the argument's sign turns the quadrant
+  } else {
+    return (y - y) / (y - y);  // infinite or NaN: NaN
+  }
+  const double s = kSign[signedN & 3];
+  return sinCosPoly(x * s, x * x, kTables[(signedN & 2) ? 1 : 0], n ^ turn);
+}
+
+// fdlibm's float tangent kernel: tan(x + y) for |x + y| <= pi/4 (odd = -1: -1/tan).
+float tanKernel(float x, float y, int odd) {
+  constexpr float quarterPi = 7.8539812565e-01f, quarterPiLo = 3.7748947079e-08f;
+  constexpr float t[] = {3.3333334327e-01f, 1.3333334029e-01f, 5.3968254477e-02f, 2.1869488060e-02f,
+                         8.8632395491e-03f, 3.5920790397e-03f, 1.4562094584e-03f, 5.8804126456e-04f,
+                         2.4646313977e-04f, 7.8179444245e-05f, 7.1407252108e-05f, -1.8558637748e-05f,
+                         2.5907305826e-05f};
+  const std::int32_t hx = bitsOf(x), ix = hx & 0x7fffffff;
+  if (ix < 0x39000000 && static_cast<int>(x) == 0) {  // |x| < 2^-13
+    if ((ix | (odd + 1)) == 0) return 1.0f / std::fabs(x);
+    return odd == 1 ? x : -1.0f / x;
+  }
+  const bool large = ix >= 0x3f2ca140;  // |x| >= 0.6744: from pi/4 - |x|
+  if (large) {
+    if (hx < 0) {
+      x = -x;
+      y = -y;
+    }
+    x = (quarterPi - x) + (quarterPiLo - y);
+    y = 0.0f;
+    if (std::fabs(x) < 0x1p-13f) return static_cast<float>(1 - ((hx >> 30) & 2)) * odd * (1.0f - 2 * odd * x);
+  }
+  const float z = x * x, w = z * z;
+  float r = t[1] + w * (t[3] + w * (t[5] + w * (t[7] + w * (t[9] + w * t[11]))));
+  float v = z * (t[2] + w * (t[4] + w * (t[6] + w * (t[8] + w * (t[10] + w * t[12])))));
+  const float s = z * x;
+  r = y + z * (s * (r + v) + y);
+  r += t[0] * s;
+  const float sum = x + r;
+  if (large) {
+    v = static_cast<float>(odd);
+    return static_cast<float>(1 - ((hx >> 30) & 2)) * (v - 2.0f * (x - (sum * sum / (sum + v) - r)));
+  }
+  if (odd == 1) return sum;
+  // -1 / (x + r), kept accurate by splitting both.
+  const float zHi = std::bit_cast<float>(bitsOf(sum) & static_cast<std::int32_t>(0xfffff000));
+  v = r - (zHi - x);
+  const float a = -1.0f / sum;
+  const float tHi = std::bit_cast<float>(bitsOf(a) & static_cast<std::int32_t>(0xfffff000));
+  const float e = 1.0f + tHi * zHi;
+  return tHi + a * (e + tHi * v);
+}
+
 }  // namespace
+
+float steadyAtan(float x) { return atanOf(x); }
+
+float steadySin(float x) { return sinOrCos(x, false); }
+
+float steadyCos(float x) { return sinOrCos(x, true); }
+
+float steadyTan(float x) {
+  const std::int32_t ix = bitsOf(x) & 0x7fffffff;
+  if (ix <= 0x3f490fda) return tanKernel(x, 0.0f, 1);  // |x| <= pi/4
+  if (ix >= 0x7f800000) return x - x;                  // infinite or NaN: NaN
+  int n = 0;
+  double r;
+  if (top12(x) < top12(120.0f)) {
+    r = reduceNear(x, n, Rounding::Twice);
+  } else {
+    const std::uint32_t xi = std::bit_cast<std::uint32_t>(x);
+    r = reduceFar(xi, n);
+    if (xi >> 31) r = -r;
+  }
+  const float hi = static_cast<float>(r);
+  const float lo = static_cast<float>(r - hi);
+  return tanKernel(hi, lo, 1 - ((n & 1) << 1));
+}
+
+float steadyHypot(float x, float y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) {
+    if (std::isinf(x) || std::isinf(y)) return INFINITY;
+    return x + y;
+  }
+  const double dx = x, dy = y;
+  return static_cast<float>(std::sqrt(dx * dx + dy * dy));
+}
 
 float steadyAtan2(float y, float x) {
   constexpr float tiny = 1.0e-30f, quarterPi = 7.8539818525e-01f, halfPi = 1.5707963705e+00f,

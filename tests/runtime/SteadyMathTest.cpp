@@ -1,7 +1,9 @@
-// The inverse trigonometry that turns the player and the bot, and that Bullet calls on ARM64:
-// the same bits on x86-64 and ARM64 (this suite runs on both), and those of x86-64's C library,
-// which the recorded runs were made with. The first cases of each are arguments where ARM64's C
-// library comes out a last bit apart (the headings are from a perfect run).
+// The trigonometry that turns the player and the bot, and that Bullet calls on ARM64 and in the
+// browser: the same bits on x86-64 and ARM64 (this suite runs on both), and those of x86-64's C
+// library, which the recorded runs were made with. The first cases of the inverse functions are
+// arguments where ARM64's C library comes out a last bit apart (the headings are from a perfect
+// run); the first ones of the sine and cosine lie close to a multiple of pi/2, where x86-64's
+// library reduces the argument with one rounding.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -92,6 +94,67 @@ TEST(SteadyMath, AcosGivesTheSameBitsOnEveryMachine) {
   };
   for (const Case& c : cases) EXPECT_EQ(std::bit_cast<std::uint32_t>(steadyAcos(c.x)), c.bits) << c.x;
   EXPECT_TRUE(std::isnan(steadyAcos(-1.5f)));
+}
+
+TEST(SteadyMath, SinCosTanAndAtanGiveTheSameBitsOnEveryMachine) {
+  struct Case {
+    float x;
+    std::uint32_t sin, cos, tan, atan;
+  };
+  const Case cases[] = {
+      {0.0f, 0x00000000, 0x3f800000, 0x00000000, 0x00000000},
+      {1e-5f, 0x3727c5ac, 0x3f800000, 0x3727c5ac, 0x3727c5ac},  // below the polynomials
+      {0.5f, 0x3ef57744, 0x3f60a940, 0x3f0bda7b, 0x3eed6338},   // within pi/4
+      {-0.7f, 0xbf24eb73, 0x3f43ccb3, 0xbf57a036, 0xbf1c5889},
+      {1.0f, 0x3f576aa4, 0x3f0a5140, 0x3fc75923, 0x3f490fdb},  // reduced by a multiple of pi/2
+      {2.0f, 0x3f68c7b7, 0xbed51133, 0xc00bd7b1, 0x3f8db70d},
+      {-3.0f, 0xbe1081c3, 0xbf7d7026, 0x3e11f7b9, 0xbf9fe0bb},
+      {10.0f, 0xbf0b44f8, 0xbf56cd64, 0x3f25fafa, 0x3fbc4de9},
+      {119.0f, 0xbebe28ae, 0x3f6db04c, 0xbecccf00, 0x3fc7fc80},
+      {121.0f, 0x3f7fb25b, 0xbd47537e, 0xc1a432fa, 0x3fc8010d},  // reduced in fixed point
+      {-1000.5f, 0xbf7eca46, 0x3dc6dffc, 0xc123fcf9, 0xbfc8ef1a},
+      {1e6f, 0xbeb33259, 0x3f6fcefd, 0xbebf4bb4, 0x3fc90fd2},
+      {3e38f, 0x3f5ff9c4, 0xbef7f57c, 0xbfe73d2d, 0x3fc90fdb},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(steadySin(c.x)), c.sin) << c.x;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(steadyCos(c.x)), c.cos) << c.x;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(steadyTan(c.x)), c.tan) << c.x;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(steadyAtan(c.x)), c.atan) << c.x;
+  }
+  const std::uint32_t nearQuadrants[][3] = {
+      // x, sin or cos(x) (sin for the first three)
+      {0x4255b0a9, 0xbc7d08a9, 1}, {0x42a35c07, 0xbadaa3b4, 1}, {0x42cf5854, 0x382ee64e, 1},
+      {0x42d8d23e, 0xbcd25ea8, 0}, {0x418a3adb, 0xb7b4f770, 0}, {0x4280ce28, 0x34fdd672, 0},
+  };
+  for (const auto& q : nearQuadrants) {
+    const float x = fromBits(q[0]);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(q[2] ? steadySin(x) : steadyCos(x)), q[1]) << x;
+  }
+  const float tangents[][2] = {{0.6f, fromBits(0x3f2f2398)},  // from pi/4 less |x|
+                               {0.78f, fromBits(0x3f7d403e)},
+                               {1.5707963f, fromBits(0x4b4a1bd9)},  // beside the poles
+                               {-1.5707964f, fromBits(0x4bae8a4b)}};
+  for (const auto& t : tangents) EXPECT_EQ(steadyTan(t[0]), t[1]) << t[0];
+  for (float x : {INFINITY, -INFINITY, NAN}) {
+    EXPECT_TRUE(std::isnan(steadySin(x)));
+    EXPECT_TRUE(std::isnan(steadyCos(x)));
+    EXPECT_TRUE(std::isnan(steadyTan(x)));
+  }
+}
+
+TEST(SteadyMath, HypotKeepsItsRangeAndItsInfinities) {
+  const float cases[][3] = {
+      {3.0f, 4.0f, 5.0f},
+      {-5.0f, 12.0f, 13.0f},
+      {1e30f, 1e30f, fromBits(0x718ecc90)},  // its square would overflow a float
+      {1e-30f, 1e-30f, fromBits(0x0de57822)},
+      {0.0f, -0.0f, 0.0f},
+      {INFINITY, NAN, INFINITY},
+      {NAN, -INFINITY, INFINITY},
+  };
+  for (const auto& c : cases) EXPECT_EQ(steadyHypot(c[0], c[1]), c[2]) << c[0] << ", " << c[1];
+  EXPECT_TRUE(std::isnan(steadyHypot(NAN, 1.0f)));
 }
 
 }  // namespace

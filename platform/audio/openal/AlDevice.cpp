@@ -2,7 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// The browser's OpenAL (on Web Audio) has no extensions header and no loopback device.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define OSTWICK_AL_LOOPBACK 1
+#endif
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -81,6 +85,11 @@ std::unique_ptr<AlDevice> AlDevice::openDefault(std::string& why) {
 }
 
 std::unique_ptr<AlDevice> AlDevice::openLoopback(int rate, std::string& why) {
+#ifndef OSTWICK_AL_LOOPBACK
+  (void)rate;
+  why = "this OpenAL has no loopback device";
+  return nullptr;
+#else
   quietLibrary();
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     why = "ALC_SOFT_loopback is not available";
@@ -116,6 +125,7 @@ std::unique_ptr<AlDevice> AlDevice::openLoopback(int rate, std::string& why) {
   }
   setUpContext();
   return std::unique_ptr<AlDevice>(new AlDevice(device, context, rate, reinterpret_cast<RenderFn>(render)));
+#endif
 }
 
 AlDevice::~AlDevice() {

@@ -100,8 +100,10 @@ struct OffscreenGl::Egl {
     }
     // We draw into our own framebuffer objects, so no surface is needed where EGL allows it.
     if (!extensionListed(ext, "EGL_KHR_surfaceless_context")) {
+#ifndef __EMSCRIPTEN__  // the browser's EGL has no pbuffers: it draws only into its page's canvas
       const EGLint size[] = {EGL_WIDTH, 16, EGL_HEIGHT, 16, EGL_NONE};
       if (count > 0) surface = eglCreatePbufferSurface(display, config, size);
+#endif
       if (surface == EGL_NO_SURFACE) {
         error = eglErrorText("eglCreatePbufferSurface");
         return false;
@@ -148,7 +150,8 @@ std::unique_ptr<OffscreenGl> OffscreenGl::create(std::string& error) {
   };
 
   if (getPlatformDisplay && extensionListed(client, "EGL_MESA_platform_surfaceless")) {
-    if (tryDisplay(getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr),
+    if (tryDisplay(getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA,
+                                      reinterpret_cast<void*>(EGL_DEFAULT_DISPLAY), nullptr),
                    "EGL surfaceless"))
       return gl;
   } else {

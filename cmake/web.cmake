@@ -1,0 +1,30 @@
+# The web build's own parts (included from the top CMakeLists.txt when building with emscripten,
+# the "web" and "web-node" presets; scripts/web drives both).
+#
+# OSTWICK_WINDOW on: the page's game in build/web: index.html (web/), ostwick.js, ostwick.wasm
+# and ostwick.data, the assets preloaded into the page's file system under /assets.
+# OSTWICK_WINDOW off: the headless game for node in build/web-node, reading and writing the
+# machine's own files, run through build/web-node/ostwick with the native game's arguments.
+
+# The C library's float functions are the game's steady ones (platform/web/SteadyLibm.cpp).
+ostwick_backend(ostwick_web DIRS platform/web)
+target_link_libraries(ostwick_app PUBLIC ostwick_web)
+
+set(OSTWICK_WEB_LINK
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB -sEXIT_RUNTIME=1
+  # The game keeps going after a thrown exception is caught (a bad scene file, a lost trace).
+  -fexceptions)
+if(OSTWICK_WINDOW)
+  target_link_options(ostwick PRIVATE ${OSTWICK_WEB_LINK} -sENVIRONMENT=web
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1 -lopenal -lEGL
+    -sEXPORTED_RUNTIME_METHODS=callMain,FS -sINVOKE_RUN=0
+    "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets@/assets")
+else()
+  target_link_options(ostwick PRIVATE ${OSTWICK_WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1)
+  # The same command as the native executable: arguments, standard streams and exit code.
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/ostwick CONTENT
+"#!/bin/sh
+# The headless game built for the web, under node, with the native game's arguments and exit codes.
+exec node --no-experimental-fetch \"$(dirname \"$0\")/ostwick.js\" \"$@\"
+" FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endif()
