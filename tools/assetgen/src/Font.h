@@ -7,19 +7,21 @@
 #include "Canvas.h"
 #include "Mask.h"
 
-// Text drawn with stb_truetype from the system's DejaVu fonts. Sizes are em heights in
-// pixels; text is plain ASCII.
+// Text drawn with stb_truetype from the system's DejaVu fonts, with Korean from NanumGothic.
+// Sizes are em heights in pixels; text is UTF-8.
 namespace assetgen {
 
 class Font {
  public:
-  // Throws std::runtime_error naming the file if it is missing or not a font.
-  explicit Font(const std::string& path);
+  // Throws std::runtime_error naming the file if it is missing or not a font. A character the
+  // first font lacks is drawn from the next that has it (`fallbacks`, in order).
+  explicit Font(const std::string& path, const std::vector<std::string>& fallbacks = {});
   ~Font();
   Font(Font&&) noexcept;
   Font& operator=(Font&&) noexcept;
 
   double capHeight(double size) const;
+  // Throws std::runtime_error naming the character when no font has it.
   double width(std::string_view text, double size, double tracking = 0.0) const;
   // Renders with the baseline at `baseline` and the pen starting at `x`.
   void render(Mask& m, std::string_view text, double x, double baseline, double size,
@@ -33,13 +35,16 @@ class Font {
 struct Fonts {
   Font regular;
   Font bold;
-  // Loads DejaVuSans.ttf and DejaVuSans-Bold.ttf from `dir`.
-  static Fonts load(const std::string& dir);
+  // Loads DejaVuSans.ttf and DejaVuSans-Bold.ttf from `dir`, each with its Korean weight
+  // (NanumGothic.ttf, NanumGothicBold.ttf) from `koreanDir`.
+  static Fonts load(const std::string& dir, const std::string& koreanDir);
 };
 
-// The font folder used when the caller names none: OSTWICK_ASSETGEN_FONT_DIR from the
-// environment, else the folder the build was configured with.
+// The font folders used when the caller names none: OSTWICK_ASSETGEN_FONT_DIR and
+// OSTWICK_ASSETGEN_KOREAN_FONT_DIR from the environment, else the folders the build was
+// configured with.
 std::string defaultFontDir();
+std::string defaultKoreanFontDir();
 
 enum class Align { Left, Center, Right };
 

@@ -133,7 +133,7 @@ int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) 
   }
   try {
     const fs::path root(argv[1]);
-    const Fonts fonts = Fonts::load(defaultFontDir());
+    const Fonts fonts = Fonts::load(defaultFontDir(), defaultKoreanFontDir());
     std::vector<Asset> assets = generateAll(fonts);
     if (argc == 3) assets.push_back(makeLightVolume(argv[2]));
     for (const Asset& a : assets) {

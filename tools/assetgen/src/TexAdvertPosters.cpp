@@ -98,11 +98,10 @@ Canvas sodaPoster(const DrawContext& dc, bool horror) {
   return c;
 }
 
-std::string_view stationName(int station) {
-  static constexpr std::string_view kNames[9] = {"Ostwick Depot", "Harbour Gate", "Millbrook",
-                                                 "Central",       "Fenwick Park", "Old Quarry",
-                                                 "Lantern Row",   "Greyfield",    "Northmoor"};
-  return station >= 0 && station <= 8 ? kNames[station] : std::string_view("?");
+std::string stationName(int station, bool inKorean) {
+  if (station < 0 || station > 8) return "?";
+  const std::string key = "station." + std::to_string(station);
+  return inKorean ? korean(key) : english(key);
 }
 
 Canvas lineGuide(const DrawContext& dc, bool horror) {

@@ -143,9 +143,13 @@ Canvas exitSign(const DrawContext& dc) {
   Canvas c(w, h, rgb(0, 150, 70));
   c.verticalGradient(0, 0, w, h, rgb(20, 175, 85), rgb(0, 130, 60));
   c.frame(8, 8, w - 8, h - 8, 6, {1, 1, 1, 1});
-  // One row, as on a long sign over a way out: the word, then an arrow pointing straight on.
-  drawText(c, {&f.bold, fitSize(f.bold, "EXIT", w * 0.46, h * 0.62, 4.0), {1, 1, 1, 1}, Align::Center, 4.0},
-           "EXIT", w * 0.38, h * 0.5);
+  // One row, as on a long sign over a way out: the word in Korean over the English, then an
+  // arrow pointing straight on.
+  const std::string ko = korean("sign.exit"), en = english("sign.exit");
+  drawText(c, {&f.bold, fitSize(f.bold, ko, w * 0.46, h * 0.40, 4.0), {1, 1, 1, 1}, Align::Center, 4.0}, ko,
+           w * 0.38, h * 0.38);
+  drawText(c, {&f.bold, fitSize(f.bold, en, w * 0.46, h * 0.26, 4.0), {1, 1, 1, 1}, Align::Center, 4.0}, en,
+           w * 0.38, h * 0.74);
   const double xc = w * 0.8;
   c.rect(xc - h * 0.07, h * 0.42, xc + h * 0.07, h * 0.8, {1, 1, 1, 1});
   c.polygon({{xc - h * 0.24, h * 0.46}, {xc, h * 0.16}, {xc + h * 0.24, h * 0.46}}, {1, 1, 1, 1});
@@ -242,9 +246,13 @@ Canvas lineMap(const DrawContext& dc) {
   Canvas c(w, h, rgb(244, 242, 234));
   const double head = h * 0.16;
   c.rect(0, 0, w, head, navy);
-  drawText(c, {&f.bold, head * 0.5, {1, 1, 1, 1}, Align::Left, 3.0}, "OSTWICK  LINE 1", w * 0.04, head / 2);
-  drawText(c, {&f.regular, head * 0.34, rgb(200, 230, 250), Align::Right, 0.0}, "YOU ARE HERE", w * 0.96,
-           head / 2);
+  const std::string name = korean("sign.map") + "  " + english("sign.map");
+  drawText(c, {&f.bold, fitSize(f.bold, name, w * 0.54, head * 0.5, 2.0), {1, 1, 1, 1}, Align::Left, 2.0},
+           name, w * 0.04, head / 2);
+  const std::string here = korean("sign.here") + " " + english("sign.here");
+  drawText(
+      c, {&f.regular, fitSize(f.regular, here, w * 0.34, head * 0.34), rgb(200, 230, 250), Align::Right, 0.0},
+      here, w * 0.96, head / 2);
   // The line runs left to right with a bend, a stop at each station; the streets behind it are
   // pale blocks and a river.
   for (int i = 0; i < 9; ++i) {
@@ -276,8 +284,11 @@ Canvas lineMap(const DrawContext& dc) {
     c.ring(x, y, 15, 5, blue);
     const std::string num = std::to_string(i + 1);
     drawText(c, {&f.bold, 15, navy, Align::Center, 0.0}, num, x, y);
-    // Names above and below the line by turns, so neighbours do not run into each other.
-    drawText(c, {&f.regular, 13, navy, Align::Center, 0.0}, stationName(i + 1), x, i % 2 ? y + 30 : y - 30);
+    // Names above and below the line by turns, so neighbours do not run into each other: the
+    // Korean over the English.
+    const double nameY = i % 2 ? y + 28 : y - 38;
+    drawText(c, {&f.bold, 13, navy, Align::Center, 0.0}, stationName(i + 1, true), x, nameY);
+    drawText(c, {&f.regular, 10, navy, Align::Center, 0.0}, stationName(i + 1), x, nameY + 14);
   }
   c.frame(5, 5, w - 5, h - 5, 4, navy);
   return c;

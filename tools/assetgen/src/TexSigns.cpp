@@ -1,7 +1,9 @@
 // The signs that teach the station: the station signs (this station's number and name, or the
 // next station's), the trains' numbers on the cars and on the platform floor, and the guide
 // poster with the rules of the line.
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "Motifs.h"
 #include "Textures.h"
@@ -32,15 +34,16 @@ Canvas stationSign(const DrawContext& dc, int station, int variant) {
   const std::string num = std::to_string(station);
   Canvas c(w, h, kNavy);
   c.verticalGradient(0, 0, w, h, rgb(26, 48, 100), rgb(14, 28, 64));
-  // Line strip along the top.
+  // Line strip along the top: the line's name in Korean, then in English.
   const double strip = h * 0.2;
   c.rect(0, 0, w, strip, kLineBlue);
   c.circle(w * 0.05 + strip * 0.35, strip / 2, strip * 0.36, {1, 1, 1, 1});
   c.ring(w * 0.05 + strip * 0.35, strip / 2, strip * 0.24, strip * 0.1, kLineBlue);
-  drawText(c, {&f.bold, strip * 0.5, {1, 1, 1, 1}, Align::Left, 3.0}, "OSTWICK", w * 0.05 + strip * 0.85,
-           strip / 2);
-  drawText(c, {&f.regular, strip * 0.36, rgb(200, 230, 250), Align::Right, 0.0}, "LINE 1", w * 0.95,
-           strip / 2);
+  const std::string line = korean("sign.ostwick") + "  " + english("sign.ostwick");
+  drawText(c, {&f.bold, fitSize(f.bold, line, w * 0.5, strip * 0.5, 2.0), {1, 1, 1, 1}, Align::Left, 2.0},
+           line, w * 0.05 + strip * 0.85, strip / 2);
+  const std::string lineNo = korean("sign.line") + " " + english("sign.line");
+  drawText(c, {&f.regular, strip * 0.36, rgb(200, 230, 250), Align::Right, 0.0}, lineNo, w * 0.95, strip / 2);
   c.frame(4, 4, w - 4, h - 4, 3, {1, 1, 1, 0.6});
 
   // The number, large and plain.
@@ -49,26 +52,27 @@ Canvas stationSign(const DrawContext& dc, int station, int variant) {
   c.ring(cx, cy, r - 5, 6, kLineBlue);
   drawText(c, {&f.bold, r * 1.45, kNavy, Align::Center, 0.0}, num, cx, cy);
 
-  const double tx = w * 0.42;
-  drawText(c, {&f.bold, fitSize(f.bold, "STATION " + num, w * 0.52, 54), {1, 1, 1, 1}, Align::Left, 0.0},
-           "STATION " + num, tx, strip + (h - strip) * 0.30);
-  const double lowY = strip + (h - strip) * 0.72;
+  // Each line in Korean, large, with its English under it, as a station is signed.
+  const double tx = w * 0.42, room = w * 0.54;
+  auto twoLines = [&](const std::string& ko, const std::string& en, double y, double size, const Font& font,
+                      Color colour) {
+    drawText(c, {&font, fitSize(font, ko, room, size), colour, Align::Left, 0.0}, ko, tx, y);
+    drawText(c, {&f.regular, fitSize(f.regular, en, room, size * 0.55), colour, Align::Left, 0.0}, en, tx,
+             y + size * 0.82);
+  };
+  twoLines(korean("sign.station", {num}), english("sign.station", {num}), strip + (h - strip) * 0.16, 40,
+           f.bold, {1, 1, 1, 1});
+  const double lowY = strip + (h - strip) * 0.60;
   if (variant == 1) {
-    drawText(c,
-             {&f.regular, fitSize(f.regular, std::string(stationName(station)), w * 0.54, 32),
-              rgb(190, 205, 230), Align::Left, 0.0},
-             stationName(station), tx, lowY);
+    twoLines(stationName(station, true), stationName(station), lowY, 34, f.bold, rgb(190, 205, 230));
   } else if (station >= 8) {
     // The last station: no arrow, which would seem to point at one of the trains.
-    const std::string last = "LAST STOP - EXIT OPEN";
-    drawText(c, {&f.bold, fitSize(f.bold, last, w * 0.54, 30, 1.0), rgb(120, 230, 150), Align::Left, 1.0},
-             last, tx, lowY);
+    twoLines(korean("sign.last"), english("sign.last"), lowY, 30, f.bold, rgb(120, 230, 150));
   } else {
     // The next station by number and name, with no arrow, which would seem to point at a train.
-    const std::string next =
-        "NEXT: " + std::to_string(station + 1) + " " + std::string(stationName(station + 1));
-    drawText(c, {&f.bold, fitSize(f.bold, next, w * 0.54, 30, 1.0), rgb(255, 200, 60), Align::Left, 1.0},
-             next, tx, lowY);
+    const std::string next = std::to_string(station + 1);
+    twoLines(korean("sign.next", {next, stationName(station + 1, true)}),
+             english("sign.next", {next, stationName(station + 1)}), lowY, 30, f.bold, rgb(255, 200, 60));
   }
   return c;
 }
@@ -79,8 +83,8 @@ Canvas trainNumber(const DrawContext& dc, int train) {
   Canvas c(w, h, kNavy);
   c.verticalGradient(0, 0, w, h, rgb(26, 48, 100), rgb(14, 28, 64));
   c.frame(4, 4, w - 4, h - 4, 4, {1, 1, 1, 0.7});
-  const std::string word = "TRAIN";
-  drawText(c, {&f.bold, fitSize(f.bold, word, w * 0.8, h * 0.16, 4.0), kWhite, Align::Center, 4.0}, word,
+  const std::string word = korean("sign.train") + " " + english("sign.train");
+  drawText(c, {&f.bold, fitSize(f.bold, word, w * 0.8, h * 0.16, 3.0), kWhite, Align::Center, 3.0}, word,
            w / 2.0, h * 0.17);
   trainRoundel(c, f, train, w / 2.0, h * 0.6, h * 0.33);
   return c;
@@ -94,8 +98,8 @@ Canvas floorNumber(const DrawContext& dc, int train) {
   const Color paint = trainColour(train);
   c.roundRect(w * 0.04, h * 0.04, w * 0.96, h * 0.96, w * 0.1, {1, 1, 1, 0.9});
   c.roundRect(w * 0.08, h * 0.08, w * 0.92, h * 0.92, w * 0.08, paint);
-  const std::string word = "TRAIN";
-  drawText(c, {&f.bold, fitSize(f.bold, word, w * 0.7, h * 0.17, 3.0), kWhite, Align::Center, 3.0}, word,
+  const std::string word = korean("sign.train") + " " + english("sign.train");
+  drawText(c, {&f.bold, fitSize(f.bold, word, w * 0.7, h * 0.17, 2.0), kWhite, Align::Center, 2.0}, word,
            w / 2.0, h * 0.22);
   drawText(c, {&f.bold, h * 0.62, kWhite, Align::Center, 0.0}, std::to_string(train), w / 2.0, h * 0.62);
   return c;
@@ -107,35 +111,56 @@ Canvas rulesGuide(const DrawContext& dc) {
   Canvas c(w, h, rgb(246, 244, 236));
   const double headH = h * 0.15;
   c.rect(0, 0, w, headH, kLineBlue);
-  const std::string title = "HOW TO RIDE";
-  drawText(c, {&f.bold, fitSize(f.bold, title, w * 0.86, 58, 2.0), kWhite, Align::Center, 2.0}, title,
-           w / 2.0, headH * 0.42);
-  drawText(c, {&f.regular, 22, rgb(200, 230, 250), Align::Center, 0.0}, "Ostwick line - 8 stations", w / 2.0,
-           headH * 0.78);
+  const std::string title = korean("guide.title") + "  " + english("guide.title");
+  drawText(c, {&f.bold, fitSize(f.bold, title, w * 0.86, 50, 1.0), kWhite, Align::Center, 1.0}, title,
+           w / 2.0, headH * 0.40);
+  const std::string sub = korean("guide.line") + "  /  " + english("guide.line");
+  drawText(c, {&f.regular, fitSize(f.regular, sub, w * 0.86, 20), rgb(200, 230, 250), Align::Center, 0.0},
+           sub, w / 2.0, headH * 0.78);
 
-  // Four rules, each a sign on the left and two short lines beside it.
+  // Four rules, each a sign on the left and the rule beside it: in Korean, then in English.
   const Color ink = rgb(30, 35, 45), soft = rgb(90, 95, 105);
   const double signX = w * 0.17, textX = w * 0.33, textW = w * 0.62;
-  auto lines = [&](double y, std::string_view first, std::string_view second) {
-    drawText(c, {&f.bold, fitSize(f.bold, first, textW, 34), ink, Align::Left, 0.0}, first, textX, y - 20);
-    drawText(c, {&f.regular, fitSize(f.regular, second, textW, 28), soft, Align::Left, 0.0}, second, textX,
-             y + 20);
+  auto lines = [&](double y, std::string_view key) {
+    const std::string ko = korean(key), en = english(key);
+    // A long rule breaks at its first space past the middle, so it can stay large.
+    auto halves = [](const std::string& s) -> std::pair<std::string, std::string> {
+      const std::size_t at = s.find(' ', s.size() / 2);
+      if (at == std::string::npos) return {s, ""};
+      return {s.substr(0, at), s.substr(at + 1)};
+    };
+    const auto [ko1, ko2] = halves(ko);
+    const double koSize = std::min(fitSize(f.bold, ko1, textW, 30), fitSize(f.bold, ko2, textW, 30));
+    drawText(c, {&f.bold, koSize, ink, Align::Left, 0.0}, ko1, textX, y - 34);
+    drawText(c, {&f.bold, koSize, ink, Align::Left, 0.0}, ko2, textX, y - 2);
+    // The English in one line while it stays readable, else in two.
+    if (fitSize(f.regular, en, textW, 19) >= 16) {
+      drawText(c, {&f.regular, fitSize(f.regular, en, textW, 19), soft, Align::Left, 0.0}, en, textX, y + 28);
+    } else {
+      const auto [en1, en2] = halves(en);
+      const double enSize = std::min(fitSize(f.regular, en1, textW, 19), fitSize(f.regular, en2, textW, 19));
+      drawText(c, {&f.regular, enSize, soft, Align::Left, 0.0}, en1, textX, y + 26);
+      drawText(c, {&f.regular, enSize, soft, Align::Left, 0.0}, en2, textX, y + 48);
+    }
   };
-  const double rowH = (h * 0.9 - headH) / 4, r = rowH * 0.3;
+  const double rowH = (h * 0.88 - headH) / 4, r = rowH * 0.3;
   auto rowY = [&](int i) { return headH + rowH * (i + 0.5); };
   trainRoundel(c, f, 1, signX, rowY(0), r);
-  lines(rowY(0), "All is normal?", "Board train 1.");
+  lines(rowY(0), "guide.normal");
   trainRoundel(c, f, 2, signX, rowY(1), r);
-  lines(rowY(1), "Anything wrong?", "Board train 2.");
+  lines(rowY(1), "guide.wrong");
   // An eye: look everywhere.
   drawEye(c, signX, rowY(2), r * 2.0, r * 1.1, kLineBlue, false, 7U);
-  lines(rowY(2), "Look everywhere:", "down the underway, the vending machine.");
+  lines(rowY(2), "guide.look");
   c.circle(signX, rowY(3), r, rgb(0, 150, 70));
   drawText(c, {&f.bold, r * 1.2, kWhite, Align::Center, 0.0}, "8", signX, rowY(3));
-  lines(rowY(3), "Reach station 8", "and leave by the exit.");
-  c.rect(w * 0.06, h * 0.9, w * 0.94, h * 0.9 + 2, soft);
-  drawText(c, {&f.regular, 20, rgb(150, 50, 45), Align::Center, 0.0},
-           "A wrong train takes you back to station 1.", w / 2.0, h * 0.945);
+  lines(rowY(3), "guide.reach");
+  c.rect(w * 0.06, h * 0.885, w * 0.94, h * 0.885 + 2, soft);
+  const Color warn = rgb(150, 50, 45);
+  drawText(c, {&f.bold, fitSize(f.bold, korean("guide.back"), w * 0.88, 22), warn, Align::Center, 0.0},
+           korean("guide.back"), w / 2.0, h * 0.92);
+  drawText(c, {&f.regular, fitSize(f.regular, english("guide.back"), w * 0.88, 17), warn, Align::Center, 0.0},
+           english("guide.back"), w / 2.0, h * 0.96);
   return c;
 }
 

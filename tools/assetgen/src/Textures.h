@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+#include "SignTexts.h"
 #include "TextureTable.h"
 
 // Drawing routines behind the texture table. Posters take `horror` to draw the twisted
@@ -45,7 +48,8 @@ Canvas lineMap(const DrawContext& dc);
 Canvas canLabel(const DrawContext& dc);
 Canvas placeholder(const DrawContext& dc);
 
-// Names of the stations on the line guide and the signs, index = station number.
-std::string_view stationName(int station);
+// Names of the stations on the line guide and the signs, index = station number, in English or
+// in Korean (from the table of texts).
+std::string stationName(int station, bool inKorean = false);
 
 }  // namespace assetgen::tex

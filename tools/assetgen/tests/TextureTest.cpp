@@ -9,9 +9,11 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "GeneratedAssets.h"
+#include "SignTexts.h"
 #include "TextureTable.h"
 
 namespace assetgen::test {
@@ -173,6 +175,31 @@ TEST(Textures, SecondStationSignDiffersOnlySlightlyFromTheFirst) {
 
 // Train 1's number and train 2's, on the cars and on the floor, are told apart at a glance: a
 // different digit in a different colour.
+// The signs are written in Korean and English: a character the Latin font lacks comes from the
+// Korean one, and one that no font has stops the build, naming it, rather than drawing a blank.
+TEST(SignFont, KoreanComesFromTheKoreanFontAndAMissingCharacterIsNamed) {
+  const Font latinOnly(defaultFontDir() + "/DejaVuSans.ttf");
+  const Font both(defaultFontDir() + "/DejaVuSans.ttf", {defaultKoreanFontDir() + "/NanumGothic.ttf"});
+  EXPECT_EQ(both.width("EXIT", 40), latinOnly.width("EXIT", 40));
+  EXPECT_GT(both.width("출구", 40), 40.0);
+  try {
+    latinOnly.width("EXIT 출구", 40);
+    ADD_FAILURE() << "a character the font lacks was measured";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("U+CD9C"), std::string::npos) << e.what();
+  }
+  // A broken sequence is one stand-in character, not a run of bytes read as Latin-1.
+  EXPECT_EQ(both.width("A\xED", 40), both.width("A\xEF\xBF\xBD", 40));
+}
+
+// The station signs carry the words of the game's table, in both languages.
+TEST(SignFont, SignWordsComeFromTheTableInBothLanguages) {
+  EXPECT_EQ(english("sign.exit"), "EXIT");
+  EXPECT_EQ(korean("sign.exit"), "출구");
+  EXPECT_EQ(korean("sign.station", {"3"}), "3번 역");
+  EXPECT_THROW(english("sign.nothing"), std::runtime_error);
+}
+
 TEST(Textures, TheTwoTrainsNumbersDifferClearly) {
   for (const char* kind : {"train_number_", "floor_number_"}) {
     SCOPED_TRACE(kind);
