@@ -14,7 +14,6 @@
 #include "platform/kit/PauseManager.h"
 #include "platform/kit/SettingsStore.h"
 #include "platform/kit/TitleScreen.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/imgui/OverlayUi.h"
@@ -217,7 +216,7 @@ bool WindowHost::open() {
   }
   // A software rasteriser draws the 3D view at half size (scaled up) unless the player chose a
   // scale: a quarter of the pixels to shade keeps it smooth. Real GPUs draw it whole.
-  if (isSoftwareGl() && !renderSettings().chosen) renderSettings().renderScale = 0.5f;
+  if (isSoftwareGl() && !settings().renderScaleChosen) settings().renderScale = 0.5f;
   // And shows the view a frame late, which spares its threads a stop in every frame.
   p.renderer->viewOneFrameLate = isSoftwareGl();
   Runtime& rt = session_.runtime();
@@ -226,7 +225,7 @@ bool WindowHost::open() {
   // Sound through the system's audio device (without one, silence and one warning line).
   p.audio = OpenAlAudio::install(rt);
   p.stage = std::make_shared<RenderStage>(*p.window, [renderer = p.renderer](Scene& scene, int w, int h) {
-    renderer->renderScale = renderSettings().renderScale;
+    renderer->renderScale = settings().renderScale;
     renderer->render(scene, w, h, 0);
   });
   rt.addStage(p.stage);

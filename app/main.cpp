@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
       if (folder) {
         session.keepLogInFile(*folder / "last-run.log");
         ow::settingsFile() = *folder / "settings.json";
-        ow::loadSettings(*ow::settingsFile(), ow::settings(), ow::renderSettings(), session.runtime().log());
+        ow::loadSettings(*ow::settingsFile(), ow::settings(), session.runtime().log());
         session.runtime().addStage(std::make_shared<ow::BestRunKeeper>(
             *folder / "best-run.json", session.runtime().log(), session.runRecord()));
       }

@@ -44,27 +44,23 @@ inline void sceneText(std::span<const std::uint8_t> bytes) {
   expect(error.find('\n') == std::string::npos, "a refusal is one line", error);
 }
 
-// A settings text gives settings within their ranges, with at most one warning.
+// A settings text gives every setting of the table within its range (a choice one of its
+// options), with at most one warning.
 inline void settingsText(std::span<const std::uint8_t> bytes) {
   DebugLog log;
   auto capture = std::make_shared<CaptureSink>();
   log.addSink(capture);
   Settings s;
-  RenderSettings picture;
-  readSettings(std::string(bytes.begin(), bytes.end()), "settings.json", s, picture, log);
+  readSettings(std::string(bytes.begin(), bytes.end()), "settings.json", s, log);
   expect(capture->lines.size() <= 1, "one warning at most");
-  expect(s.lookSensitivity >= Settings::kMinLookSensitivity &&
-             s.lookSensitivity <= Settings::kMaxLookSensitivity,
-         "the look sensitivity is in its range");
-  expect(s.fieldOfView >= Settings::kMinFieldOfView && s.fieldOfView <= Settings::kMaxFieldOfView,
-         "the field of view is in its range");
-  expect(s.touchControlSize >= Settings::kMinTouchControlSize &&
-             s.touchControlSize <= Settings::kMaxTouchControlSize,
-         "the touch control size is in its range");
-  expect(s.masterVolume >= 0 && s.masterVolume <= 1, "the volume is in its range");
-  expect(picture.renderScale >= RenderSettings::kMinRenderScale &&
-             picture.renderScale <= RenderSettings::kMaxRenderScale,
-         "the render scale is in its range");
+  for (const SettingField& field : settingFields()) {
+    if (field.kind == SettingKind::Number)
+      expect(s.*field.number >= field.lowest && s.*field.number <= field.highest, "a number is in its range",
+             field.key);
+    if (field.kind == SettingKind::Choice)
+      expect(field.choice(s) >= 0 && static_cast<std::size_t>(field.choice(s)) < field.options.size(),
+             "a choice is one of its options", field.key);
+  }
 }
 
 // A sound file gives a playable sound or a reason.

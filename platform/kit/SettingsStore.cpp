@@ -31,76 +31,62 @@ constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
 
 std::filesystem::path temporaryFor(const std::filesystem::path& file) { return file.string() + ".tmp"; }
 
-// Takes one value when it has the field's type; otherwise names it in `wrong` and leaves the
-// default.
-template <class T>
-void take(const json& j, const char* key, T& into, std::string& wrong) {
-  auto it = j.find(key);
+// A choice's options as a sentence: "system, en or ko".
+std::string optionsText(const SettingField& field) {
+  std::string text;
+  for (std::size_t i = 0; i < field.options.size(); ++i)
+    text += std::string(i == 0 ? "" : i + 1 == field.options.size() ? " or " : ", ") + field.options[i];
+  return text;
+}
+
+// Takes one setting's value when it has the setting's type; otherwise names it in `wrong` and
+// leaves the default.
+void take(const json& j, const SettingField& field, Settings& into, std::string& wrong) {
+  auto it = j.find(field.key);
   if (it == j.end()) return;
   const char* expected = nullptr;
-  if constexpr (std::is_same_v<T, bool>) {
-    if (it->is_boolean())
-      into = it->get<bool>();
-    else
-      expected = "true or false";
-  } else {
-    if (it->is_number())  // within a float's range before the cast; clamp() does the rest
-      into = static_cast<T>(std::clamp(it->get<double>(), -1e30, 1e30));
-    else
-      expected = "a number";
+  switch (field.kind) {
+    case SettingKind::Switch:
+      if (it->is_boolean())
+        enterSwitch(into, field, it->get<bool>());
+      else
+        expected = "true or false";
+      break;
+    case SettingKind::Number:
+      if (it->is_number())
+        enter(into, field, it->get<double>());
+      else
+        expected = "a number";
+      break;
+    case SettingKind::Choice:
+      if (it->is_string() && enterChoice(into, field, it->get<std::string>())) return;
+      // An unknown option is named as it was written.
+      wrong += std::string(wrong.empty() ? "" : ", ") + field.key + " (expected " + optionsText(field) +
+               ", found " + (it->is_string() ? "\"" + it->get<std::string>() + "\"" : it->type_name()) + ")";
+      return;
   }
   if (expected)
-    wrong += std::string(wrong.empty() ? "" : ", ") + key + " (expected " + expected + ", found " +
+    wrong += std::string(wrong.empty() ? "" : ", ") + field.key + " (expected " + expected + ", found " +
              it->type_name() + ")";
-}
-constexpr const char* kLanguageNames[] = {"system", "en", "ko"};
-
-void takeLanguage(const json& j, LanguageChoice& into, std::string& wrong) {
-  auto it = j.find("language");
-  if (it == j.end()) return;
-  for (int i = 0; i < 3; ++i)
-    if (it->is_string() && it->get<std::string>() == kLanguageNames[i]) {
-      into = static_cast<LanguageChoice>(i);
-      return;
-    }
-  wrong += std::string(wrong.empty() ? "" : ", ") + "language (expected system, en or ko, found " +
-           (it->is_string() ? "\"" + it->get<std::string>() + "\"" : std::string(it->type_name())) + ")";
 }
 }  // namespace
 
-void readSettings(const std::string& text, const std::string& label, Settings& out, RenderSettings& picture,
-                  DebugLog& log) {
+void readSettings(const std::string& text, const std::string& label, Settings& out, DebugLog& log) {
   out = Settings{};
-  picture = RenderSettings{};
   json j = json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     log.warning("The settings at " + label + " cannot be read; using the defaults");
     return;
   }
   std::string wrong;
-  take(j, "lookSensitivity", out.lookSensitivity, wrong);
-  take(j, "invertLook", out.invertLook, wrong);
-  take(j, "fieldOfView", out.fieldOfView, wrong);
-  take(j, "masterVolume", out.masterVolume, wrong);
-  take(j, "captions", out.captions, wrong);
-  take(j, "touchControlSize", out.touchControlSize, wrong);
-  take(j, "screenEdgeMargin", out.screenEdgeMargin, wrong);
-  takeLanguage(j, out.language, wrong);
-  out.clamp();
-  float scale = NAN;
-  take(j, "renderScale", scale, wrong);
-  if (std::isfinite(scale)) {
-    picture.renderScale = std::clamp(scale, RenderSettings::kMinRenderScale, RenderSettings::kMaxRenderScale);
-    picture.chosen = true;
-  }
+  for (const SettingField& field : settingFields()) take(j, field, out, wrong);
   if (!wrong.empty())
     log.warning("The settings at " + label +
                 " have values of the wrong type, replaced by their defaults: " + wrong);
 }
 
-void loadSettings(const std::filesystem::path& file, Settings& out, RenderSettings& picture, DebugLog& log) {
+void loadSettings(const std::filesystem::path& file, Settings& out, DebugLog& log) {
   out = Settings{};
-  picture = RenderSettings{};
   // A save cut short (the game killed mid-write) leaves its temporary file: the settings
   // themselves are whole, the temporary goes.
   std::error_code ec;
@@ -109,7 +95,7 @@ void loadSettings(const std::filesystem::path& file, Settings& out, RenderSettin
   std::string text, cause;
   switch (readRegularFile(file, kMaxSettingsBytes, text, cause)) {
     case ReadOutcome::Read:
-      readSettings(text, file.string(), out, picture, log);
+      readSettings(text, file.string(), out, log);
       return;
     case ReadOutcome::Missing:
       log.warning("No settings at " + file.string() + "; using the defaults");
@@ -124,21 +110,25 @@ void keepSettings(DebugLog& log) {
   const auto& file = settingsFile();
   if (!file) return;
   std::string error;
-  if (!saveSettings(*file, settings(), renderSettings(), error))
-    log.warning("The settings could not be saved: " + error);
+  if (!saveSettings(*file, settings(), error)) log.warning("The settings could not be saved: " + error);
 }
 
-bool saveSettings(const std::filesystem::path& file, const Settings& s, const RenderSettings& picture,
-                  std::string& error) {
-  json j = {{"lookSensitivity", s.lookSensitivity},
-            {"invertLook", s.invertLook},
-            {"fieldOfView", s.fieldOfView},
-            {"masterVolume", s.masterVolume},
-            {"captions", s.captions},
-            {"touchControlSize", s.touchControlSize},
-            {"screenEdgeMargin", s.screenEdgeMargin},
-            {"language", kLanguageNames[static_cast<int>(s.language)]}};
-  if (picture.chosen) j["renderScale"] = picture.renderScale;
+bool saveSettings(const std::filesystem::path& file, const Settings& s, std::string& error) {
+  json j = json::object();
+  for (const SettingField& field : settingFields()) {
+    if (field.chosen && !(s.*field.chosen)) continue;
+    switch (field.kind) {
+      case SettingKind::Number:
+        j[field.key] = s.*field.number;
+        break;
+      case SettingKind::Switch:
+        j[field.key] = s.*field.flag;
+        break;
+      case SettingKind::Choice:
+        j[field.key] = field.options[static_cast<std::size_t>(field.choice(s))];
+        break;
+    }
+  }
   std::string cause;
   if (writeFileWhole(file, j.dump(2) + "\n", OutputKind::Kept, true, cause)) return true;
   error = file.string() + ": " + cause;

@@ -3,15 +3,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <sys/stat.h>
 
 #include <fmt/format.h>
 
+#include "game/GameTexts.h"
 #include "platform/kit/SettingsStore.h"
 #include "platform/scene/DebugLog.h"
+#include "platform/scene/Texts.h"
 
 namespace ow {
 namespace {
@@ -26,7 +31,6 @@ struct Folder {
 struct Log {
   DebugLog log;
   std::shared_ptr<CaptureSink> capture = std::make_shared<CaptureSink>();
-  RenderSettings picture;  // where the tests that look only at the other settings load it
   Log() { log.addSink(capture); }
   std::size_t warnings() const { return capture->texts(LogLevel::Warning).size(); }
 };
@@ -41,12 +45,11 @@ std::string loadedInANewProcess(const std::filesystem::path& file) {
     ::close(out[0]);
     Log l;
     Settings s;
-    RenderSettings picture;
-    loadSettings(file, s, picture, l.log);
+    loadSettings(file, s, l.log);
     const std::string text =
         fmt::format("{} {} {} {} {} {} {} {} {} {} {}", s.lookSensitivity, s.invertLook, s.fieldOfView,
-                    s.masterVolume, s.captions, s.touchControlSize, s.screenEdgeMargin, picture.renderScale,
-                    picture.chosen, static_cast<int>(s.language), l.warnings());
+                    s.masterVolume, s.captions, s.touchControlSize, s.screenEdgeMargin, s.renderScale,
+                    s.renderScaleChosen, static_cast<int>(s.language), l.warnings());
     const bool ok = ::write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ::_exit(ok ? 0 : 1);
   }
@@ -74,14 +77,82 @@ TEST(SettingsStore, EverySettingSavedComesBackInANewProcessAndNoTemporaryFileIsL
   s.touchControlSize = 1.3f;
   s.screenEdgeMargin = 0.05f;
   s.language = LanguageChoice::Korean;
-  RenderSettings picture;
-  picture.renderScale = 0.75f;
-  picture.chosen = true;
+  s.renderScale = 0.75f;
+  s.renderScaleChosen = true;
   std::string error;
   const auto file = dir.path / "nested" / "settings.json";
-  ASSERT_TRUE(saveSettings(file, s, picture, error)) << error;
+  ASSERT_TRUE(saveSettings(file, s, error)) << error;
   EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
   EXPECT_EQ(loadedInANewProcess(file), "2.5 true 85 0.25 true 1.3 0.05 0.75 true 2 0");
+}
+
+// Every setting of the table, each away from its default (a number at the far end of its
+// range, a switch turned, a choice at its last option), comes back from the file as it was
+// saved, and a file without it gives its default.
+TEST(SettingsStore, EverySettingOfTheTableRoundTripsThroughTheFile) {
+  Folder dir;
+  for (const SettingField& field : settingFields()) {
+    Settings s;
+    switch (field.kind) {
+      case SettingKind::Number:
+        enter(s, field, field.fallback == field.highest ? field.lowest : field.highest);
+        break;
+      case SettingKind::Switch:
+        enterSwitch(s, field, field.fallback == 0);
+        break;
+      case SettingKind::Choice:
+        enter(s, field, static_cast<double>(field.options.size() - 1));
+        break;
+    }
+    if (field.chosen) {
+      EXPECT_TRUE(s.*field.chosen) << field.key;
+    }
+    const auto file = dir.path / (std::string(field.key) + ".json");
+    std::string error;
+    ASSERT_TRUE(saveSettings(file, s, error)) << error;
+    Log l;
+    Settings back;
+    loadSettings(file, back, l.log);
+    EXPECT_EQ(l.warnings(), 0u) << field.key;
+    const Settings defaults;
+    switch (field.kind) {
+      case SettingKind::Number:
+        EXPECT_EQ(back.*field.number, s.*field.number) << field.key;
+        EXPECT_NE(back.*field.number, defaults.*field.number) << field.key;
+        break;
+      case SettingKind::Switch:
+        EXPECT_EQ(back.*field.flag, s.*field.flag) << field.key;
+        EXPECT_NE(back.*field.flag, defaults.*field.flag) << field.key;
+        break;
+      case SettingKind::Choice:
+        EXPECT_EQ(field.choice(back), field.choice(s)) << field.key;
+        EXPECT_NE(field.choice(back), field.choice(defaults)) << field.key;
+        break;
+    }
+  }
+}
+
+// The README lists the settings screen's rows, in the table's order and by their English labels.
+TEST(SettingsStore, TheReadmeListsTheSettingsOfTheTable) {
+  ASSERT_TRUE(useGameTexts());
+  std::ifstream in(std::filesystem::path(OSTWICK_SOURCE_DIR) / "README.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string readme = text.str();
+  std::replace(readme.begin(), readme.end(), '\n', ' ');
+  const std::string opening = "The settings screen (";
+  const std::size_t at = readme.find(opening);
+  ASSERT_NE(at, std::string::npos) << "the README has no list of the settings";
+  const std::size_t from = at + opening.size();
+  const std::string listed = readme.substr(from, readme.find(')', from) - from);
+  std::string expected;
+  for (const SettingField& field : settingFields()) {
+    std::string label = say(Language::English, field.label);
+    std::transform(label.begin(), label.end(), label.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    expected += (expected.empty() ? "" : ", ") + label;
+  }
+  EXPECT_EQ(listed, expected);
 }
 
 // A scale the machine picked (half size on a software rasteriser) is not the player's: it is
@@ -91,16 +162,17 @@ TEST(SettingsStore, OnlyAChosenRenderScaleIsKept) {
   Folder dir;
   struct Case {
     const char* name;
-    RenderSettings saved;
+    float savedScale;
+    bool savedChosen;
     const char* fileText;  // written instead of saving, when set
     float scale;
     bool chosen;
   } cases[] = {
-      {"picked by the machine", {0.5f, false}, nullptr, 1.0f, false},
-      {"chosen at full size", {1.0f, true}, nullptr, 1.0f, true},
-      {"chosen at half size", {0.5f, true}, nullptr, 0.5f, true},
-      {"too small in the file", {}, "{\"renderScale\": 0.1}", 0.5f, true},
-      {"not a number in the file", {}, "{\"renderScale\": \"big\"}", 1.0f, false},
+      {"picked by the machine", 0.5f, false, nullptr, 1.0f, false},
+      {"chosen at full size", 1.0f, true, nullptr, 1.0f, true},
+      {"chosen at half size", 0.5f, true, nullptr, 0.5f, true},
+      {"too small in the file", 1.0f, false, "{\"renderScale\": 0.1}", 0.5f, true},
+      {"not a number in the file", 1.0f, false, "{\"renderScale\": \"big\"}", 1.0f, false},
   };
   for (const Case& c : cases) {
     const auto file = dir.path / (std::string(c.name) + ".json");
@@ -109,14 +181,18 @@ TEST(SettingsStore, OnlyAChosenRenderScaleIsKept) {
       std::filesystem::create_directories(dir.path);
       std::ofstream(file, std::ios::binary) << c.fileText;
     } else {
-      ASSERT_TRUE(saveSettings(file, Settings{}, c.saved, error)) << error;
+      Settings saved;
+      saved.renderScale = c.savedScale;
+      saved.renderScaleChosen = c.savedChosen;
+      ASSERT_TRUE(saveSettings(file, saved, error)) << error;
     }
     Log l;
-    Settings s;
-    RenderSettings back{0.8f, true};  // whatever was there is replaced
-    loadSettings(file, s, back, l.log);
+    Settings back;
+    back.renderScale = 0.8f;  // whatever was there is replaced
+    back.renderScaleChosen = true;
+    loadSettings(file, back, l.log);
     EXPECT_EQ(back.renderScale, c.scale) << c.name;
-    EXPECT_EQ(back.chosen, c.chosen) << c.name;
+    EXPECT_EQ(back.renderScaleChosen, c.chosen) << c.name;
   }
 }
 
@@ -139,10 +215,11 @@ TEST(SettingsStore, MissingOrCorruptFilesGiveTheDefaultsAndOneWarning) {
     Log l;
     Settings got;
     got.fieldOfView = 55;  // whatever was there is replaced
-    loadSettings(file, got, l.picture, l.log);
+    loadSettings(file, got, l.log);
     EXPECT_EQ(l.warnings(), c.warnings) << c.name;
     EXPECT_FALSE(got.captions) << c.name;
-    EXPECT_EQ(got.fieldOfView, c.warnings ? Settings{}.fieldOfView : Settings::kMaxFieldOfView) << c.name;
+    EXPECT_EQ(got.fieldOfView, c.warnings ? Settings{}.fieldOfView : settingField("fieldOfView").highest)
+        << c.name;
   }
 }
 
@@ -153,7 +230,7 @@ TEST(SettingsStore, ValuesOfTheWrongTypeAreNamedAndReplacedByTheirDefaults) {
   Settings got;
   readSettings(
       R"({"fieldOfView": "wide", "captions": 1, "invertLook": true, "masterVolume": [0.5], "language": "fr"})",
-      "prefs.json", got, l.picture, l.log);
+      "prefs.json", got, l.log);
   ASSERT_EQ(l.warnings(), 1u);
   EXPECT_EQ(
       l.capture->texts(LogLevel::Warning)[0],
@@ -186,7 +263,7 @@ TEST(SettingsStore, AnythingButASmallRegularFileGivesTheDefaultsWithoutReading) 
     Log l;
     Settings got;
     got.captions = true;
-    loadSettings(file, got, l.picture, l.log);
+    loadSettings(file, got, l.log);
     ASSERT_EQ(l.warnings(), 1u) << file;
     EXPECT_EQ(l.capture->texts(LogLevel::Warning)[0],
               "The settings at " + file.string() + " cannot be read " + cause + "; using the defaults");
@@ -201,7 +278,7 @@ TEST(SettingsStore, ATemporaryFileLeftByACutOffSaveIsRemoved) {
   std::ofstream(dir.path / "settings.json.tmp") << "{\"capt";
   Log l;
   Settings got;
-  loadSettings(dir.path / "settings.json", got, l.picture, l.log);
+  loadSettings(dir.path / "settings.json", got, l.log);
   EXPECT_TRUE(got.captions);
   EXPECT_EQ(l.warnings(), 0u);
   EXPECT_FALSE(std::filesystem::exists(dir.path / "settings.json.tmp"));
@@ -212,12 +289,12 @@ TEST(SettingsStore, AFileThatCannotBeWrittenIsReportedAndTheOldOneStays) {
   std::filesystem::create_directories(dir.path / "settings.json.tmp");  // in the way of the temporary file
   std::ofstream(dir.path / "settings.json") << "{\"captions\": true}";
   std::string error;
-  EXPECT_FALSE(saveSettings(dir.path / "settings.json", Settings{}, RenderSettings{}, error));
+  EXPECT_FALSE(saveSettings(dir.path / "settings.json", Settings{}, error));
   EXPECT_EQ(error, (dir.path / "settings.json").string() + ": Is a directory (at " +
                        (dir.path / "settings.json.tmp").string() + ")");
   Log l;
   Settings kept;
-  loadSettings(dir.path / "settings.json", kept, l.picture, l.log);
+  loadSettings(dir.path / "settings.json", kept, l.log);
   EXPECT_TRUE(kept.captions);
 }
 
@@ -226,7 +303,7 @@ TEST(SettingsStore, AFolderInPlaceOfTheFileIsReportedWithTheRenamesReason) {
   Folder dir;
   std::filesystem::create_directories(dir.path / "settings.json" / "inside");
   std::string error;
-  EXPECT_FALSE(saveSettings(dir.path / "settings.json", Settings{}, RenderSettings{}, error));
+  EXPECT_FALSE(saveSettings(dir.path / "settings.json", Settings{}, error));
   EXPECT_EQ(error, (dir.path / "settings.json").string() + ": Is a directory");
   EXPECT_FALSE(std::filesystem::exists(dir.path / "settings.json.tmp"));
 }
@@ -248,10 +325,10 @@ TEST(SettingsStore, WhatSitsAtTheTemporaryNameIsReplacedNotWrittenInto) {
     Settings s;
     s.fieldOfView = fifo ? 71 : 72;
     std::string error;
-    ASSERT_TRUE(saveSettings(file, s, RenderSettings{}, error)) << error;
+    ASSERT_TRUE(saveSettings(file, s, error)) << error;
     Log log;
     Settings back;
-    loadSettings(file, back, log.picture, log.log);
+    loadSettings(file, back, log.log);
     EXPECT_EQ(back.fieldOfView, s.fieldOfView);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
   }

@@ -33,7 +33,8 @@ TEST(TouchLayout, EachTouchGoesToTheControlUnderIt) {
 
 TEST(TouchLayout, RoundThingsStayRoundAndInsideTheirAreasOnEveryScreen) {
   for (float aspect : {4.0f / 3.0f, 16.0f / 9.0f, 20.0f / 9.0f, 9.0f / 16.0f}) {
-    for (float size : {Settings::kMinTouchControlSize, 1.0f, Settings::kMaxTouchControlSize}) {
+    for (float size :
+         {settingField("touchControlSize").lowest, 1.0f, settingField("touchControlSize").highest}) {
       SCOPED_TRACE(::testing::Message() << "aspect " << aspect << ", size " << size);
       const TouchLayout t = touchLayout(aspect, size);
       const float height = 1000, width = height * aspect;
@@ -77,7 +78,8 @@ class TouchLayoutOnPhones : public ::testing::TestWithParam<Phone> {};
 TEST_P(TouchLayoutOnPhones, EveryControlLiesInsideTheSafeArea) {
   const Phone& p = GetParam();
   const float aspect = p.width / p.height;
-  for (float size : {Settings::kMinTouchControlSize, 1.0f, Settings::kMaxTouchControlSize}) {
+  for (float size :
+       {settingField("touchControlSize").lowest, 1.0f, settingField("touchControlSize").highest}) {
     SCOPED_TRACE(::testing::Message() << "size " << size);
     const TouchLayout t = touchLayout(aspect, size, p.safe);
     // The safe area in pixels (an edge loses at most its share), less half a pixel for rounding.
@@ -152,24 +154,36 @@ TEST(SafeInsets, AreFoundFromSafeRectanglesAndMarginsAndKeptInRange) {
   EXPECT_EQ(plain.safeArea.h, 1.0f);
 }
 
-TEST(Settings, ClampBringsEveryValueIntoItsRange) {
+// A value comes into its setting's range where it enters; one that is not a number takes the
+// default, and the defaults are in range.
+TEST(Settings, EnteringBringsEveryValueIntoItsRange) {
+  struct Case {
+    const char* key;
+    double value;
+    float expected;
+  } cases[] = {
+      {"lookSensitivity", 100, 5.0f}, {"fieldOfView", 10, 50.0f},        {"masterVolume", NAN, 1.0f},
+      {"touchControlSize", -1, 0.6f}, {"screenEdgeMargin", 1, 0.08f},    {"renderScale", 0.2, 0.5f},
+      {"fieldOfView", 1e308, 100.0f}, {"masterVolume", -INFINITY, 0.0f}, {"lookSensitivity", 2.5, 2.5f},
+  };
+  for (const Case& c : cases) {
+    Settings s;
+    const SettingField& field = settingField(c.key);
+    enter(s, field, c.value);
+    EXPECT_EQ(s.*field.number, c.expected) << c.key << " " << c.value;
+  }
   Settings s;
-  s.lookSensitivity = 100;
-  s.fieldOfView = 10;
-  s.masterVolume = NAN;
-  s.touchControlSize = -1;
-  s.screenEdgeMargin = 1;
-  s.invertLook = true;
-  s.clamp();
-  EXPECT_EQ(s.lookSensitivity, Settings::kMaxLookSensitivity);
-  EXPECT_EQ(s.fieldOfView, Settings::kMinFieldOfView);
-  EXPECT_EQ(s.masterVolume, 1.0f);  // not a number: back to the default
-  EXPECT_EQ(s.touchControlSize, Settings::kMinTouchControlSize);
-  EXPECT_EQ(s.screenEdgeMargin, Settings::kMaxScreenEdgeMargin);
+  enterSwitch(s, settingField("invertLook"), true);
   EXPECT_TRUE(s.invertLook);
-  Settings d;
-  d.clamp();
-  EXPECT_EQ(d.fieldOfView, 70.0f);  // the defaults are in range
+  EXPECT_FALSE(s.renderScaleChosen);
+  enter(s, settingField("renderScale"), 0.75);
+  EXPECT_TRUE(s.renderScaleChosen) << "a render scale that enters is the player's";
+  const Settings defaults;
+  for (const SettingField& field : settingFields())
+    if (field.kind == SettingKind::Number) {
+      EXPECT_GE(defaults.*field.number, field.lowest) << field.key;
+      EXPECT_LE(defaults.*field.number, field.highest) << field.key;
+    }
 }
 
 }  // namespace

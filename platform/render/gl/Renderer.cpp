@@ -9,6 +9,7 @@
 #include "platform/render/OverlayImage.h"
 #include "platform/render/gl/ColourTarget.h"
 #include "platform/scene/Runtime.h"
+#include "platform/settings/Settings.h"
 
 namespace ow::gl {
 
@@ -385,7 +386,9 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
     lastScene_ = scene.serial();
     textures_.trim();
   }
-  float s = std::clamp(std::isfinite(renderScale) ? renderScale : 1.0f, 0.5f, 1.0f);
+  static const SettingField& range = settingField("renderScale");
+  float s =
+      std::clamp(std::isfinite(renderScale) ? renderScale : range.fallback, range.lowest, range.highest);
   int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * s)));
   int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * s)));
   stats_.sceneWidth = sw;

@@ -59,7 +59,8 @@ class Renderer {
   // scale 1, and copied over (scaled up).
   void render(Scene& scene, int width, int height, GLuint framebuffer = 0);
 
-  // 0.5 to 1 (clamped): the share of width and height the 3D view is drawn at.
+  // The share of width and height the 3D view is drawn at, brought into the render scale
+  // setting's range.
   float renderScale = 1.0f;
   // The 3D view is shown one frame late: a frame first copies over the view the frame before
   // drew, then draws its own for the next. The copy then waits for nothing, and a software

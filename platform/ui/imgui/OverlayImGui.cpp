@@ -53,8 +53,7 @@ constexpr ImGuiWindowFlags kSettingsFlags = ImGuiWindowFlags_NoTitleBar | ImGuiW
 
 }  // namespace
 
-OverlayImGui::OverlayImGui(Settings& settings, RenderSettings& picture)
-    : context_(nullptr), settings_(settings), picture_(picture) {
+OverlayImGui::OverlayImGui(Settings& settings) : context_(nullptr), settings_(settings) {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   context_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(context_);
@@ -209,44 +208,14 @@ void OverlayImGui::drawSettings(float width, float height) {
         if (first) ImGui::SetItemDefaultFocus();
         first = false;
       };
-      const ImGuiSliderFlags clamp = ImGuiSliderFlags_AlwaysClamp;
-      row("settings.look");
-      ImGui::SliderFloat("##look", &settings_.lookSensitivity, Settings::kMinLookSensitivity,
-                         Settings::kMaxLookSensitivity, "%.1f", clamp);
-      focusFirst();
-      row("settings.invert");
-      ImGui::Checkbox("##invert", &settings_.invertLook);
-      row("settings.fov");
-      ImGui::SliderFloat("##fov", &settings_.fieldOfView, Settings::kMinFieldOfView,
-                         Settings::kMaxFieldOfView, "%.0f\xC2\xB0", clamp);
-      row("settings.volume");
-      int volume = static_cast<int>(std::lround(settings_.masterVolume * 100));
-      if (ImGui::SliderInt("##volume", &volume, 0, 100, "%d%%", clamp))
-        settings_.masterVolume = volume / 100.0f;
-      row("settings.captions");
-      ImGui::Checkbox("##captions", &settings_.captions);
-      row("settings.touch");
-      ImGui::SliderFloat("##touch", &settings_.touchControlSize, Settings::kMinTouchControlSize,
-                         Settings::kMaxTouchControlSize, "%.1fx", clamp);
-      row("settings.edge");
-      int edge = static_cast<int>(std::lround(settings_.screenEdgeMargin * 100));
-      if (ImGui::SliderInt("##edge", &edge, 0,
-                           static_cast<int>(std::lround(Settings::kMaxScreenEdgeMargin * 100)), "%d%%",
-                           clamp))
-        settings_.screenEdgeMargin = edge / 100.0f;
-      row("settings.scale");
-      int scale = static_cast<int>(std::lround(picture_.renderScale * 100));
-      if (ImGui::SliderInt("##scale", &scale, static_cast<int>(RenderSettings::kMinRenderScale * 100),
-                           static_cast<int>(RenderSettings::kMaxRenderScale * 100), "%d%%", clamp)) {
-        picture_.renderScale = scale / 100.0f;
-        picture_.chosen = true;
+      for (const SettingField& field : settingFields()) {
+        row(field.label);
+        drawSetting(field);
+        focusFirst();
       }
-      row("settings.language");
-      languageChoice();
       ImGui::EndTable();
     }
     ImGui::PopStyleVar(2);
-    settings_.clamp();
     ImGui::Spacing();
     const ImVec2 back(ImGui::GetContentRegionAvail().x, std::max(72.0f * s, 44.0f));
     const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -265,29 +234,56 @@ void OverlayImGui::drawSettings(float width, float height) {
   ImGui::End();
 }
 
-// The language: the system's, or one of the game's, each named in its own words.
-void OverlayImGui::languageChoice() {
-  static constexpr const char* kNames[] = {"language.system", "language.en", "language.ko"};
-  const int current = static_cast<int>(settings_.language);
-  const std::string shown = say(kNames[current >= 0 && current < 3 ? current : 0]);
-  const ImVec2 at = ImGui::GetCursorScreenPos();
-  const float width = ImGui::CalcItemWidth();
-  const ImGuiStyle& style = ImGui::GetStyle();
-  const ImVec2 size = widgetTextSize(shown);
-  // The preview sits left of the arrow's square, inside the frame's padding.
-  shownTexts_.push_back(
-      {shown,
-       {at.x + style.FramePadding.x, at.y, width - ImGui::GetFrameHeight() - 2 * style.FramePadding.x,
-        ImGui::GetFrameHeight()},
-       size.x,
-       size.y});
-  if (ImGui::BeginCombo("##language", shown.c_str())) {
-    for (int i = 0; i < 3; ++i) {
-      const std::string name = say(kNames[i]);
-      if (ImGui::Selectable(name.c_str(), i == current)) settings_.language = static_cast<LanguageChoice>(i);
-      if (i == current) ImGui::SetItemDefaultFocus();
+// One setting's control; what the player sets enters the settings through the table, which
+// brings it into its range.
+void OverlayImGui::drawSetting(const SettingField& field) {
+  const std::string id = std::string("##") + field.key;
+  switch (field.kind) {
+    case SettingKind::Switch: {
+      bool on = settings_.*field.flag;
+      if (ImGui::Checkbox(id.c_str(), &on)) enterSwitch(settings_, field, on);
+      break;
     }
-    ImGui::EndCombo();
+    case SettingKind::Number: {
+      const ImGuiSliderFlags clamp = ImGuiSliderFlags_AlwaysClamp;
+      if (field.steps > 0) {
+        int shown = static_cast<int>(std::lround(settings_.*field.number * field.steps));
+        if (ImGui::SliderInt(id.c_str(), &shown, static_cast<int>(std::lround(field.lowest * field.steps)),
+                             static_cast<int>(std::lround(field.highest * field.steps)), field.format, clamp))
+          enter(settings_, field, shown / field.steps);
+      } else {
+        float value = settings_.*field.number;
+        if (ImGui::SliderFloat(id.c_str(), &value, field.lowest, field.highest, field.format, clamp))
+          enter(settings_, field, value);
+      }
+      break;
+    }
+    case SettingKind::Choice: {
+      // Each option is named in the language of the moment (a language in its own words).
+      const int now = field.choice(settings_);
+      const std::string shown = say(field.optionLabels[static_cast<std::size_t>(now)]);
+      const ImVec2 at = ImGui::GetCursorScreenPos();
+      const float width = ImGui::CalcItemWidth();
+      const ImGuiStyle& style = ImGui::GetStyle();
+      const ImVec2 size = widgetTextSize(shown);
+      // The preview sits left of the arrow's square, inside the frame's padding.
+      shownTexts_.push_back(
+          {shown,
+           {at.x + style.FramePadding.x, at.y, width - ImGui::GetFrameHeight() - 2 * style.FramePadding.x,
+            ImGui::GetFrameHeight()},
+           size.x,
+           size.y});
+      if (ImGui::BeginCombo(id.c_str(), shown.c_str())) {
+        for (std::size_t i = 0; i < field.options.size(); ++i) {
+          const bool current = static_cast<int>(i) == now;
+          if (ImGui::Selectable(say(field.optionLabels[i]).c_str(), current))
+            enter(settings_, field, static_cast<double>(i));
+          if (current) ImGui::SetItemDefaultFocus();
+        }
+        ImGui::EndCombo();
+      }
+      break;
+    }
   }
 }
 

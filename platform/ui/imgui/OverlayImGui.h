@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/input/TouchLayout.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/scene/Runtime.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/imgui/OverlayModel.h"
@@ -21,7 +20,7 @@ namespace ow {
 
 class OverlayImGui {
  public:
-  explicit OverlayImGui(Settings& settings, RenderSettings& picture = renderSettings());
+  explicit OverlayImGui(Settings& settings);
   ~OverlayImGui();
   OverlayImGui(const OverlayImGui&) = delete;
   OverlayImGui& operator=(const OverlayImGui&) = delete;
@@ -61,7 +60,7 @@ class OverlayImGui {
   void drawLayer(const OverlayLayer& layer, ImDrawList* list, float width, float height);
   void drawMenu(const OverlayLayer& layer, const PanelLayout& layout);
   void drawSettings(float width, float height);
-  void languageChoice();
+  void drawSetting(const SettingField& field);
   void drawCaptions(ImDrawList* list, float width, float height);
   void drawTouchControls(ImDrawList* list, float width, float height);
   void runPresses();
@@ -69,7 +68,6 @@ class OverlayImGui {
 
   ImGuiContext* context_;
   Settings& settings_;
-  RenderSettings& picture_;
   OverlayContent content_;
   std::vector<ShownButton> shownButtons_;
   std::vector<ShownText> shownTexts_;
