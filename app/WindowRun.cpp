@@ -244,9 +244,11 @@ bool WindowHost::open() {
   if (const std::string driver = WindowSystem::invisibleDriver(); !driver.empty())
     printError("no display found; running without a visible window (video driver " + driver + ")");
   // The sound waits while the app is away or the title screen holds the game, from the very
-  // first sound the scene plays.
-  if (p.audio)
+  // first sound the scene plays; the title's own music plays on under the title.
+  if (p.audio) {
     p.audio->holdWhile = [this] { return parts_->presence.away() || TitleScreen::holdingNow() != nullptr; };
+    p.audio->awayWhile = [this] { return parts_->presence.away(); };
+  }
 
   // The scene loads now that sound, input and picture are there: what it plays at once (the
   // first station's preparation) is heard, held under the title screen until play starts.

@@ -19,17 +19,19 @@ void AudioSource::describe(Describe<AudioSource>& d) {
       .field("spatial", &AudioSource::spatial)
       .field("range", &AudioSource::range)
       .field("playOnStartup", &AudioSource::playOnStartup)
-      .field("caption", &AudioSource::caption);
+      .field("caption", &AudioSource::caption)
+      .field("overScreens", &AudioSource::overScreens)
+      .field("fadeOut", &AudioSource::fadeOut);
 }
 
 void AudioSource::onStartup() {
   if (playOnStartup && clip) play();
 }
 
-void AudioSource::playOneShot(const Ref<AudioClip>& oneShot) {
+void AudioSource::playOneShot(const Ref<AudioClip>& oneShot, float pitch, float gain) {
   AudioClip& c = oneShot.require();
-  history.push_back({Action::OneShot, oneShot, now()});
-  if (g_output) g_output->oneShot(*this, c);
+  history.push_back({Action::OneShot, oneShot, now(), pitch, gain});
+  if (g_output) g_output->oneShot(*this, c, pitch, gain);
 }
 
 void AudioSource::play() {

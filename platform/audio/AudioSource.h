@@ -13,7 +13,8 @@ class AudioSource;
 class AudioOutput {
  public:
   virtual ~AudioOutput() = default;
-  virtual void oneShot(AudioSource& source, AudioClip& clip) = 0;
+  // `pitch` scales the speed (and so the length) of the clip, `gain` its level.
+  virtual void oneShot(AudioSource& source, AudioClip& clip, float pitch, float gain) = 0;
   virtual void play(AudioSource& source) = 0;
   virtual void stop(AudioSource& source) = 0;
 };
@@ -32,8 +33,13 @@ class AudioSource : public DataComponent {
   float range = 40;
   bool playOnStartup = false;
   std::string caption;  // what the captions say while it sounds
+  // Sounds while a screen holds the game (the title's music): only the app going away holds it.
+  bool overScreens = false;
+  float fadeOut = 0;  // seconds over which a stop lets the clip fall silent; 0: at once
 
-  void playOneShot(const Ref<AudioClip>& oneShot);
+  // Over the source's own volume, `gain` sets this one's level and `pitch` its speed: one take
+  // of a footstep can sound a little different each time.
+  void playOneShot(const Ref<AudioClip>& oneShot, float pitch = 1, float gain = 1);
   void play();  // the assigned clip from the beginning; restarts a playing clip
   void stop();
   bool playing() const;
@@ -43,6 +49,7 @@ class AudioSource : public DataComponent {
     Action action;
     Ref<AudioClip> clip;
     double time;
+    float pitch = 1, gain = 1;  // a one-shot's
   };
   std::vector<Event> history;
   std::size_t count(Action a) const;

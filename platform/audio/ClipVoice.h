@@ -17,12 +17,17 @@ class ClipVoice : public DataComponent {
   static void describe(Describe<ClipVoice>& d) {
     d.field("clip", &ClipVoice::clip)
         .field("caption", &ClipVoice::caption)
-        .field("placed", &ClipVoice::placed);
+        .field("placed", &ClipVoice::placed)
+        .field("loudWithin", &ClipVoice::loudWithin);
   }
 
   Ref<AudioClip> clip;
   std::string caption;  // empty: the playing source's own caption
   bool placed = false;  // heard from here, in the world, with the playing source's volume and range
+  // Metres within which it sounds at its full level, falling off beyond to nothing at the playing
+  // source's range; 0: 1 m, as every sound. A growl meant to make a player turn round carries
+  // further than a footstep.
+  float loudWithin = 0;
 };
 
 // The scene's clip voices by clip, looked up again only when the scene's objects or components

@@ -288,5 +288,50 @@ TEST_F(PlaybackTest, HeldSoundsWaitSilentAndPlayOnWhenLetGo) {
   EXPECT_TRUE(h.errors().empty());
 }
 
+// The title's music sounds while the title holds the rest; away in the background it waits too.
+// Stopped with a fade, it falls silent over the fade, not at once.
+TEST_F(PlaybackTest, TheScreensOwnMusicSoundsWhileTheGameIsHeldAndFadesWhenStopped) {
+  AudioSource& hum = source("Hum", {}, false);
+  hum.clip = clip("hum", tone(2.0f));
+  hum.loop = true;
+  AudioSource& music = source("Music", {}, false);
+  music.clip = clip("music", tone(2.0f, 0.3f));
+  music.loop = true;
+  music.overScreens = true;
+  music.fadeOut = 0.5f;
+  bool hold = true, away = false;
+  audio->holdWhile = [&] { return hold; };
+  audio->awayWhile = [&] { return away; };
+  h.load();
+  hum.play();
+  h.frame();
+  listen(0.05);
+  EXPECT_LT(listen(0.2).level(), kSilent) << "the game's sound waits under the title";
+  music.play();
+  h.frame();
+  EXPECT_GT(listen(0.2).level(), kAudible) << "the title's music plays over it";
+  away = true;
+  h.frame();
+  listen(0.05);
+  EXPECT_LT(listen(0.2).level(), kSilent) << "away, the music waits too";
+  away = false;
+  h.frame();
+  const double full = listen(0.2).level();
+  EXPECT_GT(full, kAudible) << "and plays on when back";
+  music.stop();
+  h.frames(15);  // a quarter of a second into its fade
+  listen(0.05);
+  const double fading = listen(0.05).level();
+  EXPECT_GT(fading, 0.2 * full);
+  EXPECT_LT(fading, 0.8 * full);
+  h.frames(30);
+  listen(0.05);
+  EXPECT_LT(listen(0.2).level(), kSilent) << "silent once the fade is over";
+  hold = false;
+  h.frame();
+  EXPECT_GT(listen(0.2).level(), kAudible) << "the game's sound goes on";
+  EXPECT_TRUE(h.errors().empty());
+}
+
 }  // namespace
 }  // namespace ow::test

@@ -66,7 +66,7 @@ class AudioSpy : public AudioOutput {
 
   std::function<void(AudioSource&, AudioClip&)> onOneShot;
   std::function<void(AudioSource&)> onPlay;
-  void oneShot(AudioSource& s, AudioClip& c) override {
+  void oneShot(AudioSource& s, AudioClip& c, float, float) override {
     if (onOneShot) onOneShot(s, c);
   }
   void play(AudioSource& s) override {

@@ -48,7 +48,7 @@ void OpenAlAudio::soundWhatIsUnderWay(Scene& scene, double now) {
     for (const AudioSource::Event& e : s->history) {
       AudioClip* clip = e.clip.get();
       if (e.action == AudioSource::Action::OneShot && clip && now - e.time < clip->seconds)
-        oneShot(*s, *clip);
+        oneShot(*s, *clip, e.pitch, e.gain);
     }
   }
 }
@@ -147,34 +147,50 @@ bool OpenAlAudio::sounding(std::uint32_t alSource) const {
   return state == AL_PLAYING || state == AL_PAUSED;
 }
 
-void OpenAlAudio::setHeld(bool held) {
-  if (held == held_) return;
+const AudioSource* OpenAlAudio::ownerOf(std::uint32_t alSource) const {
+  for (const auto& v : voices_)
+    if (v.source == alSource) return v.owner.get();
+  for (const auto& v : oneShots_)
+    if (v.source == alSource) return v.owner.get();
+  return nullptr;
+}
+
+bool OpenAlAudio::holds(const AudioSource* owner) const {
+  return away_ || (held_ && !(owner && owner->overScreens));
+}
+
+void OpenAlAudio::setHeld(bool held, bool away) {
+  if (held == held_ && away == away_) return;
   held_ = held;
+  away_ = away;
   if (!device_) return;
   device_->makeCurrent();
-  auto apply = [&](std::uint32_t id) {
+  auto apply = [&](std::uint32_t id, const AudioSource* owner) {
+    const bool hold = holds(owner);
     ALint state = AL_STOPPED;
     alGetSourcei(id, AL_SOURCE_STATE, &state);
-    if (held && state == AL_PLAYING) alSourcePause(id);
-    if (!held && state == AL_PAUSED) alSourcePlay(id);
+    if (hold && state == AL_PLAYING) alSourcePause(id);
+    if (!hold && state == AL_PAUSED) alSourcePlay(id);
   };
-  for (auto& v : voices_) apply(v.source);
-  for (auto& v : oneShots_) apply(v.source);
-  if (!held) {
-    for (std::uint32_t id : waiting_) alSourcePlay(id);
-    waiting_.clear();
-  }
+  for (auto& v : voices_) apply(v.source, v.owner.get());
+  for (auto& v : oneShots_) apply(v.source, v.owner.get());
+  std::erase_if(waiting_, [&](std::uint32_t id) {
+    if (holds(ownerOf(id))) return false;
+    alSourcePlay(id);
+    return true;
+  });
 }
 
 void OpenAlAudio::updateHold() {
-  if (holdWhile) setHeld(holdWhile());
+  const bool away = awayWhile ? awayWhile() : away_;
+  setHeld(holdWhile ? holdWhile() : held_, away);
 }
 
 // Started while held, a sound waits unplayed: played and paused at once, its first moments
 // could still reach the speaker before the pause.
 void OpenAlAudio::start(std::uint32_t alSource) {
   updateHold();
-  if (held_) {
+  if (holds(ownerOf(alSource))) {
     if (std::find(waiting_.begin(), waiting_.end(), alSource) == waiting_.end()) waiting_.push_back(alSource);
   } else {
     alSourcePlay(alSource);
@@ -187,16 +203,17 @@ void OpenAlAudio::silence(std::uint32_t alSource) {
   alSourcei(alSource, AL_BUFFER, 0);
 }
 
-void OpenAlAudio::place(std::uint32_t id, const AudioSource& source, const AudioClip* clip) {
+void OpenAlAudio::place(std::uint32_t id, const AudioSource& source, const AudioClip* clip, float gain) {
   const float range = std::max(0.01f, finiteOr(source.range, 40.0f));
   // A source whose object is switched off is silent until it is switched on again (a lamp's
   // hum goes with the lamp); what it plays runs on meanwhile.
   const bool on = source.object().activeInHierarchy();
-  alSourcef(id, AL_GAIN, on ? std::max(0.0f, finiteOr(source.volume, 0.0f)) : 0.0f);
-  alSourcef(id, AL_MAX_DISTANCE, range);
-  alSourcef(id, AL_REFERENCE_DISTANCE, std::min(1.0f, range));
-  alSourcef(id, AL_ROLLOFF_FACTOR, 1.0f);
+  alSourcef(id, AL_GAIN, on ? std::max(0.0f, finiteOr(source.volume, 0.0f) * gain) : 0.0f);
   const ClipVoice* voice = clipVoices_.of(source.scene(), clip);
+  const float near = voice && voice->loudWithin > 0 ? finiteOr(voice->loudWithin, 1.0f) : 1.0f;
+  alSourcef(id, AL_MAX_DISTANCE, range);
+  alSourcef(id, AL_REFERENCE_DISTANCE, std::min(near, range));
+  alSourcef(id, AL_ROLLOFF_FACTOR, 1.0f);
   const SceneObject* from = voice && voice->placed ? &voice->object() : nullptr;
   if (from || source.spatial) {
     float p[3];
@@ -210,7 +227,7 @@ void OpenAlAudio::place(std::uint32_t id, const AudioSource& source, const Audio
   }
 }
 
-void OpenAlAudio::oneShot(AudioSource& source, AudioClip& clip) {
+void OpenAlAudio::oneShot(AudioSource& source, AudioClip& clip, float pitch, float gain) {
   if (!device_) return;
   device_->makeCurrent();
   ALuint buffer = bufferFor(clip);
@@ -220,11 +237,14 @@ void OpenAlAudio::oneShot(AudioSource& source, AudioClip& clip) {
   alSourceStop(v->source);
   alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(v->source, AL_LOOPING, AL_FALSE);
-  place(v->source, source, &clip);
-  start(v->source);
+  // OpenAL takes pitches from half to twice the speed.
+  alSourcef(v->source, AL_PITCH, std::clamp(finiteOr(pitch, 1.0f), 0.5f, 2.0f));
   v->owner = Ref<AudioSource>(source);
   v->clip = Ref<AudioClip>(clip);
   v->startedAs = ++oneShotCount_;
+  v->gain = std::max(0.0f, finiteOr(gain, 1.0f));
+  place(v->source, source, &clip, v->gain);
+  start(v->source);
 }
 
 void OpenAlAudio::play(AudioSource& source) {
@@ -239,6 +259,7 @@ void OpenAlAudio::play(AudioSource& source) {
   if (!v) return;
   // From the beginning, whatever was playing: the clip may also have been swapped meanwhile.
   silence(v->source);
+  v->fadingSince = -1;
   if (!buffer) return;
   alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(v->source, AL_LOOPING, source.loop ? AL_TRUE : AL_FALSE);
@@ -250,7 +271,24 @@ void OpenAlAudio::stop(AudioSource& source) {
   if (!device_) return;
   device_->makeCurrent();
   // Only the assigned clip stops; one-shots already under way play out.
-  if (Voice* v = voiceOf(source)) alSourceStop(v->source);
+  Voice* v = voiceOf(source);
+  if (!v) return;
+  const Runtime* rt = Runtime::currentOrNull();
+  if (source.fadeOut > 0 && std::isfinite(source.fadeOut) && rt && sounding(v->source))
+    v->fadingSince = rt->time().realTime;
+  else
+    alSourceStop(v->source);
+}
+
+// The share of its level a fading voice keeps now; at the end of its fade it stops.
+float OpenAlAudio::fadeOf(Voice& v, double now) {
+  const AudioSource* s = v.owner.get();
+  if (v.fadingSince < 0 || !s) return 1.0f;
+  const double left = 1.0 - (now - v.fadingSince) / std::max(1e-3f, s->fadeOut);
+  if (left > 0) return static_cast<float>(std::min(1.0, left));
+  alSourceStop(v.source);
+  v.fadingSince = -1;
+  return 1.0f;
 }
 
 void OpenAlAudio::sceneUnloading(Runtime&, Scene& scene) {
@@ -304,12 +342,12 @@ void OpenAlAudio::afterFrame(Runtime& rt) {
     }
     // The game may switch looping on after starting the clip.
     alSourcei(v.source, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
-    place(v.source, *s, s->clip.get());
+    place(v.source, *s, s->clip.get(), fadeOf(v, rt.time().realTime));
   }
   for (auto& v : oneShots_) {
     if (!sounding(v.source)) continue;
     if (AudioSource* s = v.owner.get())
-      place(v.source, *s, v.clip.get());
+      place(v.source, *s, v.clip.get(), v.gain);
     else
       silence(v.source);
   }

@@ -41,16 +41,19 @@ class OpenAlAudio : public FrameStage, public AudioOutput {
 
   bool hasDevice() const { return device_ != nullptr; }
   // Holds every sound where it is (while the title screen holds the game, or the app is in the
-  // background), sounds started meanwhile included; letting go plays them on from there.
-  void setHeld(bool held);
+  // background), sounds started meanwhile included; letting go plays them on from there. The
+  // sounds of the screens themselves (a source `overScreens`, the title's music) are held only
+  // `away`: while the app is in the background.
+  void setHeld(bool held, bool away = false);
   bool held() const { return held_; }
-  // When set, whether to hold: asked before each sound starts and after each frame.
-  std::function<bool()> holdWhile;
-  // Holds or lets go as `holdWhile` says (for turns of the app's loop that run no frame).
+  // When set, whether to hold, and whether the app is away: asked before each sound starts and
+  // after each frame.
+  std::function<bool()> holdWhile, awayWhile;
+  // Holds or lets go as `holdWhile` and `awayWhile` say (for turns of the app's loop that run no frame).
   void updateHold();
   AlDevice* device() { return device_.get(); }
 
-  void oneShot(AudioSource& source, AudioClip& clip) override;
+  void oneShot(AudioSource& source, AudioClip& clip, float pitch = 1, float gain = 1) override;
   void play(AudioSource& source) override;
   void stop(AudioSource& source) override;
 
@@ -67,12 +70,15 @@ class OpenAlAudio : public FrameStage, public AudioOutput {
   struct Voice {
     Ref<AudioSource> owner;
     std::uint32_t source = 0;
+    double fadingSince = -1;  // real time the stop began, while it fades out; else below 0
   };
+  float fadeOf(Voice& v, double now);
   struct OneShotVoice {
     Ref<AudioSource> owner;
     Ref<AudioClip> clip;
     std::uint32_t source = 0;
     std::uint64_t startedAs = 0;  // later one-shots have larger numbers
+    float gain = 1;               // over the source's volume
   };
   struct ClipBuffer {
     Ref<AudioClip> clip;
@@ -83,7 +89,9 @@ class OpenAlAudio : public FrameStage, public AudioOutput {
   Voice* voiceOf(const AudioSource& source);
   Voice* newVoice(AudioSource& source);
   OneShotVoice* freeOneShot();
-  void place(std::uint32_t alSource, const AudioSource& source, const AudioClip* clip);
+  void place(std::uint32_t alSource, const AudioSource& source, const AudioClip* clip, float gain = 1);
+  const AudioSource* ownerOf(std::uint32_t alSource) const;
+  bool holds(const AudioSource* owner) const;
   void placeListener(Scene& scene);
   void listenFrom(Scene* scene);  // the master volume, and the listener at the scene's camera
   void silence(std::uint32_t alSource);
@@ -97,7 +105,7 @@ class OpenAlAudio : public FrameStage, public AudioOutput {
   std::map<const AudioClip*, ClipBuffer> buffers_;
   std::uint64_t oneShotCount_ = 0;
   ClipVoices clipVoices_;
-  bool held_ = false;
+  bool held_ = false, away_ = false;
   std::vector<std::uint32_t> waiting_;  // started while held, not played yet
 };
 
