@@ -1,5 +1,7 @@
 #include "platform/kit/PlayerController.h"
 
+#include "platform/kit/StepSurface.h"
+
 #include "platform/settings/Settings.h"
 
 #include <algorithm>
@@ -99,9 +101,43 @@ void PlayerController::stepAlong(const Body& body, bool running) {
   stride_ += ground * dt;
   if (stride_ < length) return;
   stride_ = std::fmod(stride_, length);
-  const Ref<AudioClip>& clip = running && runningFootstep ? runningFootstep : footstep;
+  soundStep(running);
+}
+
+namespace {
+// The takes' own order: a hash of the step's number (the finaliser of a well-known 64-bit mix).
+std::uint64_t mix(std::uint64_t z) {
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return z ^ (z >> 31);
+}
+double unit(std::uint64_t h) { return static_cast<double>(h >> 11) * (1.0 / 9007199254740992.0); }
+}  // namespace
+
+void PlayerController::soundStep(bool running) {
   AudioSource* feet = object().find<AudioSource>();
-  if (feet && clip) feet->playOneShot(clip);
+  if (!feet) return;
+  const StepSurface* floor = StepSurface::at(scene(), object().position());
+  const List<Ref<AudioClip>>& walk = floor ? floor->walk : footsteps;
+  const List<Ref<AudioClip>>& run = floor ? floor->run : runningFootsteps;
+  const List<Ref<AudioClip>>* takes = running && !run.empty() ? &run : walk.empty() ? nullptr : &walk;
+  // A run on a floor with only walking takes lands harder.
+  const float harder = running && takes == &walk ? 1.15f : 1.0f;
+  const std::uint64_t h = mix(++steps_);
+  const float pitch = 0.94f + 0.12f * static_cast<float>(unit(h));
+  const float gain = harder * (0.8f + 0.2f * static_cast<float>(unit(mix(h))));
+  if (!takes) {
+    const Ref<AudioClip>& clip = running && runningFootstep ? runningFootstep : footstep;
+    if (clip) feet->playOneShot(clip, pitch, gain);
+    return;
+  }
+  // Any take but the last one: with two or more, no take follows itself.
+  const std::size_t n = takes->size();
+  std::size_t take = static_cast<std::size_t>(h % n);
+  if (takes == lastTakes_ && n > 1) take = (lastTake_ + 1 + static_cast<std::size_t>(h % (n - 1))) % n;
+  lastTakes_ = takes;
+  lastTake_ = take;
+  if ((*takes)[take]) feet->playOneShot((*takes)[take], pitch, gain);
 }
 
 }  // namespace ow

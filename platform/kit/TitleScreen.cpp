@@ -55,6 +55,7 @@ void TitleScreen::onStartup() {
   }
   if (!holding_) return;  // started before its start-up
   if (screen) screen->setActive(true);
+  if (music && music->clip) music->play();
   time().timeScale = 0;
   if (PauseManager* pm = PauseManager::in(scene())) pm->pauseInputEnabled = false;
   cursor() = {true, false};
@@ -66,6 +67,7 @@ void TitleScreen::start() {
   if (screen) screen->setActive(false);
   if (settingsScreen) settingsScreen->object().setActive(false);
   if (held) {
+    if (music) music->stop();
     time().timeScale = 1;
     if (PauseManager* pm = PauseManager::in(scene())) pm->pauseInputEnabled = true;
   }

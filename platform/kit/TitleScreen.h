@@ -5,6 +5,7 @@
 // Whether it shows is the program's choice (`titleShowing()`): only where a person plays.
 // Elsewhere (headless runs, bots, pictures) it hides the panel and changes nothing else, so
 // those runs go exactly as they would without it.
+#include "platform/audio/AudioSource.h"
 #include "platform/kit/SettingsScreen.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
@@ -32,12 +33,16 @@ class TitleScreen : public Component {
         .field("startButton", &TitleScreen::startButton)
         .field("settingsButton", &TitleScreen::settingsButton)
         .field("quitButton", &TitleScreen::quitButton)
-        .field("settingsScreen", &TitleScreen::settingsScreen);
+        .field("settingsScreen", &TitleScreen::settingsScreen)
+        .field("music", &TitleScreen::music);
   }
 
   Ref<SceneObject> screen;  // the panel: the name, the rules, the best run and the buttons
   Ref<Button> startButton, settingsButton, quitButton;
   Ref<SettingsScreen> settingsScreen;  // opened from the title; closing it shows the title again
+  // Plays its clip while the title holds the game and stops at Start; a source `overScreens`,
+  // so it is heard while the rest of the game's sound waits.
+  Ref<AudioSource> music;
 
   Event startEvent;  // play has started: the game runs and the window takes the mouse
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "physics/PhysicsFixture.h"
@@ -12,6 +13,7 @@
 #include "platform/input/VirtualPad.h"
 #include "platform/kit/CameraRig.h"
 #include "platform/kit/PlayerController.h"
+#include "platform/kit/StepSurface.h"
 
 namespace ow::test {
 namespace {
@@ -258,6 +260,77 @@ TEST(PlayerController, AWalksFirstStepComesHalfAStrideInAndWithoutAClipItWalksSi
   h.frames(120, kFrame);
   EXPECT_EQ(feet.history.size(), steps);
   EXPECT_TRUE(h.errors().empty());
+}
+
+// Takes of a step follow each other without one ever following itself, each a little higher or
+// lower and louder or softer; on a floor of its own (a box on the path) its own takes sound,
+// and running with none of its own lands its walking ones harder.
+TEST(PlayerController, StepsVaryTheirTakesAndSoundTheFloorTheyAreOn) {
+  struct Case {
+    const char* what;
+    bool run;
+    bool onFloor;  // the path lies inside the step surface
+    int takes;     // of the list that should sound; from 1 a single clip
+  };
+  const Case cases[] = {
+      {"walking on the tiles", false, false, 4},
+      {"running on the tiles", true, false, 3},
+      {"walking on the floor of its own", false, true, 3},
+      {"running there: its walking takes", true, true, 3},
+      {"a single take", false, false, 1},
+  };
+  std::vector<AudioClip> clips;
+  clips.reserve(10);
+  for (int i = 0; i < 10; ++i) clips.emplace_back("Audio/take" + std::to_string(i));
+  auto list = [&](int from, int n) {
+    List<Ref<AudioClip>> l;
+    for (int i = from; i < from + n; ++i) l.push_back(Ref<AudioClip>(clips[std::size_t(i)]));
+    return l;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhysicsHarness h;
+    h.floor("Floor", 0, {0, 0, 0}, 80);
+    Kit k = makePlayer(h, {0, 0, 0}, 0);
+    k.controller->footsteps = list(0, c.takes == 1 ? 1 : 4);
+    k.controller->runningFootsteps = list(4, 3);
+    // The other floor lies ahead or well away to one side.
+    StepSurface& other = h.object("Concrete").add<StepSurface>();
+    other.object().setPosition({c.onFloor ? 0.0f : 30.0f, 0, 10});
+    other.size = {4, 4, 24};
+    other.walk = list(7, 3);
+    AudioSource& feet = k.player->add<AudioSource>();
+    h.load();
+    h.frames(30, kFrame);
+    pad(h).move(0, 1);
+    pad(h).holdRun(c.run);
+    h.frames(420, kFrame);
+    std::vector<const AudioSource::Event*> steps;
+    for (const auto& e : feet.history)
+      if (e.action == AudioSource::Action::OneShot) steps.push_back(&e);
+    ASSERT_GE(steps.size(), 8u);
+    const int first = c.onFloor ? 7 : c.run ? 4 : 0;
+    std::set<const AudioClip*> heard;
+    std::set<float> pitches, gains;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const AudioClip* clip = steps[i]->clip.get();
+      heard.insert(clip);
+      pitches.insert(steps[i]->pitch);
+      gains.insert(steps[i]->gain);
+      EXPECT_GE(clip, &clips[std::size_t(first)]);
+      EXPECT_LT(clip, &clips[std::size_t(first + c.takes)]);
+      if (c.takes > 1 && i > 0) {
+        EXPECT_NE(clip, steps[i - 1]->clip.get()) << "step " << i;
+      }
+      EXPECT_NEAR(steps[i]->pitch, 1.0f, 0.061f);
+      const float loudest = c.run && c.onFloor ? 1.15f : 1.0f;
+      EXPECT_LE(steps[i]->gain, loudest + 1e-4f);
+      EXPECT_GE(steps[i]->gain, 0.8f * loudest - 1e-4f);
+    }
+    EXPECT_EQ(heard.size(), std::size_t(c.takes)) << "every take comes round";
+    EXPECT_GT(pitches.size(), steps.size() / 2) << "the pitch varies";
+    EXPECT_GT(gains.size(), steps.size() / 2) << "the level varies";
+  }
 }
 
 }  // namespace
