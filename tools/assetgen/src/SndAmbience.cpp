@@ -1,8 +1,6 @@
 // The station's bed of sound, each a loop that runs into its own start: the lamps' hum, trains
 // far off in the tunnels, air moving through the passages. Like the ride, everything repeats
 // exactly every n frames: noise is filtered as a loop and every tone and swell makes whole cycles.
-#include <initializer_list>
-
 #include "DetMath.h"
 #include "Noise.h"
 #include "Sounds.h"
@@ -18,21 +16,12 @@ double loopSeconds(int n) { return static_cast<double>(n) / synth::kRate; }
 // An angle for `cycles` whole turns over the loop.
 double cycle(int cycles, double t, int n) { return dm::kTwoPi * cycles * t / loopSeconds(n); }
 
-// White noise through each filter in turn, as a loop.
-Samples loopNoise(int n, std::uint64_t seed, std::initializer_list<synth::Biquad> filters) {
-  Samples s(static_cast<std::size_t>(n), 0.0);
-  Rng rng(seed);
-  for (double& v : s) v = rng.bipolar();
-  for (synth::Biquad f : filters) f.processLoop(s);
-  return s;
-}
-
 }  // namespace
 
 Samples hum(int n) {
   // Mains hum from the lamps' chokes: 100 Hz and its harmonics, the odd ones buzzing harder,
   // with a faint flutter as a tube strikes and restrikes.
-  Samples s = loopNoise(n, 2101, {synth::Biquad::bandpass(3200, 1.5)});
+  Samples s = synth::loopNoise(n, 2101, {synth::Biquad::bandpass(3200, 1.5)});
   const int base = static_cast<int>(100 * loopSeconds(n) + 0.5);
   for (int i = 0; i < n; ++i) {
     const double t = synth::timeOf(i);
@@ -48,8 +37,8 @@ Samples hum(int n) {
 Samples farTrains(int n) {
   // A deep rumble that swells twice a loop, a train passing somewhere down the line and another
   // further off, with the rails' whine riding faintly on the nearer one.
-  Samples s = loopNoise(n, 2201, {synth::Biquad::lowpass(140, 0.7), synth::Biquad::lowpass(90, 0.8)});
-  const Samples whine = loopNoise(n, 2202, {synth::Biquad::bandpass(1800, 6.0)});
+  Samples s = synth::loopNoise(n, 2201, {synth::Biquad::lowpass(140, 0.7), synth::Biquad::lowpass(90, 0.8)});
+  const Samples whine = synth::loopNoise(n, 2202, {synth::Biquad::bandpass(1800, 6.0)});
   for (int i = 0; i < n; ++i) {
     const double t = synth::timeOf(i);
     // Raised cosines, peaked: long lulls, slow swells.
@@ -66,10 +55,10 @@ Samples farTrains(int n) {
 Samples air(int n) {
   // Air drawn through the tunnels: broad filtered noise in slow gusts, a hollow tone where it
   // passes the tunnel mouths.
-  Samples s = loopNoise(n, 2301,
-                        {synth::Biquad::lowpass(900, 0.6), synth::Biquad::lowpass(1400, 0.7),
-                         synth::Biquad::highpass(120, 0.7)});
-  const Samples hollow = loopNoise(n, 2302, {synth::Biquad::bandpass(260, 4.0)});
+  Samples s = synth::loopNoise(n, 2301,
+                               {synth::Biquad::lowpass(900, 0.6), synth::Biquad::lowpass(1400, 0.7),
+                                synth::Biquad::highpass(120, 0.7)});
+  const Samples hollow = synth::loopNoise(n, 2302, {synth::Biquad::bandpass(260, 4.0)});
   for (int i = 0; i < n; ++i) {
     const double t = synth::timeOf(i);
     const double gust = 0.75 + 0.18 * dm::sin(cycle(2, t, n)) + 0.07 * dm::sin(cycle(5, t, n) + 1.3);

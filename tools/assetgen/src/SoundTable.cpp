@@ -21,6 +21,20 @@ const std::vector<SoundEntry>& soundTable() {
       {"hum", 4.0, true, -3.0, snd::hum},
       {"far_trains", 12.0, true, -3.0, snd::farTrains},
       {"air", 6.0, true, -3.0, snd::air},
+      {"footstep_2", 0.25, false, -3.0, [](int n) { return snd::tileStep(n, 1); }},
+      {"footstep_3", 0.25, false, -3.0, [](int n) { return snd::tileStep(n, 2); }},
+      {"footstep_4", 0.25, false, -3.0, [](int n) { return snd::tileStep(n, 3); }},
+      {"footstep_run_2", 0.2, false, -3.0, [](int n) { return snd::tileRunStep(n, 1); }},
+      {"footstep_run_3", 0.2, false, -3.0, [](int n) { return snd::tileRunStep(n, 2); }},
+      {"step_concrete_1", 0.3, false, -3.0, [](int n) { return snd::concreteStep(n, 0); }},
+      {"step_concrete_2", 0.3, false, -3.0, [](int n) { return snd::concreteStep(n, 1); }},
+      {"step_concrete_3", 0.3, false, -3.0, [](int n) { return snd::concreteStep(n, 2); }},
+      {"step_car_1", 0.25, false, -3.0, [](int n) { return snd::carStep(n, 0); }},
+      {"step_car_2", 0.25, false, -3.0, [](int n) { return snd::carStep(n, 1); }},
+      {"step_car_3", 0.25, false, -3.0, [](int n) { return snd::carStep(n, 2); }},
+      {"title", 10.0, true, -3.0, snd::title},
+      {"distant", 12.0, true, -3.0, snd::distantNoises},
+      {"jolt", 1.6, false, -1.5, snd::jolt},
   };
   return table;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "DetMath.h"
+#include "Noise.h"
 
 namespace assetgen::synth {
 
@@ -74,6 +75,14 @@ void Biquad::processLoop(Samples& s) {
 
 void Biquad::processAll(Samples& s) {
   for (double& v : s) v = process(v);
+}
+
+Samples loopNoise(int n, std::uint64_t seed, std::initializer_list<Biquad> filters) {
+  Samples s(static_cast<std::size_t>(n), 0.0);
+  Rng rng(seed);
+  for (double& v : s) v = rng.bipolar();
+  for (Biquad f : filters) f.processLoop(s);
+  return s;
 }
 
 void addTone(Samples& out, double start, double freq, double amp, double attack,

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 // Building blocks for the game's sounds: mono float buffers at 44100 Hz, filters from the
@@ -27,6 +28,9 @@ class Biquad {
   double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
   double z1_ = 0, z2_ = 0;
 };
+
+// White noise of a seed through each filter in turn, filtered as a loop: it runs into its own start.
+Samples loopNoise(int n, std::uint64_t seed, std::initializer_list<Biquad> filters);
 
 // A bell-like tone: decaying partials at the given ratios to `freq`.
 struct Partial {

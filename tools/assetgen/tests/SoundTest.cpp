@@ -18,10 +18,35 @@ namespace fs = std::filesystem;
 
 // Lengths the game was designed around, in seconds.
 const std::map<std::string, double>& expectedLengths() {
-  static const std::map<std::string, double> m = {
-      {"preparation", 1.2}, {"arrival", 2.0},      {"ride", 4.0}, {"brakes", 2.0},      {"door", 2.5},
-      {"zombie", 2.0},      {"door_creak", 1.8},   {"cans", 0.6}, {"lights_out", 1.0},  {"red_light", 3.0},
-      {"footstep", 0.25},   {"footstep_run", 0.2}, {"hum", 4.0},  {"far_trains", 12.0}, {"air", 6.0}};
+  static const std::map<std::string, double> m = {{"preparation", 1.2},
+                                                  {"arrival", 2.0},
+                                                  {"ride", 4.0},
+                                                  {"brakes", 2.0},
+                                                  {"door", 2.5},
+                                                  {"zombie", 2.0},
+                                                  {"door_creak", 1.8},
+                                                  {"cans", 0.6},
+                                                  {"lights_out", 1.0},
+                                                  {"red_light", 3.0},
+                                                  {"footstep", 0.25},
+                                                  {"footstep_run", 0.2},
+                                                  {"hum", 4.0},
+                                                  {"far_trains", 12.0},
+                                                  {"air", 6.0},
+                                                  {"footstep_2", 0.25},
+                                                  {"footstep_3", 0.25},
+                                                  {"footstep_4", 0.25},
+                                                  {"footstep_run_2", 0.2},
+                                                  {"footstep_run_3", 0.2},
+                                                  {"step_concrete_1", 0.3},
+                                                  {"step_concrete_2", 0.3},
+                                                  {"step_concrete_3", 0.3},
+                                                  {"step_car_1", 0.25},
+                                                  {"step_car_2", 0.25},
+                                                  {"step_car_3", 0.25},
+                                                  {"title", 10.0},
+                                                  {"distant", 12.0},
+                                                  {"jolt", 1.6}};
   return m;
 }
 
@@ -102,11 +127,11 @@ TEST(Sounds, OneShotsStartAndEndInSilence) {
 }
 
 TEST(Sounds, LoopsRunWithoutAClickOrADip) {
-  // The ride, and the station's bed of sound: hum, far trains, air.
+  // The ride, the station's bed of sound (hum, far trains, air, far noises) and the title's music.
   std::set<std::string> looping;
   for (const SoundEntry& entry : soundTable())
     if (entry.loops) looping.insert(std::string(entry.name));
-  EXPECT_EQ(looping, (std::set<std::string>{"ride", "hum", "far_trains", "air"}));
+  EXPECT_EQ(looping, (std::set<std::string>{"ride", "hum", "far_trains", "air", "distant", "title"}));
   for (const std::string& name : looping) {
     SCOPED_TRACE(name);
     const Wav w = load(name);
