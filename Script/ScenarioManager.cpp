@@ -45,6 +45,7 @@ constexpr std::size_t kClipArrival = 2;
 constexpr std::size_t kClipRide = 3;
 constexpr std::size_t kClipZombie = 4;
 constexpr std::size_t kClipDoor = 5;
+constexpr std::size_t kClipJolt = 6;  // the car's halt at every arrival; a scene may have none
 
 // One move toward `t` by at most `d`, in single precision and in exactly this order, so the
 // station lands on the same floats on every platform. Each product and sum is its own statement
@@ -242,6 +243,11 @@ void ScenarioManager::moveStation(ow::Vec3 target) {
   station->setPosition(moveTowards(p, target, d));
 }
 
+// The same jolt at every station, normal or not: it frightens and tells nothing.
+void ScenarioManager::playJolt() {
+  if (arrAudio.size() > kClipJolt && arrAudio[kClipJolt]) audio().playOneShot(arrAudio[kClipJolt]);
+}
+
 void ScenarioManager::keepRideSound() {
   if (hasPlayed) return;
   ow::AudioSource& source = audio();
@@ -273,6 +279,7 @@ void ScenarioManager::rideOnTrain1() {
     setNewStation();
     station->setPosition(kRest);
     audio().playOneShot(arrAudio[kClipArrival]);
+    playJolt();
   } else if (z >= kApproach1) {
     moveStation(kRest);
   }
@@ -299,6 +306,7 @@ void ScenarioManager::rideOnTrain2() {
     returnLegOf_ = 0;
     station->setPosition(kRest);
     audio().playOneShot(arrAudio[kClipArrival]);
+    playJolt();
     setNewStation();
   } else if (z <= kApproach2) {
     moveStation(kRest);

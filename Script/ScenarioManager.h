@@ -102,6 +102,7 @@ class ScenarioManager : public ow::Component {
   void rideOnTrain2();
   void moveStation(ow::Vec3 target);
   void keepRideSound();
+  void playJolt();
   void putPosters(const char* const (&paths)[5]);
 
   // The train (1 or 2) whose ride has been judged and is on its way back; 0 otherwise. Set at

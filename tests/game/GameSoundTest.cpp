@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipVoice.h"
 #include "platform/kit/PlayerController.h"
+#include "platform/kit/StepSurface.h"
 
 namespace ow::test {
 namespace {
@@ -41,6 +43,13 @@ std::vector<Playable> playables(const Scene& scene) {
       const AudioSource* feet = p->object().find<AudioSource>();
       out.push_back({feet, p->footstep.get()});
       out.push_back({feet, p->runningFootstep.get()});
+      for (const auto* takes : {&p->footsteps, &p->runningFootsteps})
+        for (const auto& clip : *takes) out.push_back({feet, clip.get()});
+      // The floors' own takes sound on the feet too.
+      for (Component* d : scene.components())
+        if (auto* floor = dynamic_cast<StepSurface*>(d))
+          for (const auto* takes : {&floor->walk, &floor->run})
+            for (const auto& clip : *takes) out.push_back({feet, clip.get()});
     }
     if (auto* s = dynamic_cast<AudioSource*>(c); s && s->clip && !s->playOnStartup)
       out.push_back({s, s->clip.get()});
@@ -63,11 +72,15 @@ TEST(GameSound, EveryClipTheGamePlaysHasACaptionOfItsOwn) {
     EXPECT_FALSE(p.clip->placeholder);
     const std::string& caption = captionFor(voices.of(scene, p.clip), p.source->caption);
     EXPECT_FALSE(caption.empty());
-    clipsBy[caption].insert(p.clip->path());
+    // Takes of one sound ("Audio/footstep_2") share its caption.
+    std::string sound = p.clip->path();
+    while (!sound.empty() && (std::isdigit(static_cast<unsigned char>(sound.back())) || sound.back() == '_'))
+      sound.pop_back();
+    clipsBy[caption].insert(sound);
   }
   for (const auto& [caption, clips] : clipsBy)
     EXPECT_EQ(clips.size(), 1u) << "\"" << caption << "\" names " << clips.size() << " sounds";
-  EXPECT_EQ(clipsBy.size(), 12u);
+  EXPECT_EQ(clipsBy.size(), 16u);
 }
 
 TEST(GameSound, TheGrowlTheCreakAndTheCansSoundFromTheFigureTheDoorAndTheMachine) {
@@ -107,7 +120,8 @@ TEST(GameSound, TheBedPlaysFromTheFirstFrameAndTheFeetAsTheBotWalks) {
     EXPECT_TRUE(s->playing() && s->loop && s->spatial) << s->object().name();
     ++bed[s->clip->path()];
   }
-  EXPECT_EQ(bed, (std::map<std::string, int>{{"Audio/air", 5}, {"Audio/far_trains", 4}, {"Audio/hum", 12}}));
+  EXPECT_EQ(bed, (std::map<std::string, int>{
+                     {"Audio/air", 5}, {"Audio/distant", 1}, {"Audio/far_trains", 4}, {"Audio/hum", 12}}));
   ASSERT_NE(feet, nullptr);
   g.run(30);
   EXPECT_GT(feet->count(AudioSource::Action::OneShot), 20u) << "the bot walks to a train";

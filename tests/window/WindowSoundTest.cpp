@@ -1,7 +1,8 @@
 // The game's own sound, as a player hears it: the game plays in a real window on a virtual
 // display with OpenAL Soft writing what it mixes to a file, and the recording is measured. The
-// station sounds from the first seconds, a sound to one side is louder on that side, and a
-// walking player's feet keep a steady beat.
+// title has music of its own, the station sounds from the first seconds, a sound to one side is
+// louder on that side, a walking player's feet keep a steady beat with no step the copy of the
+// one before, and a ride's arrival lands with a blow far over the station's bed.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -30,6 +31,37 @@ struct Recording {
   int rate = 0;
   std::vector<float> left, right;
   double seconds() const { return rate ? double(left.size()) / rate : 0; }
+  // The loudest 50 ms over [from, to) seconds, as a root-mean-square level of both channels.
+  double peak(double from, double to) const {
+    double best = 0;
+    for (double t = from; t + 0.05 <= std::min(to, seconds()); t += 0.01)
+      best = std::max(best, level(t, t + 0.05));
+    return best;
+  }
+  // How alike two moments sound: the largest normalised correlation of 120 ms of both channels'
+  // sum from each, shifted against each other by up to 13 ms (onsets are found to 10 ms).
+  double likeness(double a, double b) const {
+    const auto length = static_cast<std::ptrdiff_t>(0.12 * rate),
+               reach = static_cast<std::ptrdiff_t>(0.013 * rate);
+    auto at = [&](double t, std::ptrdiff_t i) {
+      const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(t * rate) + i;
+      return k < 0 || k >= static_cast<std::ptrdiff_t>(left.size())
+                 ? 0.0
+                 : double(left[std::size_t(k)]) + right[std::size_t(k)];
+    };
+    double best = 0;
+    for (std::ptrdiff_t lag = -reach; lag <= reach; ++lag) {
+      double xy = 0, xx = 0, yy = 0;
+      for (std::ptrdiff_t i = 0; i < length; ++i) {
+        const double x = at(a - 0.01, i), y = at(b - 0.01, i + lag);
+        xy += x * y;
+        xx += x * x;
+        yy += y * y;
+      }
+      if (xx > 0 && yy > 0) best = std::max(best, xy / std::sqrt(xx * yy));
+    }
+    return best;
+  }
   // Root-mean-square level of one channel (0 left, 1 right, 2 both) over [from, to) seconds.
   double level(double from, double to, int channel = 2) const {
     const auto a = static_cast<std::size_t>(std::max(0.0, from) * rate);
@@ -136,18 +168,28 @@ class WindowSound : public ::testing::Test {
     if (!HasFailure()) fs::remove_all(dir);
   }
 
-  // Plays `seconds` of game time in a window; `play` drives it once the window shows.
-  Recording record(std::vector<std::string> args, double seconds, const std::function<void()>& play = {}) {
+  // Plays `seconds` of game time in a window; `play` drives it once the window shows. Asked for
+  // `asAPlayer`, the game opens on its title, as for a person (a timed run goes straight into
+  // play), and it is closed after `seconds` of the wall clock.
+  Recording record(std::vector<std::string> args, double seconds, const std::function<void()>& play = {},
+                   bool asAPlayer = false) {
     VirtualDisplay x(500, 640, 360);
-    args.insert(args.begin(), {OSTWICK_BINARY, "--width", "640", "--height", "360", "--quiet", "--seconds",
-                               std::to_string(seconds)});
+    args.insert(args.begin(), {OSTWICK_BINARY, "--width", "640", "--height", "360", "--quiet"});
+    if (!asAPlayer) args.insert(args.end(), {"--seconds", std::to_string(seconds)});
     const fs::path frames = dir / "frames.txt";
     setenv("OSTWICK_FRAME_LOG", frames.c_str(), 1);  // when the first frame showed, how long each took
     const long long launched = unixMs();
     pid_t game = spawn(args);
     run("xdotool search --sync --onlyvisible --name Ostwick windowactivate --sync >/dev/null 2>&1 || true");
+    const auto shown = std::chrono::steady_clock::now();
     if (play) play();
-    EXPECT_EQ(awaitExit(game, seconds * 4 + 30), 0) << "the game ends by itself after its seconds";
+    if (asAPlayer) {
+      pause(std::max(
+          0.0, seconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count()));
+      stop(game);  // as the window's close would
+    } else {
+      EXPECT_EQ(awaitExit(game, seconds * 4 + 30), 0) << "the game ends by itself after its seconds";
+    }
     Recording r;
     std::string why;
     EXPECT_TRUE(readRecording(dir / "out.wav", r, why)) << why;
@@ -213,6 +255,51 @@ TEST_F(WindowSound, TheStationSoundsFromTheStartAndTheFeetKeepTimeWhileWalking) 
   EXPECT_GT(all.front(), 2.5) << "a step before the player walked";
   const double walked = all.back() - all.front();
   EXPECT_NEAR(walked, walkFor, 1.0) << "steps for as long as the player walked";
+  // Takes, pitch and level vary: no step is the same samples as the one before. The same take
+  // twice would be alike to 0.99 over a bed this far beneath the feet.
+  for (std::size_t i = 1; i < all.size(); ++i)
+    EXPECT_LT(r.likeness(all[i - 1], all[i]), 0.9)
+        << "the steps at " << all[i - 1] << " and " << all[i] << " s";
+}
+
+TEST_F(WindowSound, TheTitleHasMusicOfItsOwnAndStartLetsTheStationIn) {
+  // The game as a person starts it: the title, then Return.
+  const double startAt = 3.0;
+  Recording r = record(
+      {}, 5.5,
+      [&] {
+        pause(startAt);
+        run("xdotool key Return");
+      },
+      true);
+  ASSERT_GT(r.seconds(), 4.0);
+  EXPECT_GT(r.level(0.2, 2.5), 0.01) << "the title's first seconds are silent";
+  // The title's music is low and slow, the station's first chime bright: after Start, more of
+  // the sound lies over 400 Hz.
+  auto bright = [&](double from, double to) {
+    double edge = 0;
+    const auto a = static_cast<std::size_t>(from * r.rate),
+               b = std::min(r.left.size(), std::size_t(to * r.rate));
+    for (std::size_t i = a + 1; i < b; ++i) edge += std::pow(double(r.left[i]) - r.left[i - 1], 2);
+    return std::sqrt(edge / double(b - a)) / std::max(1e-9, r.level(from, to, 0));
+  };
+  EXPECT_GT(bright(startAt + 0.3, startAt + 1.3), 1.5 * bright(0.5, startAt - 0.5))
+      << "Start brings in the station's chime";
+}
+
+TEST_F(WindowSound, ARidesArrivalLandsWithABlowFarOverTheBed) {
+  // The perfect bot boards train 1 at the first station; the ride brings it to station 1 at
+  // about 67 s.
+  Recording r = record({"--autoplay", "perfect", "--seed", "1"}, 78);
+  ASSERT_GT(r.seconds(), 70.0);
+  if (firstFrameMs > 1500 || medianFrameMs > 40)
+    GTEST_SKIP() << "the game ran too slowly here to keep to the wall clock: first frame after "
+                 << firstFrameMs << " ms, median frame " << medianFrameMs << " ms";
+  // The bed where the player starts, with the bot's own steps in it: a level above the bed's own.
+  const double bed = r.level(1.5, 6.0);
+  const double blow = r.peak(60.0, r.seconds());
+  EXPECT_GT(blow, 5.0 * bed) << "bed " << 20 * std::log10(bed) << " dB, arrival " << 20 * std::log10(blow)
+                             << " dB";
 }
 
 TEST_F(WindowSound, ASoundToOneSideIsLouderOnThatSide) {

@@ -127,8 +127,13 @@ def light(colour=(1, 1, 1, 1), intensity=1.0, rng=12.0, kind="point", baked_grou
     return {"kind": "Light", "fields": f}
 
 
-def audio(clip=None, spatial=True, loop=False, volume=1.0, caption=None, rng=None, on_startup=False):
+def audio(clip=None, spatial=True, loop=False, volume=1.0, caption=None, rng=None, on_startup=False,
+          over_screens=False, fade_out=None):
     f = {"spatial": spatial, "loop": loop, "volume": volume}
+    if over_screens:
+        f["overScreens"] = True
+    if fade_out is not None:
+        f["fadeOut"] = fade_out
     if clip:
         f["clip"] = clip
     if caption:
@@ -145,9 +150,29 @@ def ambience(clip, volume, rng):
     return audio(clip, loop=True, volume=volume, rng=rng, on_startup=True)
 
 
-def voice(clip, caption, placed=False):
-    """What the captions call a clip wherever it plays and, when placed, that it sounds from here."""
-    return {"kind": "ClipVoice", "fields": {"clip": clip, "caption": caption, "placed": placed}}
+def drift(sway=(0, 0, 0), sway_period=(8, 8, 8), turn=(0, 0, 0), turn_period=(6, 6, 6), breathe=0.0,
+          breathe_period=4.0, phase=0.0):
+    """A slow idle motion of its object about where it was put, read by no rule."""
+    return {"kind": "Drift", "fields": {"sway": list(sway), "swayPeriod": list(sway_period), "turn": list(turn),
+                                        "turnPeriod": list(turn_period), "breathe": breathe,
+                                        "breathePeriod": breathe_period, "phase": phase}}
+
+
+def step_surface(centre, size, walk, run=()):
+    """A floor whose steps sound their own: a box about its object, and the takes of a step on it."""
+    f = {"centre": list(centre), "size": list(size), "walk": list(walk)}
+    if run:
+        f["run"] = list(run)
+    return {"kind": "StepSurface", "fields": f}
+
+
+def voice(clip, caption, placed=False, loud_within=None):
+    """What the captions call a clip wherever it plays and, when placed, that it sounds from here
+    (at its full level within loud_within metres, when given)."""
+    f = {"clip": clip, "caption": caption, "placed": placed}
+    if loud_within is not None:
+        f["loudWithin"] = loud_within
+    return {"kind": "ClipVoice", "fields": f}
 
 
 def box_between(s, name, parent, lo, hi, material, solid=True, tiling=None, colour=None, tag=None, oid=None,
@@ -250,7 +275,7 @@ def build(lights_file):
 
     # The scenario and its sounds live apart from the station, which moves.
     scenario_clips = ["Audio/preparation", "Audio/brakes", "Audio/arrival", "Audio/ride", "Audio/zombie",
-                      "Audio/door_creak"]
+                      "Audio/door_creak", "Audio/jolt"]
 
     station = s.obj("Station", None, STATION_AT, components=[{"kind": "Body", "fields": {"motion": "kinematic"}}])
 
@@ -357,6 +382,10 @@ def build(lights_file):
                        audio(None, caption="caption.hum"),
                        voice("Audio/lights_out", "caption.lightsout"),
                        voice("Audio/red_light", "caption.reddrone"),
+                       # Bare concrete down here, and walls close by that throw each step back.
+                       step_surface((0, 1.65, 0), (2.0, 3.4, 12.0),
+                                    [f"Audio/step_concrete_{k}" for k in (1, 2, 3)]),
+                       *[voice(f"Audio/step_concrete_{k}", "caption.concretesteps") for k in (1, 2, 3)],
                        {"kind": "UnderwayManager", "fields": {"arrAudio": underway_clips}}])
 
     # The station's bed of sound: trains far down both tunnels, air drawn through the tunnel mouths
@@ -364,11 +393,16 @@ def build(lights_file):
     for n, x in ((1, 0.0), (2, 22.0)):
         for end, z in (("South", 40.0), ("North", 118.0)):
             s.obj(f"Tunnel{n}{end}Trains", station, (x, 0.5, z), world=True,
-                  components=[ambience("Audio/far_trains", 0.35, 70.0)])
+                  components=[ambience("Audio/far_trains", 0.15, 70.0)])
         for end, z in (("South", 57.0), ("North", 99.0)):
             s.obj(f"Tunnel{n}{end}Air", station, (x, 2.5, z), world=True,
-                  components=[ambience("Audio/air", 0.12, 28.0)])
-    s.obj("ExitPassageAir", station, (10, 1.2, 46), world=True, components=[ambience("Audio/air", 0.1, 16.0)])
+                  components=[ambience("Audio/air", 0.07, 28.0)])
+    s.obj("ExitPassageAir", station, (10, 1.2, 46), world=True, components=[ambience("Audio/air", 0.06, 16.0)])
+    # Far noises of the station (metal struck, a door slammed, water dripping, a grille shaken)
+    # going round it, out of sight behind the walls, once every minute and a half.
+    s.obj("FarNoises", station, (11, 1.0, 80), world=True,
+          components=[ambience("Audio/distant", 0.25, 60.0),
+                      drift(sway=(16, 0.8, 34), sway_period=(90, 23, 90))])
 
     # The exit passage, its barrier and the exit trigger.
     box_between(s, "ExitFloor", station, (9, -0.8, 44), (11, FLOOR, 55.7), "floorMat", tiling=(1, 5, 1))
@@ -399,7 +433,7 @@ def build(lights_file):
             lamp = s.obj(f"{group}Lamp{i}", group, p, world=True, tag="Light",
                          components=[light((1, 0.96, 0.88, 1), 3.8 if group == "PlatformLights" else 1.5, 11.0,
                                            baked_group=baked_group),
-                                     ambience("Audio/hum", 0.05, 7.0)])
+                                     ambience("Audio/hum", 0.03, 7.0)])
             s.obj(f"{group}Fixture{i}", lamp, (0, 0.15, 0), components=[mesh("box", "lampMat", (1.2, 0.06, 0.2),
                                                                                 emissive=1.0)])
 
@@ -455,7 +489,7 @@ def build(lights_file):
     # it in sight from across the platform. The figure and its light hang under the object the
     # scenario shows and hides, so they come and go together.
     zombie = s.obj("Zombie", station, (15.6, FLOOR, 89.3), world=True, active=False, oid="zombie",
-                   components=[voice("Audio/zombie", "caption.growl", placed=True)])
+                   components=[voice("Audio/zombie", "caption.growl", placed=True, loud_within=16.0)])
     s.obj("ZombieFigure", zombie, (0, 0, 0), rot=(0, 165, 0), scale=(1.08, 1.08, 1.08),
           components=[model("Mesh/zombie", "skinMat")])
     s.obj("ZombieGlow", zombie, (0.25, 2.3, -0.9), components=[light((0.75, 1.0, 0.7, 1), 1.1, 4.0)])
@@ -473,7 +507,7 @@ def build(lights_file):
     s.obj("StaffDoorLeaf", door, (-0.5, 1.05, 0), components=[mesh("box", "doorMat", (1.0, 2.1, 0.06)),
                                                                collider("box", (1.0, 2.1, 0.06)),
                                                                voice("Audio/door_creak", "caption.doorcreak",
-                                                                     placed=True)])
+                                                                     placed=True, loud_within=24.0)])
     box_between(s, "StaffDoorFrameWest", station, (13.9, FLOOR, 99.9), (14.0, 1.7, 100.0), "signCaseMat",
                 solid=False)
     box_between(s, "StaffDoorFrameEast", station, (15.0, FLOOR, 99.9), (15.1, 1.7, 100.0), "signCaseMat",
@@ -497,6 +531,7 @@ def build(lights_file):
                     components=[mesh("box", "vendingSideMat", (1.0, 1.9, 0.9)), collider("box", (1.0, 1.9, 0.9)),
                       collider("box", (1.6, 2.0, 1.6), trigger=True),
                       audio("Audio/cans", caption="caption.cans"),
+                      voice("Audio/cans", "caption.cans", placed=True, loud_within=16.0),
                       {"kind": "VendingMachineManager",
                        "fields": {"abnormal1_can": [f"can{i:02d}" for i in range(100)]}}])
     part(s, "VendingMachineFront", machine, (0, 0, 0.452), (0.96, 1.86, 1), "vendingMat", rot=(0, 180, 0),
@@ -649,6 +684,9 @@ def build(lights_file):
               components=[mesh("box", "trainInsideMat", (3.2, 0.2, 24.0), tiling=(2, 12, 1)),
                           collider("box", (3.2, 0.2, 24.0)),
                           collider("box", (3.0, 2.4, 23.6), trigger=True, centre=(0, 1.3, 0)),
+                          # A car's ribbed floor over its frame.
+                          step_surface((0, 1.3, 0), (3.2, 2.6, 24.0), [f"Audio/step_car_{k}" for k in (1, 2, 3)]),
+                          *[voice(f"Audio/step_car_{k}", "caption.carsteps") for k in (1, 2, 3)],
                           audio(None, caption="caption.doorschime"),
                           voice("Audio/door", "caption.traindoors"),
                           {"kind": "metroManager", "fields": {"rightDoor": leaves["Right"], "leftDoor": leaves["Left"],
@@ -661,6 +699,7 @@ def build(lights_file):
         voice("Audio/brakes", "caption.brakes"),
         voice("Audio/arrival", "caption.arrival"),
         voice("Audio/ride", "caption.ride"),
+        voice("Audio/jolt", "caption.jolt"),
         {"kind": "ScenarioManager", "fields": {
             "platformLight": "PlatformLights", "exitLight": "ExitLights", "underwayLight": "UnderwayLights",
             "zombie": "zombie", "baby": "baby", "ghost": "ghost", "door": "door", "QueueMarker": "QueueMarker",
@@ -678,10 +717,14 @@ def build(lights_file):
         {"kind": "Body", "fields": {"motion": "dynamic", "mass": 70, "friction": 0.0, "restitution": 0.0,
                                     "keepAwake": True, "uprightOnly": True}},
         audio(None, volume=0.8, caption="caption.footsteps"),
-        voice("Audio/footstep_run", "caption.running"),
+        *[voice(f"Audio/footstep_run{k}", "caption.running") for k in ("", "_2", "_3")],
         {"kind": "PlayerController", "fields": {"respawnPoint": [5.5, FLOOR + 1.0, 80.0],
                                                 "footstep": "Audio/footstep",
-                                                "runningFootstep": "Audio/footstep_run"}}])
+                                                "runningFootstep": "Audio/footstep_run",
+                                                "footsteps": ["Audio/footstep", "Audio/footstep_2",
+                                                              "Audio/footstep_3", "Audio/footstep_4"],
+                                                "runningFootsteps": ["Audio/footstep_run", "Audio/footstep_run_2",
+                                                                     "Audio/footstep_run_3"]}}])
     s.obj("PlayerCamera", "Player", (0, 0.7, 0), tag="MainCamera",
           components=[{"kind": "Camera", "fields": {"fieldOfView": 70}}, {"kind": "CameraRig"}])
 
@@ -719,9 +762,13 @@ def build(lights_file):
     # three lines, the best run so far (the panel's last text, written by the game) and the
     # buttons. It has a settings screen of its own, so closing it comes back here.
     s.obj("TitleSettingsScreen", None, (0, 0, 0), components=[{"kind": "SettingsScreen"}])
-    s.obj("TitleMenu", None, (0, 0, 0), components=[{"kind": "TitleScreen", "fields": {
-        "screen": "TitleScreen", "startButton": "StartButton", "settingsButton": "TitleSettingsButton",
-        "quitButton": "TitleQuitButton", "settingsScreen": "TitleSettingsScreen"}}])
+    # Its music plays while it holds the game, over the station's sound waiting beneath it.
+    s.obj("TitleMenu", None, (0, 0, 0), components=[
+        audio("Audio/title", spatial=False, loop=True, volume=0.7, caption="caption.titlemusic",
+              over_screens=True, fade_out=1.5),
+        {"kind": "TitleScreen", "fields": {
+            "screen": "TitleScreen", "startButton": "StartButton", "settingsButton": "TitleSettingsButton",
+            "quitButton": "TitleQuitButton", "settingsScreen": "TitleSettingsScreen", "music": "TitleMenu"}}])
     rules = ["title.rule1", "title.rule2", "title.rule3"]
     s.obj("TitleScreen", "TitleMenu", (0, 0, 0), active=False, components=[
         {"kind": "OverlayImage", "fields": {"colour": [0.01, 0.01, 0.02, 0.62], "fullscreen": True, "order": 60}},
