@@ -1,6 +1,11 @@
 #include "app/WindowRun.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cstdlib>
+#endif
 
 #include <algorithm>
 #include <iostream>
@@ -335,6 +340,45 @@ int WindowHost::close() {
   return exitCode_;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the page's animation frames turn the host: a loop of our own would keep the page
+// from ever drawing. The run's end ends the program with its code, as main would.
+namespace {
+struct BrowserRun {
+  std::unique_ptr<WindowHost> host;
+  Session* session = nullptr;
+};
+
+void browserFrame(void* arg) {
+  auto& run = *static_cast<BrowserRun*>(arg);
+  int code = kExitDone;
+  try {
+    if (run.host->step() != WindowHost::Turn::Ended) return;
+    code = run.host->close();
+    if (!run.session->closeTrace()) code = kExitOutputLost;
+  } catch (const OutputLost& e) {
+    std::cerr << "ostwick: " << e.what() << "\n";
+    code = kExitOutputLost;
+  } catch (const std::exception& e) {
+    std::cerr << "ostwick: " << e.what() << "\n";
+    code = kExitCannotStart;
+  }
+  emscripten_cancel_main_loop();
+  std::exit(code);
+}
+}  // namespace
+
+int runWindowed(Session& session, const Options& options, const WindowHooks& hooks) {
+  static BrowserRun run;  // for the page's whole life
+  run.host = std::make_unique<WindowHost>(session, options, hooks);
+  run.session = &session;
+  if (!run.host->open()) return run.host->exitCode();
+  // Does not return: the caller's frame, and the session in it, stay as they are while the
+  // browser calls browserFrame once an animation frame.
+  emscripten_set_main_loop_arg(browserFrame, &run, 0, true);
+  return kExitDone;
+}
+#else
 int runWindowed(Session& session, const Options& options, const WindowHooks& hooks) {
   WindowHost host(session, options, hooks);
   if (!host.open()) return host.exitCode();
@@ -342,5 +386,6 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
     if (turn == WindowHost::Turn::Away) WindowSystem::waitForEvents(100);
   return host.close();
 }
+#endif
 
 }  // namespace ow

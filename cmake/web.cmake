@@ -17,8 +17,12 @@ set(OSTWICK_WEB_LINK
 if(OSTWICK_WINDOW)
   target_link_options(ostwick PRIVATE ${OSTWICK_WEB_LINK} -sENVIRONMENT=web
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1 -lopenal -lEGL
-    -sEXPORTED_RUNTIME_METHODS=callMain,FS -sINVOKE_RUN=0
+    -sEXPORTED_RUNTIME_METHODS=FS
     "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets@/assets")
+  # The page's own files (web/) beside the game's.
+  add_custom_command(TARGET ostwick POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/web ${CMAKE_BINARY_DIR}
+    COMMENT "Copying the page")
 else()
   target_link_options(ostwick PRIVATE ${OSTWICK_WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1)
   # The same command as the native executable: arguments, standard streams and exit code.

@@ -17,6 +17,14 @@ namespace ow::gl {
 
 namespace {
 
+// Pictures are decoded on threads of their own, but where there are none (a browser page
+// without shared memory) one after the other.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kDecodingThreads = false;
+#else
+constexpr bool kDecodingThreads = true;
+#endif
+
 // Sides are powers of two, at most kLargestSide: a poster a few metres off, in a view drawn at
 // 720 lines or fewer, shows no more than that, and memory is short on a phone.
 constexpr int kLargestSide = 512;
@@ -300,8 +308,13 @@ void TextureCache::prefetch(const std::vector<Ref<Texture>>& textures, DebugLog*
   for (std::size_t start = 0; start < jobs.size(); start += group) {
     std::size_t end = std::min(jobs.size(), start + group);
     std::vector<std::thread> workers;
-    for (std::size_t i = start; i < end; ++i)
-      workers.emplace_back([&job = jobs[i]] { job.ok = load(*job.ref.get(), job.chain, job.error); });
+    for (std::size_t i = start; i < end; ++i) {
+      auto decode = [&job = jobs[i]] { job.ok = load(*job.ref.get(), job.chain, job.error); };
+      if (kDecodingThreads)
+        workers.emplace_back(decode);
+      else
+        decode();
+    }
     for (auto& w : workers) w.join();
     for (std::size_t i = start; i < end; ++i) {
       add(jobs[i].ref, jobs[i].ok, jobs[i].chain, jobs[i].error, log);

@@ -39,6 +39,11 @@ bool OverlayUi::init(SDL_Window* window, const std::filesystem::path& resources)
 // should the texture have to be made anew.
 void OverlayUi::keepGlyphCoverageOnly() {
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+#ifdef __EMSCRIPTEN__
+  // WebGL 2 reads no texture swizzle: there the widget library's white-and-alpha texture stays.
+  atlas.ClearTexData();
+  return;
+#endif
   unsigned char* coverage = nullptr;
   int width = 0, height = 0;
   if (!atlas.TexPixelsUseColors) atlas.GetTexDataAsAlpha8(&coverage, &width, &height);
@@ -143,9 +148,10 @@ void OverlayUi::draw(Runtime& rt, int width, int height) {
     io.DeltaTime =
         lastCounter_ ? static_cast<float>(double(now - lastCounter_) / double(SDL_GetPerformanceFrequency()))
                      : 1.0f / 60.0f;
-    if (io.DeltaTime <= 0) io.DeltaTime = 1.0f / 60.0f;
     lastCounter_ = now;
   }
+  // A coarse clock (a browser's) can give two frames the same tick; the widgets need time to pass.
+  if (io.DeltaTime <= 0) io.DeltaTime = 1.0f / 60.0f;
   ImGui_ImplOpenGL3_NewFrame();
   widgets_.frame(rt);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

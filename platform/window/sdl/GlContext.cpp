@@ -1,5 +1,9 @@
 #include "platform/window/sdl/GlContext.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <SDL.h>
 
 #include <EGL/egl.h>
@@ -260,12 +264,28 @@ std::string describeCurrentGl() {
 
 namespace ow {
 
+#ifdef __EMSCRIPTEN__
+// A browser names its WebGL renderer after itself; the one underneath, if it tells, is what its
+// debug extension gives (with the length of its name in bytes, 0 when it does not tell).
+EM_JS(int, browserGlRenderer, (char* out, int size), {
+  const gl = GLctx;
+  const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+  const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || "") : "";
+  stringToUTF8(name, out, size);
+  return lengthBytesUTF8(name);
+});
+#endif
+
 bool isSoftwareGl() {
   const GLubyte* r = glGetString(GL_RENDERER);
   if (!r) return false;
   std::string name(reinterpret_cast<const char*>(r));
+#ifdef __EMSCRIPTEN__
+  char underneath[256] = {};
+  if (browserGlRenderer(underneath, sizeof underneath) > 0) name = underneath;
+#endif
   return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-         name.find("Software") != std::string::npos;
+         name.find("Software") != std::string::npos || name.find("SwiftShader") != std::string::npos;
 }
 
 }  // namespace ow
