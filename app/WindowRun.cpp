@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <stdexcept>
 
@@ -19,6 +20,7 @@
 #include "platform/kit/PauseManager.h"
 #include "platform/kit/SettingsStore.h"
 #include "platform/kit/TitleScreen.h"
+#include "platform/render/ScaleFollower.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/imgui/OverlayUi.h"
@@ -191,7 +193,9 @@ struct WindowHost::Parts {
   AwayWatch presence;
   FrameClock clock;
   UsableAreaWatch usable;
-  bool started = false;  // the session's scene is loaded: the loop may turn
+  render::ScaleFollower scaleFollower;
+  float loggedScale = -1;  // the render scale the debug log last gave
+  bool started = false;    // the session's scene is loaded: the loop may turn
   bool closed = false;
 };
 
@@ -219,11 +223,11 @@ bool WindowHost::open() {
     printError(e.what());
     return false;
   }
-  // A software rasteriser draws the 3D view at half size (scaled up) unless the player chose a
-  // scale: a quarter of the pixels to shade keeps it smooth. Real GPUs draw it whole.
-  if (isSoftwareGl() && !settings().renderScaleChosen) settings().renderScale = 0.5f;
-  // And shows the view a frame late, which spares its threads a stop in every frame.
+  // A software rasteriser shows the view a frame late, which spares its threads a stop in every
+  // frame.
   p.renderer->viewOneFrameLate = isSoftwareGl();
+  // Below full size the view is scaled up sharpened rather than plainly stretched.
+  p.renderer->sharpenScaleUp = true;
   Runtime& rt = session_.runtime();
   p.input = std::make_shared<SdlInput>();
   InputStage::install(rt).addSource(p.input);
@@ -300,7 +304,26 @@ WindowHost::Turn WindowHost::step() {
   const bool drawing = p.presence.drawing();
   if (hooks_.turned) hooks_.turned(rt, drawing);
   if (!drawing) return Turn::Away;
-  return session_.frame(p.clock.next()) ? Turn::Drawn : Turn::Ended;
+  const double dt = p.clock.next();
+  followFrameTime(dt);
+  return session_.frame(dt) ? Turn::Drawn : Turn::Ended;
+}
+
+// The render scale: the player's, when they chose one in the settings; otherwise the largest the
+// frame time allows. The debug log gives the first and every change.
+void WindowHost::followFrameTime(double seconds) {
+  Parts& p = *parts_;
+  Settings& picture = settings();
+  std::string why = "chosen in the settings";
+  if (!picture.renderScaleChosen) {
+    if (!p.scaleFollower.frame(seconds, why)) why = "automatic, from the frame time";
+    picture.renderScale = p.scaleFollower.scale();
+  }
+  if (picture.renderScale == p.loggedScale) return;
+  p.loggedScale = picture.renderScale;
+  char scale[16];
+  std::snprintf(scale, sizeof scale, "%.2f", static_cast<double>(picture.renderScale));
+  session_.runtime().log().info(std::string("render scale: ") + scale + " (" + why + ")");
 }
 
 bool WindowHost::capture(const std::string& file, int width, int height, std::string& error) {

@@ -63,6 +63,7 @@ class WindowHost {
   int exitCode() const { return exitCode_; }
 
  private:
+  void followFrameTime(double seconds);
   struct Parts;
   Session& session_;
   Options options_;

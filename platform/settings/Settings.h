@@ -27,7 +27,7 @@ struct Settings {
   // corners a phone does not tell of: the touch controls stay inside.
   float screenEdgeMargin{};
   // Share of the window's width and height the 3D view is drawn at before it is scaled up.
-  // Lower is faster on slow devices; on a software rasteriser the window starts at half size.
+  // Lower is faster on slow devices; unless the player chose one, the window follows its frame time.
   float renderScale{};
   // Whether the player set the scale (on the settings screen, or in the saved settings). Only a
   // chosen scale is saved; otherwise each start picks what suits the machine.

@@ -401,6 +401,37 @@ TEST_F(RenderTest, HalfScaleEnlargesTheSmallViewExactly) {
   EXPECT_LE(maxChannel(shoot(kW, kH)), 1) << "an opaque black fade covers the enlarged view";
 }
 
+// Below full size the window's scale-up sharpens: edges crisper than a plain stretch gives them
+// (smoothed, or pixel for pixel at half size), and the room as bright as at full size.
+TEST_F(RenderTest, ASharpenedScaleUpIsCrisperThanAPlainStretch) {
+  ASSERT_TRUE(loadRoom());
+  renderer_->renderScale = 1.0f;
+  Picture full = shoot(kW, kH);
+  // How much neighbouring pixels differ, over the picture: the crispness of its edges.
+  auto edges = [](const Picture& p) {
+    double sum = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 1; x < p.width; ++x)
+        for (int c = 0; c < 3; ++c)
+          sum += std::abs(p.rgb[static_cast<std::size_t>((y * p.width + x) * 3 + c)] -
+                          p.rgb[static_cast<std::size_t>((y * p.width + x - 1) * 3 + c)]);
+    return sum / p.width / p.height;
+  };
+  for (float scale : {0.5f, 0.75f}) {
+    renderer_->renderScale = scale;
+    renderer_->sharpenScaleUp = false;
+    Picture plain = shoot(kW, kH);
+    renderer_->sharpenScaleUp = true;
+    Picture sharp = shoot(kW, kH);
+    EXPECT_GT(edges(sharp), edges(plain) * 1.05) << scale;
+    EXPECT_NEAR(meanColour(sharp).luminance(), meanColour(full).luminance(),
+                meanColour(full).luminance() * 0.08)
+        << scale;
+  }
+  renderer_->sharpenScaleUp = false;
+  renderer_->renderScale = 1.0f;
+}
+
 // A framebuffer of the test's own that the renderer draws into frame after frame, as a window's.
 struct Screen {
   Screen(int width, int height) : w(width), h(height), target(width, height) {}

@@ -12,6 +12,7 @@
 
 #include "app/Session.h"
 #include "app/WindowRun.h"
+#include "platform/scene/DebugLog.h"
 #include "platform/window/sdl/RenderStage.h"
 #include "support/OwnHeap.h"
 
@@ -45,6 +46,8 @@ TEST_F(OffscreenWindow, EachStepRunsAndShowsOneFrameAndTheHostClosesOnce) {
   WindowHost host(session, options);
   ASSERT_TRUE(host.open());
   Runtime& rt = session.runtime();
+  auto log = std::make_shared<CaptureSink>();
+  rt.log().addSink(log);
   const RenderStage* stage = rt.stage<RenderStage>();
   ASSERT_NE(stage, nullptr);
   for (int i = 1; i <= 5; ++i) {
@@ -53,6 +56,12 @@ TEST_F(OffscreenWindow, EachStepRunsAndShowsOneFrameAndTheHostClosesOnce) {
     EXPECT_EQ(stage->framesShown(), static_cast<std::uint64_t>(i))
         << "a step shows its frame before it returns";
   }
+  // The render scale follows the frame time, and the log says where it starts.
+  std::vector<std::string> scales;
+  for (const std::string& line : log->texts())
+    if (line.rfind("render scale: ", 0) == 0) scales.push_back(line);
+  ASSERT_EQ(scales.size(), 1u);
+  EXPECT_EQ(scales[0].substr(0, 18), "render scale: 1.00");
 
   std::string error;
   const fs::path picture = dir / "now.png";

@@ -44,6 +44,11 @@ Renderer::Renderer() {
   scaleUpProgram_ = buildProgram(fullscreenVertexSource(), scaleUpFragmentSource(), "scale-up");
   glUseProgram(scaleUpProgram_);
   glUniform1i(glGetUniformLocation(scaleUpProgram_, "uTexture"), 0);
+  sharpScaleUpProgram_ =
+      buildProgram(fullscreenVertexSource(), sharpScaleUpFragmentSource(), "sharp scale-up");
+  glUseProgram(sharpScaleUpProgram_);
+  glUniform1i(glGetUniformLocation(sharpScaleUpProgram_, "uTexture"), 0);
+  sharpTexel_ = glGetUniformLocation(sharpScaleUpProgram_, "uTexel");
   glGenVertexArrays(1, &emptyVao_);
   bgraTarget_ = bgraTexturesKnown();
 }
@@ -53,6 +58,7 @@ Renderer::~Renderer() {
   for (auto& [key, p] : programs_) glDeleteProgram(p.id);
   glDeleteProgram(overlayProgram_);
   glDeleteProgram(scaleUpProgram_);
+  glDeleteProgram(sharpScaleUpProgram_);
   glDeleteVertexArrays(1, &emptyVao_);
   for (ViewTarget& v : views_) {
     if (v.fbo) glDeleteFramebuffers(1, &v.fbo);
@@ -357,13 +363,17 @@ void Renderer::drawOverlays(int width, int height) {
   glDisable(GL_BLEND);
 }
 
-void Renderer::scaleUp(ViewTarget& view, GLuint framebuffer, int width, int height, GLint filter) {
+void Renderer::scaleUp(ViewTarget& view, GLuint framebuffer, int width, int height, GLint filter,
+                       bool sharpen) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  glUseProgram(scaleUpProgram_);
+  glUseProgram(sharpen ? sharpScaleUpProgram_ : scaleUpProgram_);
+  if (sharpen)
+    glUniform2f(sharpTexel_, 1.0f / static_cast<float>(std::max(sceneFboWidth_, 1)),
+                1.0f / static_cast<float>(std::max(sceneFboHeight_, 1)));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, view.colour);
   if (view.filter != filter) {
@@ -397,7 +407,8 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
   // A whole number of screen pixels per view pixel scales up crisp (and cheaper); any other
   // ratio is smoothed. Drawn rather than blitted: a software rasteriser's blit costs more.
   const bool whole = width % sw == 0 && height % sh == 0 && width / sw == height / sh;
-  const GLint filter = whole ? GL_NEAREST : GL_LINEAR;
+  const bool sharpen = sharpenScaleUp && (sw != width || sh != height);
+  const GLint filter = whole && !sharpen ? GL_NEAREST : GL_LINEAR;
   // Last frame's view goes up first when it was drawn for this very picture; this frame's is
   // drawn into the other target then.
   const bool late = viewOneFrameLate && waiting_.target >= 0 && waiting_.scene == scene.serial() &&
@@ -405,7 +416,7 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
                     waiting_.height == height;
   int target = 0;
   if (late) {
-    scaleUp(views_[waiting_.target], framebuffer, width, height, filter);
+    scaleUp(views_[waiting_.target], framebuffer, width, height, filter, sharpen);
     target = 1 - waiting_.target;
   }
   waiting_.target = -1;
@@ -446,7 +457,7 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
   if (late) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   } else {
-    scaleUp(views_[target], framebuffer, width, height, filter);
+    scaleUp(views_[target], framebuffer, width, height, filter, sharpen);
   }
   // Shown now too when not late, so the next frame shows it again (once, as the late showing
   // begins) while it draws into the other target.

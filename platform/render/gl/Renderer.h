@@ -69,6 +69,9 @@ class Renderer {
   // milliseconds, behind). A frame that has no view of the same scene, size and framebuffer
   // before it draws its own and shows it at once, as it always does with this off.
   bool viewOneFrameLate = false;
+  // Below full size, scale the view up sharpened rather than plainly stretched (smoothed, or
+  // pixel for pixel at a whole ratio).
+  bool sharpenScaleUp = false;
   // Draws the fullscreen overlay images (fade, panels); off when another layer draws them.
   bool drawOverlayImages = true;
   // What is drawn and how it is lit and ordered: its settings (lights per draw, parts,
@@ -115,7 +118,7 @@ class Renderer {
   void drawItems();
   void drawItem(const render::DrawItem& item, Program& p, const Program*& bound, GLuint (&textures)[2]);
   void drawOverlays(int width, int height);
-  void scaleUp(ViewTarget& view, GLuint framebuffer, int width, int height, GLint filter);
+  void scaleUp(ViewTarget& view, GLuint framebuffer, int width, int height, GLint filter, bool sharpen);
   // The GL volume of the plan's bake, made when the bake's picture changes.
   void prepareBake(DebugLog* log);
 
@@ -133,6 +136,8 @@ class Renderer {
   GLuint overlayProgram_ = 0;
   GLint overlayColour_ = -1;
   GLuint scaleUpProgram_ = 0;
+  GLuint sharpScaleUpProgram_ = 0;
+  GLint sharpTexel_ = -1;
   GLuint emptyVao_ = 0;
   MeshCache meshes_;
   std::vector<GpuMesh> batchMeshes_;       // the plan's batches on the GPU, by batch

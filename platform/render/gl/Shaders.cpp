@@ -300,4 +300,22 @@ uniform highp sampler2D uTexture;
 std::string overlayFragmentSource() { return fullscreenFragmentSource(true); }
 std::string scaleUpFragmentSource() { return fullscreenFragmentSource(false); }
 
+// Smooth between the view's pixels, then the difference from the four neighbours added back:
+// edges and fine detail (lamp strips, lettering) stay crisp where a plain stretch blurs them.
+std::string sharpScaleUpFragmentSource() {
+  return R"(#version 300 es
+precision highp float;
+in highp vec2 vUv;
+uniform highp sampler2D uTexture;
+uniform vec2 uTexel;  // one pixel of the view, in texture coordinates
+out vec4 fragColour;
+void main() {
+  vec3 c = texture(uTexture, vUv).rgb;
+  vec3 around = texture(uTexture, vUv + vec2(uTexel.x, 0.0)).rgb + texture(uTexture, vUv - vec2(uTexel.x, 0.0)).rgb +
+                texture(uTexture, vUv + vec2(0.0, uTexel.y)).rgb + texture(uTexture, vUv - vec2(0.0, uTexel.y)).rgb;
+  fragColour = vec4(clamp(c + 0.5 * (c - 0.25 * around), 0.0, 1.0), 1.0);
+}
+)";
+}
+
 }  // namespace ow::gl

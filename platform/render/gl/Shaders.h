@@ -42,5 +42,7 @@ std::string sceneFragmentSource(const SceneVariant& v);
 std::string fullscreenVertexSource();
 std::string overlayFragmentSource();
 std::string scaleUpFragmentSource();
+// The scale-up from a smaller view with the view's edges sharpened again.
+std::string sharpScaleUpFragmentSource();
 
 }  // namespace ow::gl
