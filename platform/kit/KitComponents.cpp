@@ -7,6 +7,7 @@
 #include "platform/kit/PlayerController.h"
 #include "platform/kit/SettingsScreen.h"
 #include "platform/kit/StepSurface.h"
+#include "platform/kit/Sway.h"
 #include "platform/kit/TitleScreen.h"
 
 namespace ow {
@@ -20,6 +21,7 @@ void registerKitComponentKinds() {
   ComponentKinds::add(kindOf<EndScreen>());
   ComponentKinds::add(kindOf<StepSurface>());
   ComponentKinds::add(kindOf<Drift>());
+  ComponentKinds::add(kindOf<Sway>());
 }
 
 }  // namespace ow

@@ -222,6 +222,65 @@ def contact_shadows(s):
         patch(f"Train{n}", (0, -1.5 + lift, 78.0), (3.6, 24.6), wide=True)
 
 
+def car_interior(s, n, train, xc, door_x, far_x, door_side, z0, z1):
+    """A car as riders know it: lined walls, benches with backs, grab poles, rails with straps
+    that sway while the car runs, cards over the windows and two rows of strip lamps of its own.
+    Nothing here is solid but what was (the benches): the physics world keeps the pieces it had,
+    and the doorway and the way from it to the middle of the car stay clear."""
+    doorway = (76.9, 79.1)
+    for side, wall_x, inward in (("Far", far_x, door_side), ("Near", door_x, -door_side)):
+        face = wall_x + inward * 0.05  # the wall's inner face
+        lo, hi = sorted((face, face + inward * 0.02))
+        spans = [(z0, z1)] if side == "Far" else [(z0, doorway[0]), (doorway[1], z1)]
+        for k, (za, zb) in enumerate(spans):
+            box_between(s, f"Train{n}{side}LiningLow{k}", train, (lo, FLOOR, za), (hi, 0.5, zb), "carPanelMat",
+                        solid=False, tiling=((zb - za) / 2, 1, 1))
+            box_between(s, f"Train{n}{side}LiningHigh{k}", train, (lo, 1.7, za), (hi, 2.45, zb), "carPanelMat",
+                        solid=False, tiling=((zb - za) / 2, 1, 1))
+        posts = [z0, 70, 74, 82, 86, z1] if side == "Near" else [z0, 70, 74, 78, 82, 86, z1]
+        for i, zp in enumerate(posts):
+            za, zb = max(z0, zp - 0.3), min(z1, zp + 0.3)
+            box_between(s, f"Train{n}{side}LiningPost{i}", train, (lo, 0.5, za), (hi, 1.7, zb), "carPanelMat",
+                        solid=False)
+        # A plane's front faces its local -z: turned -90 degrees it faces +x, 90 faces -x.
+        for i, zc in enumerate([68, 72, 84, 88]):
+            s.obj(f"Train{n}{side}Card{i}", train, (face + inward * 0.025, 2.05, zc), rot=(0, -90 * inward, 0),
+                  world=True, components=[mesh("plane", f"carCard{(i + (side == 'Near')) % 3 + 1}Mat", (1.6, 0.4, 1),
+                                               emissive=0.2)])
+        # The benches along the far wall get their backs; the near side is standing room.
+        for i, zs in enumerate([68, 72, 84, 88] if side == "Far" else []):
+            back_lo, back_hi = sorted((face + inward * 0.02, face + inward * 0.1))
+            s.obj(f"Train{n}{side}SeatBack{i}", train, ((back_lo + back_hi) / 2, FLOOR + 0.72, zs), world=True,
+                  rot=(0, 0, -8 * inward),
+                  components=[mesh("box", "seatMat", (back_hi - back_lo, 0.52, 2.3))])
+
+    # Grab poles at the benches' front edges, over the seats, where the benches keep anyone from
+    # walking into them; a rail along each side of the aisle, its straps hanging from a row of
+    # their own that the ride sets swaying (above head height: nothing to bump into).
+    rail_x = [xc - 0.95, xc + 0.95]
+    bench_edge = far_x + door_side * 0.58
+    for i, z in enumerate((69.1, 73.1, 82.9, 86.9)):
+        s.obj(f"Train{n}Pole{i}", train, (bench_edge, (FLOOR + 2.45) / 2, z), world=True,
+              components=[model("Mesh/pipe", "poleMat", size=(0.045, 2.95, 0.045))])
+    for k, x in enumerate(rail_x):
+        s.obj(f"Train{n}Rail{k}", train, (x, 2.1, 78), world=True, rot=(90, 0, 0),
+              components=[model("Mesh/pipe", "poleMat", size=(0.035, z1 - z0 - 0.4, 0.035))])
+        row = s.obj(f"Train{n}Straps{k}", None, (x, 2.1, 78),
+                    components=[{"kind": "Sway", "fields": {"follow": "Station", "degrees": 7, "period": 2.2 + 0.3 * k}}])
+        j, z = 0, z0 + 0.6
+        while z < z1 - 0.4:
+            part(s, f"Train{n}Straps{k}Band{j}", row, (0, -0.13, z - 78), (0.022, 0.24, 0.012), "strapMat")
+            part(s, f"Train{n}Straps{k}Grip{j}", row, (0, -0.3, z - 78), (0.03, 0.1, 0.09), "gripMat")
+            j, z = j + 1, z + 0.8
+    # Two rows of strip lamps under the ceiling, and the car's own light from them.
+    for k, x in enumerate((xc - 0.55, xc + 0.55)):
+        for i, zl in enumerate((68, 72, 76, 80, 84, 88)):
+            part(s, f"Train{n}LampStrip{k}_{i}", train, (x - xc, 2.43, zl), (0.14, 0.03, 3.2), "carLampMat",
+                 emissive=1.0)
+    for i, zl in enumerate([70, 78, 86]):
+        s.obj(f"Train{n}Lamp{i}", train, (xc, 2.25, zl), world=True, components=[light((0.92, 0.96, 1.0, 1), 2.4, 7.5)])
+
+
 def build(lights_file):
     s = Scene()
     # Materials: surfaces, the shared train livery, posters, signs, figures.
@@ -235,6 +294,13 @@ def build(lights_file):
     s.material("trainMat", "Image/train_clean")
     s.material("trainInsideMat", "Image/metal", colour=(0.85, 0.87, 0.9, 1))
     s.material("seatMat", "Image/cloth_dark", colour=(0.35, 0.45, 0.7, 1))
+    s.material("carPanelMat", "Image/metal", colour=(1.35, 1.33, 1.25, 1))
+    s.material("poleMat", "Image/metal", colour=(1.0, 0.82, 0.3, 1))
+    s.material("strapMat", None, colour=(0.1, 0.1, 0.11, 1))
+    s.material("gripMat", None, colour=(0.85, 0.84, 0.78, 1))
+    s.material("carLampMat", None, colour=(1, 1, 1, 1), emission=(0.95, 0.98, 1.0, 1))
+    for k in (1, 2, 3):
+        s.material(f"carCard{k}Mat", f"Image/car_card_{k}", emission_map=True)
     posters = ["Image/T_Advertisement_Metro_01", "Image/Guide", "Image/T_Advertisement_Metro_03",
                "Image/T_Advertisement_Metro_04", "Image/T_AdsLarge_01"]
     for i, p in enumerate(posters):
@@ -648,7 +714,7 @@ def build(lights_file):
         box_between(s, f"Train{n}NearLowB", train, (door_x - 0.05, FLOOR, 78.8), (door_x + 0.05, 0.5, z1),
                     "trainMat", tiling=(3, 1, 1))
         box_between(s, f"Train{n}Roof", train, (x0, 2.5, z0), (x1, 2.6, z1), "trainMat", tiling=(1, 6, 1))
-        box_between(s, f"Train{n}Ceiling", train, (x0 + 0.05, 2.45, z0), (x1 - 0.05, 2.5, z1), "trainInsideMat",
+        box_between(s, f"Train{n}Ceiling", train, (x0 + 0.05, 2.45, z0), (x1 - 0.05, 2.5, z1), "carPanelMat",
                     solid=False)
         box_between(s, f"Train{n}EndA", train, (x0, FLOOR, z0 - 0.1), (x1, 2.5, z0), "trainMat")
         box_between(s, f"Train{n}EndB", train, (x0, FLOOR, z1), (x1, 2.5, z1 + 0.1), "trainMat")
@@ -657,10 +723,7 @@ def build(lights_file):
                         else (far_x, FLOOR, zs - 1.2),
                         (far_x, FLOOR + 0.45, zs + 1.2) if door_side > 0 else (far_x + 0.6, FLOOR + 0.45, zs + 1.2),
                         "seatMat")
-        for i, zl in enumerate([72, 84]):
-            s.obj(f"Train{n}Lamp{i}", train, (xc, 2.3, zl), world=True,
-                  components=[light((0.9, 0.95, 1.0, 1), 0.7, 8.0),
-                              mesh("box", "lampMat", (0.3, 0.04, 3.0), emissive=1.0)])
+        car_interior(s, n, train, xc, door_x, far_x, door_side, z0, z1)
         # Doors: closed at local (0, 0, 0) under a parent scaled so each leaf slides about 0.8 m.
         leaves = {}
         for leaf, zc in (("Right", 77.6), ("Left", 78.4)):

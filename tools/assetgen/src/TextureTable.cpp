@@ -9,6 +9,7 @@ constexpr int kPosterW = 512, kPosterH = 768;
 constexpr int kLargeW = 1024, kLargeH = 512;
 constexpr int kSignW = 512, kSignH = 256;
 constexpr int kLiveryW = 512, kLiveryH = 256;
+constexpr int kCardW = 512, kCardH = 128;
 constexpr int kSurface = 256;
 
 std::vector<TextureEntry> buildTable() {
@@ -43,6 +44,9 @@ std::vector<TextureEntry> buildTable() {
   const std::vector<TextureEntry> rest = {
       {"train_clean", kLiveryW, kLiveryH, 3, K::Livery, [](auto& dc) { return tex::trainLivery(dc, false); }},
       {"train_dirty", kLiveryW, kLiveryH, 3, K::Livery, [](auto& dc) { return tex::trainLivery(dc, true); }},
+      {"car_card_1", kCardW, kCardH, 3, K::Surface, [](auto& dc) { return tex::carCard(dc, 1); }},
+      {"car_card_2", kCardW, kCardH, 3, K::Surface, [](auto& dc) { return tex::carCard(dc, 2); }},
+      {"car_card_3", kCardW, kCardH, 3, K::Surface, [](auto& dc) { return tex::carCard(dc, 3); }},
       {"train_number_1", kSurface, kSurface, 3, K::Surface, [](auto& dc) { return tex::trainNumber(dc, 1); }},
       {"train_number_2", kSurface, kSurface, 3, K::Surface, [](auto& dc) { return tex::trainNumber(dc, 2); }},
       {"floor_number_1", kSurface, kSurface, 3, K::Surface, [](auto& dc) { return tex::floorNumber(dc, 1); }},

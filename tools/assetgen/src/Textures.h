@@ -23,6 +23,8 @@ Canvas floorNumber(const DrawContext& dc, int train);
 Canvas rulesGuide(const DrawContext& dc);
 
 Canvas trainLivery(const DrawContext& dc, bool dirty);
+// The cards over a car's windows, 1 to 3.
+Canvas carCard(const DrawContext& dc, int card);
 
 Canvas floorTiles(const DrawContext& dc);
 Canvas wallTiles(const DrawContext& dc);

@@ -73,6 +73,7 @@ TEST(Textures, TableNamesEveryResourceWithItsSize) {
   }
   expected["train_clean"] = {512, 256};
   expected["train_dirty"] = {512, 256};
+  for (const char* n : {"car_card_1", "car_card_2", "car_card_3"}) expected[n] = {512, 128};
   for (const char* n :
        {"floor_tiles", "wall_tiles", "ceiling", "concrete", "platform_edge", "rail_bed", "metal",
         "queue_marker", "time_sign", "can", "skin", "cloth_dark", "cloth_light", "ghost", "placeholder",
