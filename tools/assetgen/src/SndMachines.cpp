@@ -20,8 +20,11 @@ void addClack(Samples& s, double at, double amp, Rng& rng) {
     const double u = synth::timeOf(k);
     const double knock = dm::sin(dm::kTwoPi * 95.0 * u) * dm::exp(-u / 0.035);
     const double ring = bp.process(rng.bipolar()) * dm::exp(-u / 0.02);
+    // The rail's own short ring after the wheel has hit the joint.
+    const double steel =
+        (dm::sin(dm::kTwoPi * 1730.0 * u) + 0.6 * dm::sin(dm::kTwoPi * 2390.0 * u)) * dm::exp(-u / 0.05);
     // Wraps round the end so a clack near the loop point carries on at the start.
-    s[static_cast<std::size_t>((first + k) % n)] += amp * (0.8 * knock + 1.2 * ring);
+    s[static_cast<std::size_t>((first + k) % n)] += amp * (0.9 * knock + 1.2 * ring + 0.12 * steel);
   }
 }
 
@@ -43,12 +46,28 @@ Samples ride(int n) {
   bp.processLoop(hiss);
   const double loopSeconds = static_cast<double>(n) / synth::kRate;
   auto cyc = [&](int cycles, double t) { return dm::kTwoPi * cycles * t / loopSeconds; };
+  // The wheels' flanges singing faintly on the rails, and the car's panels rattling.
+  Samples sing(static_cast<std::size_t>(n), 0.0), rattle(static_cast<std::size_t>(n), 0.0);
+  for (double& v : sing) v = rng.bipolar();
+  for (double& v : rattle) v = rng.bipolar();
+  auto flange = synth::Biquad::bandpass(2650, 18.0);
+  auto panels = synth::Biquad::bandpass(1150, 3.0);
+  flange.processLoop(sing);
+  panels.processLoop(rattle);
   for (int i = 0; i < n; ++i) {
     const double t = synth::timeOf(i);
     const double swell = 1.0 + 0.18 * dm::sin(cyc(2, t)) + 0.08 * dm::sin(cyc(7, t) + 1.0);
     const double motor = 0.05 * dm::sin(cyc(4 * 55, t)) + 0.025 * dm::sin(cyc(4 * 110, t) + 0.4);
+    // The traction motors' whine: two tones that waver together, a slow pull on their pitch.
+    const double pull = 0.9 * dm::sin(cyc(1, t));
+    const double whine =
+        0.035 * dm::sin(cyc(4 * 430, t) + pull) + 0.018 * dm::sin(cyc(4 * 860, t) + 2 * pull + 0.3);
+    const double singing = 0.5 + 0.5 * dm::sin(cyc(3, t) + 0.6);
+    const double shake = 0.5 + 0.5 * dm::sin(cyc(4 * 13, t));
     s[static_cast<std::size_t>(i)] =
-        (3.0 * s[static_cast<std::size_t>(i)] + 0.05 * hiss[static_cast<std::size_t>(i)]) * swell + motor;
+        (3.0 * s[static_cast<std::size_t>(i)] + 0.05 * hiss[static_cast<std::size_t>(i)]) * swell + motor +
+        whine + 0.05 * singing * singing * sing[static_cast<std::size_t>(i)] +
+        0.06 * shake * shake * rattle[static_cast<std::size_t>(i)];
   }
   // Two bogies per car pass each joint: clack-clack ... clack-clack.
   const double joints[4] = {0.30, 1.30, 2.30, 3.30};
