@@ -314,6 +314,9 @@ def build(lights_file):
     s.material("vendingMat", "Image/vending_machine", emission_map=True)
     s.material("vendingSideMat", "Image/metal", colour=(0.7, 0.12, 0.15, 1))
     s.material("canMat", "Image/can")
+    # The heap's cans are the machine's own: its four flavours, in its four colours.
+    for i, flavour in enumerate(("yellow", "orange", "purple"), start=1):
+        s.material(f"canMat{i}", f"Image/can_{flavour}")
     s.material("skinMat", "Image/skin")
     s.material("clothDarkMat", "Image/cloth_dark")
     s.material("clothLightMat", "Image/cloth_light", colour=(1.0, 0.72, 0.8, 1))  # a pink onesie
@@ -556,13 +559,20 @@ def build(lights_file):
     # scenario shows and hides, so they come and go together.
     zombie = s.obj("Zombie", station, (15.6, FLOOR, 89.3), world=True, active=False, oid="zombie",
                    components=[voice("Audio/zombie", "caption.growl", placed=True, loud_within=16.0)])
+    # It sways on its feet and heaves, turning a little from side to side.
     s.obj("ZombieFigure", zombie, (0, 0, 0), rot=(0, 165, 0), scale=(1.08, 1.08, 1.08),
-          components=[model("Mesh/zombie", "skinMat")])
+          components=[model("Mesh/zombie", "skinMat"),
+                      drift(sway=(0.03, 0, 0.02), sway_period=(3.1, 3.1, 3.1), turn=(3, 9, 4), turn_period=(4.3, 7.7, 3.1),
+                            breathe=0.025, breathe_period=2.6)])
     s.obj("ZombieGlow", zombie, (0.25, 2.3, -0.9), components=[light((0.75, 1.0, 0.7, 1), 1.1, 4.0)])
     # The baby sits on the open platform a few steps from train 1's doors, looking up at whoever
     # steps out; big enough for a toddler, so it reads as a child from across the platform.
-    s.obj("Baby", station, (4.4, FLOOR, 77.0), rot=(0, -23, 0), scale=(1.5, 1.5, 1.5), world=True, active=False,
-          oid="baby", components=[model("Mesh/baby", "clothLightMat")])
+    # It breathes and rocks a little, turning to whoever comes near and back.
+    baby = s.obj("Baby", station, (4.4, FLOOR, 77.0), rot=(0, -23, 0), scale=(1.5, 1.5, 1.5), world=True,
+                 active=False, oid="baby")
+    s.obj("BabyFigure", baby, (0, 0, 0), components=[model("Mesh/baby", "clothLightMat"),
+                                                     drift(turn=(2, 14, 3), turn_period=(5, 9, 3.7), breathe=0.03,
+                                                           breathe_period=1.9)])
     # The extra object: a worn red armchair standing on the platform, facing the way in.
     s.obj("OddChair", station, (13.0, FLOOR, 64.0), rot=(0, 210, 0), world=True, active=False, oid="abnomal3",
           components=[model("Mesh/armchair", "velvetMat"), collider("box", (0.8, 1.1, 0.8), centre=(0, 0.55, 0))])
@@ -587,9 +597,14 @@ def build(lights_file):
     box_between(s, "StaffRoomCeiling", station, (12.7, 2.4, 100.3), (16.3, 2.6, 103.3), "darkMat", solid=False)
     # The ghost stands just inside, where a look through the gap from the platform's east side
     # falls, turned toward it; a cold light of her own shows her and spills through the gap.
-    ghost = s.obj("Ghost", station, (14.55, FLOOR, 100.52), world=True, active=False, oid="ghost")
-    s.obj("GhostFigure", ghost, (0, 0, 0), rot=(0, 140, 0), components=[model("Mesh/ghost", "ghostMat", emissive=0.4)])
-    s.obj("GhostLight", ghost, (0.25, 2.0, 0.15), components=[light((0.7, 0.82, 1.0, 1), 2.4, 5.5)])
+    # She stands on the line that looks from the platform's east side through the gap, close
+    # enough behind it to fill it; she sways and breathes a little, her head turning slowly.
+    ghost = s.obj("Ghost", station, (14.7, FLOOR, 100.42), world=True, active=False, oid="ghost")
+    s.obj("GhostFigure", ghost, (0, 0, 0), rot=(0, 140, 0),
+          components=[model("Mesh/ghost", "ghostMat", emissive=0.85),
+                      drift(sway=(0.015, 0, 0.015), sway_period=(9, 9, 9), turn=(1.5, 5, 2), turn_period=(11, 17, 13),
+                            breathe=0.012, breathe_period=5.5)])
+    s.obj("GhostLight", ghost, (0.25, 2.0, 0.15), components=[light((0.7, 0.82, 1.0, 1), 3.2, 5.5)])
 
     # The vending machine and the can templates.
     # Its painted cabinet, with the lit front (local +z, toward the platform) on one face only.
@@ -617,7 +632,8 @@ def build(lights_file):
         tilt = (30 * jitter(4), 360 * (jitter(5) + 0.5), 30 * jitter(6))
         handle = s.obj("Can", None, (0, 0, 0), oid=f"can{i:02d}", template=True)
         s.obj("CanBody", handle, offset, rot=tilt, oid=f"can{i:02d}body", template=True,
-              components=[model("Mesh/can", "canMat", size=(0.066, 0.12, 0.066), colour=tint),
+              components=[model("Mesh/can", "canMat" if i % 4 == 0 else f"canMat{i % 4}", size=(0.066, 0.12, 0.066),
+                                colour=tint),
                           # A box collider: far cheaper for a hundred bodies than a round one.
                           collider("box", (0.062, 0.12, 0.062)),
                           {"kind": "Body", "fields": {"motion": "dynamic", "mass": 0.35, "friction": 0.5,

@@ -201,21 +201,25 @@ Canvas vendingMachine(const DrawContext& dc) {
   return c;
 }
 
-Canvas canLabel(const DrawContext& dc) {
+Canvas canLabel(const DrawContext& dc) { return canLabelIn(dc, rgb(30, 160, 150), rgb(240, 140, 30)); }
+
+// The machine's other flavours: the colours of the cans behind its glass.
+Canvas canLabelIn(const DrawContext& dc, Color body, Color second) {
   const int w = dc.width;
   const int h = dc.height;
   const Fonts& f = dc.fonts;
-  Canvas c(w, h, rgb(30, 160, 150));
+  const double k = h / 256.0;  // the lettering keeps its share of a smaller label
+  Canvas c(w, h, body);
   c.rect(0, 0, w, h * 0.08, rgb(200, 205, 210));
   c.rect(0, h * 0.92, w, h, rgb(200, 205, 210));
   c.rect(0, h * 0.40, w, h * 0.66, rgb(250, 250, 240));
   // The label wraps round the can, so the brand appears twice.
   for (int i = 0; i < 2; ++i) {
     const double x = w * (0.25 + 0.5 * i);
-    drawText(c, {&f.bold, 26, rgb(30, 160, 150), Align::Center, 0.0}, "SUNNY", x, h * 0.47);
-    drawText(c, {&f.bold, 26, rgb(240, 140, 30), Align::Center, 0.0}, "FIZZ", x, h * 0.59);
-    c.circle(x, h * 0.24, 26, rgb(250, 215, 40));
-    c.circle(x, h * 0.24, 20, rgb(255, 240, 150));
+    drawText(c, {&f.bold, 26 * k, body, Align::Center, 0.0}, "SUNNY", x, h * 0.47);
+    drawText(c, {&f.bold, 26 * k, second, Align::Center, 0.0}, "FIZZ", x, h * 0.59);
+    c.circle(x, h * 0.24, 26 * k, rgb(250, 215, 40));
+    c.circle(x, h * 0.24, 20 * k, rgb(255, 240, 150));
   }
   c.grain(0.01, 601);
   return c;

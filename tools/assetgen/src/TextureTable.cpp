@@ -65,6 +65,13 @@ std::vector<TextureEntry> buildTable() {
       {"vending_machine", 256, 512, 3, K::Surface, tex::vendingMachine},
       {"line_map", kSignW, kSignH, 3, K::Surface, tex::lineMap},
       {"can", kSurface, kSurface, 3, K::Surface, tex::canLabel},
+      // The heap's cans in the machine's other colours; small on screen, so small labels.
+      {"can_yellow", 128, 128, 3, K::Surface,
+       [](auto& dc) { return tex::canLabelIn(dc, rgb(250, 210, 40), rgb(200, 35, 40)); }},
+      {"can_orange", 128, 128, 3, K::Surface,
+       [](auto& dc) { return tex::canLabelIn(dc, rgb(230, 80, 40), rgb(250, 240, 200)); }},
+      {"can_purple", 128, 128, 3, K::Surface,
+       [](auto& dc) { return tex::canLabelIn(dc, rgb(120, 70, 200), rgb(250, 210, 40)); }},
       {"skin", kSurface, kSurface, 3, K::Surface, tex::skin},
       {"cloth_dark", kSurface, kSurface, 3, K::Surface, tex::clothDark},
       {"cloth_light", kSurface, kSurface, 3, K::Surface, tex::clothLight},

@@ -48,6 +48,7 @@ Canvas exitSign(const DrawContext& dc);
 Canvas vendingMachine(const DrawContext& dc);
 Canvas lineMap(const DrawContext& dc);
 Canvas canLabel(const DrawContext& dc);
+Canvas canLabelIn(const DrawContext& dc, Color body, Color second);
 Canvas placeholder(const DrawContext& dc);
 
 // Names of the stations on the line guide and the signs, index = station number, in English or

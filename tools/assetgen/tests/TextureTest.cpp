@@ -83,6 +83,7 @@ TEST(Textures, TableNamesEveryResourceWithItsSize) {
   expected["exit_sign"] = {512, 192};
   expected["vending_machine"] = {256, 512};
   expected["line_map"] = {512, 256};
+  for (const char* n : {"can_yellow", "can_orange", "can_purple"}) expected[n] = {128, 128};
   expected["contact_shadow"] = {128, 128};
   expected["contact_shadow_wide"] = {128, 128};
   std::map<std::string, std::pair<int, int>> actual;
