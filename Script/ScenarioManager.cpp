@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioSource.h"
+#include "platform/kit/Drift.h"
 #include "platform/render/Light.h"
 #include "platform/scene/Engine.h"
 
@@ -147,7 +149,18 @@ void ScenarioManager::onStartup() {
 // ---------------------------------------------------------------------------------------------
 // Station preparation and judgement
 
+// Every station starts its atmosphere afresh, the same each time: the bed's loops from their
+// beginnings, the idle motions from theirs. Nothing in it depends on the roll.
+void ScenarioManager::restartAtmosphere() {
+  for (ow::Component* c : scene().components()) {
+    if (!c->alive()) continue;
+    if (auto* s = dynamic_cast<ow::AudioSource*>(c); s && s->playOnStartup && s->loop && s->clip) s->play();
+    if (auto* d = dynamic_cast<ow::Drift*>(c)) d->restart();
+  }
+}
+
 void ScenarioManager::setNewStation() {
+  restartAtmosphere();
   std::int32_t roll = ow::random().range(0, 100);
   poorMan->setActive(true);
   zombie->setActive(true);

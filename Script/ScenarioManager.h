@@ -102,6 +102,7 @@ class ScenarioManager : public ow::Component {
   void rideOnTrain2();
   void moveStation(ow::Vec3 target);
   void keepRideSound();
+  void restartAtmosphere();
   void playJolt();
   void putPosters(const char* const (&paths)[5]);
 

@@ -38,6 +38,13 @@ void Drift::onStartup() {
   restPosition_ = object().localPosition();
   restRotation_ = object().localRotation();
   restScale_ = object().localScale();
+  started_ = true;
+  clock_ = phase;
+  apply();
+}
+
+void Drift::restart() {
+  if (!started_) return;  // its start-up places it at the start anyway
   clock_ = phase;
   apply();
 }

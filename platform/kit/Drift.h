@@ -31,6 +31,8 @@ class Drift : public Component {
 
   void onStartup() override;
   void onFrame() override;
+  // From the start of the motion again (a station arriving starts its atmosphere afresh).
+  void restart();
 
   // Where the motion puts the object `t` seconds in, from its rest placement.
   Vec3 offsetAt(double t) const;
@@ -42,6 +44,7 @@ class Drift : public Component {
   Vec3 restPosition_{}, restScale_{1, 1, 1};
   Quat restRotation_{};
   double clock_ = 0;
+  bool started_ = false;
 };
 
 }  // namespace ow

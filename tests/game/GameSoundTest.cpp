@@ -128,5 +128,35 @@ TEST(GameSound, TheBedPlaysFromTheFirstFrameAndTheFeetAsTheBotWalks) {
   EXPECT_TRUE(g.errors().empty());
 }
 
+// Each arrival lands with the car's jolt, normal station or not, and the station's atmosphere
+// starts afresh with it: every loop of the bed from its beginning, so each station sounds the
+// same from the moment it arrives.
+TEST(GameSound, EveryArrivalJoltsAndStartsTheBedAfresh) {
+  GameRun g(bot("perfect", 3));
+  ASSERT_TRUE(g.start());
+  const AudioClip* jolt = g.rt().resources().clip("Audio/jolt").get();
+  const AudioSource* scenario = nullptr;
+  for (Component* c : g.rt().scene()->components())
+    if (auto* m = dynamic_cast<ScenarioManager*>(c)) scenario = m->object().find<AudioSource>();
+  ASSERT_NE(scenario, nullptr);
+  g.run(200);
+  std::vector<double> jolts;
+  for (const auto& e : scenario->history)
+    if (e.action == AudioSource::Action::OneShot && e.clip.get() == jolt) jolts.push_back(e.time);
+  ASSERT_GE(jolts.size(), 2u) << "the bot rides at least twice in 200 s";
+  for (Component* c : g.rt().scene()->components()) {
+    auto* s = dynamic_cast<AudioSource*>(c);
+    if (!s || !s->playOnStartup) continue;
+    SCOPED_TRACE(s->object().name());
+    std::vector<double> starts;
+    for (const auto& e : s->history)
+      if (e.action == AudioSource::Action::Play) starts.push_back(e.time);
+    for (double t : jolts)
+      EXPECT_NE(std::find(starts.begin(), starts.end(), t), starts.end())
+          << "not started afresh at " << t << " s";
+  }
+  EXPECT_TRUE(g.errors().empty());
+}
+
 }  // namespace
 }  // namespace ow::test

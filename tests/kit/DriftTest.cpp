@@ -44,6 +44,10 @@ TEST(Drift, SwingsAboutItsPlacementWithinReachAndRepeatsEachPeriod) {
   const Vec3 turned = figure.localRotation().rotate({0, 0, 1}), first = startTurn.rotate({0, 0, 1});
   EXPECT_LT(length(turned - first), 1e-3f);
 
+  h.frames(50, kFrame);
+  d.restart();
+  EXPECT_LT(length(figure.localPosition() - start), 1e-3f) << "restarted, it is where it began";
+
   h.rt->time().timeScale = 0;
   const Vec3 held = figure.localPosition();
   h.frames(30, kFrame);
