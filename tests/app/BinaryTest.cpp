@@ -68,7 +68,8 @@ TEST(Binary, ABadOptionExitsWithCodeTwoAndOneLineNamingIt) {
       {"--rolls 1,x", "--rolls"},
       {"--headless --fps 1e9", "--fps"},
       {"--headless --until-exit --seconds 1e20", "--seconds"},
-      {"--headless --width 16384 --height 16384", "--width"}};
+      {"--headless --width 16384 --height 16384", "--width"},
+      {"--headless --language de", "--language"}};
   for (auto [args, option] : cases) {
     Exit r = run(args);
     EXPECT_EQ(r.code, 2) << args;
