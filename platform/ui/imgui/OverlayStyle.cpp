@@ -81,6 +81,8 @@ ImFont* loadOverlayFont(const std::filesystem::path& resources) {
     hangul.OversampleV = 1;
     addFont({resources / "Font" / kKoreanFontFile}, hangul, korean.data());
   }
+  // As tall as its glyphs need, not the next power of two: the Korean glyphs would double it.
+  io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   io.Fonts->Build();
   return font;
 }
