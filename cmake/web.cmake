@@ -19,7 +19,15 @@ if(OSTWICK_WINDOW)
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1 -lopenal -lEGL
     -sEXPORTED_RUNTIME_METHODS=FS
     "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets@/assets")
-  # The page's own files (web/) beside the game's.
+  # The page's own files (web/) beside the game's, and its texts from the table of texts.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/texts.js
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/cmake/page_texts.py ${OSTWICK_TEXTS_FILE}
+      ${CMAKE_BINARY_DIR}/texts.js
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/page_texts.py ${OSTWICK_TEXTS_FILE}
+    COMMENT "Writing the page's texts" VERBATIM)
+  add_custom_target(ostwick_page_texts ALL DEPENDS ${CMAKE_BINARY_DIR}/texts.js)
+  add_dependencies(ostwick ostwick_page_texts)
   add_custom_command(TARGET ostwick POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/web ${CMAKE_BINARY_DIR}
     COMMENT "Copying the page")

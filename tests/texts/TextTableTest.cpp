@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -111,6 +112,25 @@ TEST(GameTexts, EveryTextOfTheGameSceneIsAKeyOfTheTable) {
     }
   EXPECT_GT(named.size(), 20u) << "the scene's texts were not found";
   for (const std::string& key : named) EXPECT_NE(texts().table.find(key), nullptr) << key;
+}
+
+// The web page's texts are rows of the table too: every key the page says is there, and what it
+// writes into its status line is said, never written in the page.
+TEST(GameTexts, TheWebPageSaysOnlyTextsOfTheTable) {
+  ASSERT_TRUE(useGameTexts());
+  std::ifstream in(OSTWICK_SOURCE_DIR "/web/index.html");
+  ASSERT_TRUE(in);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string page = text.str();
+  const std::regex said(R"(say\('([a-z.]+)')");
+  std::size_t keys = 0;
+  for (auto m = std::sregex_iterator(page.begin(), page.end(), said); m != std::sregex_iterator();
+       ++m, ++keys)
+    EXPECT_NE(texts().table.find((*m)[1].str()), nullptr) << (*m)[1].str();
+  EXPECT_GT(keys, 0u);
+  const std::regex written(R"((textContent|title) = ['"][^'"])");
+  EXPECT_FALSE(std::regex_search(page, written)) << "a text written in the page";
 }
 
 }  // namespace
