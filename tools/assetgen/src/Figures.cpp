@@ -246,7 +246,7 @@ MeshData baby() {
   Figure f;
   Rgba suit = cloth(0.92, 0.9, 0.86), skin = paint(0.86, 0.7, 0.62);
   Rgba eye = paint(0.06f, 0.07f, 0.1f), lips = paint(0.62f, 0.38f, 0.38f), hair = paint(0.45, 0.33, 0.22);
-  Rgba lid = paint(0.55f, 0.38f, 0.36f);
+  Rgba lid = paint(0.72f, 0.54f, 0.5f);
   f.ball({0, 0.2, 0}, {0.28, 0.32, 0.25}, suit, {}, 12, 8);
   f.ball({0, 0.13, 0.02}, {0.3, 0.16, 0.28}, suit);            // the nappy's bulk under the suit
   f.drum({0, 0.355, 0.0}, {0.13, 0.03, 0.12}, suit, 1, 0.9f);  // the collar
@@ -255,7 +255,7 @@ MeshData baby() {
   });                                                   // snaps
   const Vec3 headAt{0, 0.48f, 0.02f}, tilt{-12, 0, 0};  // looking up
   f.ball(headAt, {0.25, 0.25, 0.24}, skin, tilt, 14, 10);
-  f.face(headAt, Vec3{0.25f, 0.25f, 0.24f}, tilt, {skin, lid, eye, lips, 1.3f, 0.3f, -0.03f, true, false});
+  f.face(headAt, Vec3{0.25f, 0.25f, 0.24f}, tilt, {skin, lid, eye, lips, 0.8f, 0.3f, -0.03f, true, false});
   f.ball(headAt + Vec3{0, 0.08f, -0.03f}, {0.2, 0.1, 0.18}, hair, tilt);  // wisps of hair
   f.pair([&](float s) {
     f.ball(headAt + Vec3{0.07f * s, -0.04f, 0.085f}, {0.06f, 0.05f, 0.04f},
