@@ -195,7 +195,10 @@ struct WindowHost::Parts {
   UsableAreaWatch usable;
   render::ScaleFollower scaleFollower;
   float loggedScale = -1;  // the render scale the debug log last gave
-  bool started = false;    // the session's scene is loaded: the loop may turn
+  // The first start (no brightness chosen yet) shows the calibration over its title screen,
+  // until the title is left.
+  bool offerCalibration = false;
+  bool started = false;  // the session's scene is loaded: the loop may turn
   bool closed = false;
 };
 
@@ -235,6 +238,7 @@ bool WindowHost::open() {
   p.audio = OpenAlAudio::install(rt);
   p.stage = std::make_shared<RenderStage>(*p.window, [renderer = p.renderer](Scene& scene, int w, int h) {
     renderer->renderScale = settings().renderScale;
+    renderer->brightness = settings().brightness;
     renderer->render(scene, w, h, 0);
   });
   rt.addStage(p.stage);
@@ -262,6 +266,7 @@ bool WindowHost::open() {
   // The scene loads now that sound, input and picture are there: what it plays at once (the
   // first station's preparation) is heard, held under the title screen until play starts.
   if (!session_.start()) return false;
+  p.offerCalibration = !settings().brightnessChosen;
   // The first frame's time counts from here, not from the window's opening.
   p.clock = FrameClock();
   p.started = true;
@@ -301,6 +306,9 @@ WindowHost::Turn WindowHost::step() {
   p.input->setTouchControls(settings().touchControlSize, safe);
   p.overlay.widgets().safeInsets = safe;
   if (p.audio) p.audio->updateHold();
+  const bool title = TitleScreen::holdingNow() != nullptr;
+  if (p.offerCalibration && !title && rt.time().frame > 0) p.offerCalibration = false;
+  p.overlay.widgets().calibration = p.offerCalibration && title;
   const bool drawing = p.presence.drawing();
   if (hooks_.turned) hooks_.turned(rt, drawing);
   if (!drawing) return Turn::Away;

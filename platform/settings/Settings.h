@@ -32,6 +32,11 @@ struct Settings {
   // Whether the player set the scale (on the settings screen, or in the saved settings). Only a
   // chosen scale is saved; otherwise each start picks what suits the machine.
   bool renderScaleChosen{};
+  // Times the finished picture's brightness (the 3D view, not the menus), for the display it is
+  // seen on; it never changes the lamps the game drives. Chosen once, on the first start's
+  // calibration picture or the settings screen; until then the first start offers the picture.
+  float brightness{};
+  bool brightnessChosen{};
   LanguageChoice language{};
 };
 

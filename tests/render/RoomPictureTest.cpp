@@ -432,6 +432,23 @@ TEST_F(RenderTest, ASharpenedScaleUpIsCrisperThanAPlainStretch) {
   renderer_->renderScale = 1.0f;
 }
 
+// The player's brightness scales the finished picture, and only that: the lamps the game drives
+// keep their colour and strength, and at 1 the picture is the one made.
+TEST_F(RenderTest, BrightnessScalesThePictureAndLeavesTheLamps) {
+  ASSERT_TRUE(loadRoom());
+  const Picture made = shoot(kW, kH);
+  const Light before = *object("LampA").find<Light>();
+  for (float b : {0.6f, 1.4f}) {
+    renderer_->brightness = b;
+    const Picture p = shoot(kW, kH);
+    EXPECT_NEAR(meanColour(p).luminance() / meanColour(made).luminance(), b, 0.12 * b) << b;
+    const Light& after = *object("LampA").find<Light>();
+    EXPECT_TRUE(after.colour == before.colour && after.intensity == before.intensity) << b;
+  }
+  renderer_->brightness = 1.0f;
+  EXPECT_LT(meanDifference(shoot(kW, kH), made, {0, 0, kW, kH}), 0.01);
+}
+
 // A framebuffer of the test's own that the renderer draws into frame after frame, as a window's.
 struct Screen {
   Screen(int width, int height) : w(width), h(height), target(width, height) {}

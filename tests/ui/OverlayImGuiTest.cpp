@@ -119,6 +119,38 @@ TEST_F(OverlayFrames, ThePauseMenuWorksByTouchThroughSettingsAndBack) {
   EXPECT_TRUE(h.errors().empty());
 }
 
+// The first start's brightness calibration: a corner of its own beside the menu, its line
+// fitting its room, and the keys left with the menu; showing it chooses nothing.
+TEST_F(OverlayFrames, TheCalibrationKeepsBesideTheMenuAndLeavesTheKeysToIt) {
+  UiScene u = buildUiScene(h, true);
+  h.load();
+  test::setPaused(true);
+  ui->calibration = true;
+  show(3);
+  const auto& texts = ui->shownTexts();
+  const auto hint = std::find_if(texts.begin(), texts.end(), [](const auto& t) {
+    return t.text == "Set the brightness until the sign is barely visible";
+  });
+  ASSERT_NE(hint, texts.end()) << "no calibration line";
+  EXPECT_TRUE(hint->fits());
+  ASSERT_EQ(shownTexts(), (std::vector<std::string>{"Continue", "Settings", "Main menu", "Exit game"}));
+  for (const auto& b : ui->shownButtons()) {
+    const bool apart = hint->room.x >= b.box.x + b.box.w || hint->room.x + hint->room.w <= b.box.x ||
+                       hint->room.y >= b.box.y + b.box.h || hint->room.y + hint->room.h <= b.box.y;
+    EXPECT_TRUE(apart) << b.text;
+  }
+  EXPECT_FALSE(settings.brightnessChosen);
+  pad(ImGuiNavInput_DpadDown);
+  pad(ImGuiNavInput_Activate);
+  EXPECT_TRUE(u.settingsObject->activeSelf()) << "the pad still moves through the menu and presses";
+  tap("Back");
+  ui->calibration = false;
+  show();
+  EXPECT_EQ(std::count_if(ui->shownTexts().begin(), ui->shownTexts().end(),
+                          [](const auto& t) { return t.text.rfind("Set the brightness", 0) == 0; }),
+            0);
+}
+
 TEST_F(OverlayFrames, ThePadMovesThroughTheMenuAndPressesTheButton) {
   UiScene u = buildUiScene(h, true);
   h.load();
@@ -133,8 +165,8 @@ TEST_F(OverlayFrames, ThePadMovesThroughTheMenuAndPressesTheButton) {
   pad(ImGuiNavInput_DpadDown);
   pad(ImGuiNavInput_Activate);
   EXPECT_TRUE(settings.invertLook);
-  // Down past the other rows to Back, which closes the screen.
-  for (int i = 0; i < 8; ++i) pad(ImGuiNavInput_DpadDown);
+  // Down past the other rows of the table to Back, which closes the screen.
+  for (std::size_t i = 2; i <= settingFields().size(); ++i) pad(ImGuiNavInput_DpadDown);
   pad(ImGuiNavInput_Activate);
   EXPECT_FALSE(u.settingsObject->activeSelf());
   EXPECT_TRUE(u.pauseScreen->activeSelf());

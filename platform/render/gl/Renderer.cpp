@@ -34,6 +34,11 @@ class CachedTextures : public render::TextureFacts {
 
 }  // namespace
 
+namespace {
+// The player's brightness, as the settings bring it in; anything else shows the picture as made.
+float finiteBrightness(float b) { return std::isfinite(b) && b > 0 ? std::min(b, 4.0f) : 1.0f; }
+}  // namespace
+
 Renderer::Renderer() {
   // The common program now, so that a broken driver shows at once rather than mid-game.
   program({});
@@ -106,7 +111,7 @@ void Renderer::setFrameUniforms(Program& p) {
               atmosphere.fogColour.y * atmosphere.fogColour.y,
               atmosphere.fogColour.z * atmosphere.fogColour.z);
   glUniform4f(p.screen, 1.0f / static_cast<float>(v.width), 1.0f / static_cast<float>(v.height),
-              atmosphere.vignette, 0);
+              atmosphere.vignette, finiteBrightness(brightness));
   if (p.bake >= 0) {
     const render::SceneBake& b = plan.bake();
     glUniform4fv(p.bake, 3, &b.fromWorld[0][0]);
@@ -427,7 +432,8 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
   glDepthMask(GL_TRUE);
   // The clear colour is the fog's after the grade, so far things melt into the background.
   Vec3 f = atmosphere.fogColour;
-  glClearColor(f.x * 0.93f, f.y + 0.004f, f.z * 0.97f + 0.008f, 1);
+  const float b = finiteBrightness(brightness);
+  glClearColor(f.x * 0.93f * b, (f.y + 0.004f) * b, (f.z * 0.97f + 0.008f) * b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   const render::CameraView camera = render::cameraView(scene, sw, sh);

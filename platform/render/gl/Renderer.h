@@ -69,6 +69,9 @@ class Renderer {
   // milliseconds, behind). A frame that has no view of the same scene, size and framebuffer
   // before it draws its own and shows it at once, as it always does with this off.
   bool viewOneFrameLate = false;
+  // Times the finished 3D picture's brightness (the player's setting for their display); the
+  // lights and what the game does with them are untouched.
+  float brightness = 1.0f;
   // Below full size, scale the view up sharpened rather than plainly stretched (smoothed, or
   // pixel for pixel at a whole ratio).
   bool sharpenScaleUp = false;

@@ -203,7 +203,7 @@ uniform vec3 uBakeLayers;     // x layers, y 1 / layers, z half a cell of a laye
 #endif
 uniform vec3 uAmbient;
 uniform vec3 uFogColour;
-uniform vec4 uScreen;        // xy 1 / framebuffer size, z vignette strength
+uniform vec4 uScreen;        // xy 1 / framebuffer size, z vignette strength, w the player's brightness
 out vec4 fragColour;
 
 void main() {
@@ -260,7 +260,7 @@ void main() {
   colour = colour / (1.0 + 0.25 * colour);
   vec3 graded = sqrt(colour) * vec3(0.93, 1.0, 0.97) + vec3(0.0, 0.004, 0.008);
   vec2 q = gl_FragCoord.xy * uScreen.xy - 0.5;
-  graded *= 1.0 - uScreen.z * dot(q, q);
+  graded *= (1.0 - uScreen.z * dot(q, q)) * uScreen.w;
   fragColour = vec4(graded, alpha);
 }
 )";

@@ -113,6 +113,7 @@ void OverlayImGui::frame(Runtime& rt) {
       drawSettings(width, height);
     else
       drawCaptions(above, width, height);
+    if (calibration && !content_.settingsScreen) drawCalibration(width, height);
   }
   ImGui::Render();
   shownBefore_ = shownNow_;
@@ -178,7 +179,7 @@ void OverlayImGui::drawSettings(float width, float height) {
   focusIfNew("##settings");
   if (ImGui::Begin("##settings", nullptr, kSettingsFlags)) {
     const Box title{ImGui::GetCursorScreenPos().x, ImGui::GetCursorScreenPos().y,
-                    ImGui::GetContentRegionAvail().x, 52 * s};
+                    ImGui::GetContentRegionAvail().x, 44 * s};
     const std::string heading = say("settings.title");
     const ImVec2 headingSize =
         centredText(ImGui::GetWindowDrawList(), heading, title, 40 * s, ImGui::GetColorU32(ImGuiCol_Text));
@@ -187,8 +188,8 @@ void OverlayImGui::drawSettings(float width, float height) {
     ImGui::Separator();
     // The rows a little closer than the menus' buttons, so that all of them fit a screen.
     const ImGuiStyle& style = ImGui::GetStyle();
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(style.FramePadding.x, 10 * s));
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(style.ItemSpacing.x, 8 * s));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(style.FramePadding.x, 4 * s));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(style.ItemSpacing.x, 4 * s));
     if (ImGui::BeginTable("##rows", 2, ImGuiTableFlags_SizingStretchSame)) {
       bool first = true;
       auto row = [&](const char* key) {
@@ -217,7 +218,7 @@ void OverlayImGui::drawSettings(float width, float height) {
     }
     ImGui::PopStyleVar(2);
     ImGui::Spacing();
-    const ImVec2 back(ImGui::GetContentRegionAvail().x, std::max(72.0f * s, 44.0f));
+    const ImVec2 back(ImGui::GetContentRegionAvail().x, std::max(56.0f * s, 44.0f));
     const ImVec2 at = ImGui::GetCursorScreenPos();
     // Back, its button, Escape, a phone's back button or the pad's B: the screen closes.
     const InputActions& input = currentInput();
@@ -230,6 +231,47 @@ void OverlayImGui::drawSettings(float width, float height) {
                            {at.x + style.FramePadding.x, at.y, back.x - 2 * style.FramePadding.x, back.y},
                            backSize.x,
                            backSize.y});
+  }
+  ImGui::End();
+}
+
+// In the lower right corner, clear of the title's lines and buttons, and never taking the keys
+// from its menu. The sign and its ground are scaled by the brightness as the 3D view is: the
+// ground is the station's darkest, the sign a little above it.
+void OverlayImGui::drawCalibration(float width, float height) {
+  const float s = uiScale(height);
+  const float w = std::min(width * 0.26f, 360.0f * s);
+  const float pad = 12 * s;
+  ImGui::SetNextWindowPos(ImVec2(width - w - 16 * s, height - 16 * s), ImGuiCond_Always, ImVec2(0, 1));
+  ImGui::SetNextWindowSize(ImVec2(w, 0));
+  constexpr ImGuiWindowFlags flags = kSettingsFlags | ImGuiWindowFlags_NoFocusOnAppearing |
+                                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav;
+  if (ImGui::Begin("##calibration", nullptr, flags)) {
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    const float b = std::isfinite(settings_.brightness) ? settings_.brightness : 1.0f;
+    auto dark = [b](float r, float g, float bl) {
+      return ImGui::ColorConvertFloat4ToU32(
+          ImVec4(std::min(r * b, 1.0f), std::min(g * b, 1.0f), std::min(bl * b, 1.0f), 1.0f));
+    };
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float room = ImGui::GetContentRegionAvail().x, tall = room * 0.38f;
+    list->AddRectFilled(at, ImVec2(at.x + room, at.y + tall), dark(0.012f, 0.016f, 0.02f));
+    const Box sign{at.x + room * 0.18f, at.y + tall * 0.22f, room * 0.64f, tall * 0.56f};
+    list->AddRectFilled(ImVec2(sign.x, sign.y), ImVec2(sign.x + sign.w, sign.y + sign.h),
+                        dark(0.045f, 0.047f, 0.05f), 6 * s);
+    centredText(list, "OSTWICK", sign, sign.h * 0.5f, dark(0.075f, 0.077f, 0.08f));
+    ImGui::Dummy(ImVec2(room, tall + pad * 0.5f));
+    const std::string hint = say("calibrate.hint");
+    const Box line{ImGui::GetCursorScreenPos().x, ImGui::GetCursorScreenPos().y, room, 26 * s};
+    // As large as the widgets' text, smaller where the line would not fit the panel.
+    const float full = ImGui::GetFontSize();
+    const float across = ImGui::GetFont()->CalcTextSizeA(full, FLT_MAX, 0, hint.c_str()).x;
+    const float pixels = std::min(full, full * room * 0.95f / std::max(across, 1.0f));
+    const ImVec2 shown = centredText(list, hint, line, pixels, ImGui::GetColorU32(ImGuiCol_Text));
+    shownTexts_.push_back({hint, line, shown.x, shown.y});
+    ImGui::Dummy(ImVec2(room, line.h));
+    ImGui::SetNextItemWidth(-FLT_MIN);
+    drawSetting(settingField("brightness"));
   }
   ImGui::End();
 }

@@ -35,6 +35,9 @@ class OverlayImGui {
 
   // Draw the on-screen touch controls (while no menu is up): a touch screen is in use.
   bool touchControls = false;
+  // Show the brightness calibration in a corner (the first start's title screen): a dark sign
+  // on the game's own black that should be barely visible, and the brightness slider.
+  bool calibration = false;
   // What the screen loses at its edges to notches, rounded corners and system bars: the touch
   // controls are drawn inside the rest.
   SafeInsets safeInsets;
@@ -61,6 +64,7 @@ class OverlayImGui {
   void drawMenu(const OverlayLayer& layer, const PanelLayout& layout);
   void drawSettings(float width, float height);
   void drawSetting(const SettingField& field);
+  void drawCalibration(float width, float height);
   void drawCaptions(ImDrawList* list, float width, float height);
   void drawTouchControls(ImDrawList* list, float width, float height);
   void runPresses();
