@@ -38,7 +38,9 @@ class Figure {
   void box(Vec3 at, Vec3 size, Rgba c, Vec3 euler = {}) {
     b_.box(Affine::trs(at, Quat::fromEulerDegrees(euler), size), c);
   }
+  // Small parts (buttons, toes, eyes) are seen only as dots: few sides are enough.
   void ball(Vec3 at, Vec3 size, Rgba c, Vec3 euler = {}, int slices = 10, int stacks = 7) {
+    if (std::max({size.x, size.y, size.z}) < 0.07f) slices = 6, stacks = 4;
     b_.sphere(Affine::trs(at, Quat::fromEulerDegrees(euler), size), slices, stacks, c);
   }
   void drum(Vec3 at, Vec3 size, Rgba c, float bottom = 1, float top = 1, Vec3 euler = {}, int sides = 12) {
@@ -62,15 +64,15 @@ class Figure {
     const Vec3 up = normalised(cross(f, side));
     const Vec3 palm = wrist + f * (0.45f * size);
     // The palm: a flattened ball, wide across, thin through.
-    b_.sphere(Affine::trs(palm, frame(side, up, f), {0.85f * size, 0.32f * size, 1.0f * size}), 8, 6, skin);
+    b_.sphere(Affine::trs(palm, frame(side, up, f), {0.85f * size, 0.32f * size, 1.0f * size}), 6, 4, skin);
     for (int k = 0; k < 4; ++k) {
       const float across = (k - 1.5f) * 0.21f * size;
       const float len = size * (k == 0 || k == 3 ? 0.5f : 0.62f);
       const Vec3 knuckle = palm + f * (0.45f * size) + side * across;
       const Vec3 mid = knuckle + f * (len * 0.55f) - up * (len * 0.25f * curl);
       const Vec3 tip = mid + f * (len * 0.45f * (1 - 0.6f * curl)) - up * (len * 0.55f * curl);
-      limb(knuckle, mid, 0.085f * size, skin, 6);
-      limb(mid, tip, 0.075f * size, skin, 6);
+      limb(knuckle, mid, 0.085f * size, skin, 4);
+      limb(mid, tip, 0.075f * size, skin, 4);
     }
     const Vec3 base = palm + side * (thumbSide * 0.38f * size) - f * (0.1f * size);
     limb(base, base + side * (thumbSide * 0.25f * size) + f * (0.35f * size) - up * (0.1f * size),
@@ -89,7 +91,7 @@ class Figure {
       return centre + r.rotate({local.x * head.x, local.y * head.y, local.z * head.z});
     };
     auto part = [&](Vec3 local, Vec3 size, Rgba c, Vec3 tilt = {}) {
-      b_.sphere(Affine::trs(on(local), r * Quat::fromEulerDegrees(tilt), size), 8, 6, c);
+      b_.sphere(Affine::trs(on(local), r * Quat::fromEulerDegrees(tilt), size), 6, 4, c);
     };
     for (float s : {-1.0f, 1.0f}) {
       part({0.19f * s, 0.06f, 0.45f}, Vec3{0.075f, 0.05f, 0.03f} * (head.x / 0.2f) * k.eyeSize, k.socket);
@@ -157,7 +159,7 @@ MeshData poorMan() {
   f.box({0, 0.72, -0.06}, {0.46, 0.1, 0.3}, coat, {14, 0, 0});  // hunched shoulders
   // The head, bowed a little, and the face under the beanie.
   const Vec3 headAt{0, 0.86f, 0.0f}, headSize{0.2f, 0.23f, 0.21f}, tilt{18, 0, 0};
-  f.ball(headAt, headSize, skin, tilt, 14, 10);
+  f.ball(headAt, headSize, skin, tilt, 12, 8);
   f.face(headAt, Vec3{0.2f, 0.23f, 0.21f}, tilt,
          {skin, shadow, eye, paint(0.5f, 0.32f, 0.28f), 0.9f, 0.0f, 0.02f, true});
   f.drum({0, 0.95, -0.01}, {0.215, 0.1, 0.225}, beanie, 1.0f, 0.75f, {18, 0, 0});
@@ -221,7 +223,7 @@ MeshData zombie() {
   f.limb({0, 1.46, 0.08}, {0.02, 1.56, 0.12}, 0.1f, skin);           // neck
   // The head, lolling to one side; hollow eyes, the jaw hanging.
   const Vec3 headAt{0.04f, 1.66f, 0.15f}, tilt{10, 0, 18};
-  f.ball(headAt, {0.22, 0.26, 0.23}, skin, tilt, 14, 10);
+  f.ball(headAt, {0.22, 0.26, 0.23}, skin, tilt, 12, 8);
   f.face(headAt, Vec3{0.22f, 0.26f, 0.23f}, tilt,
          {skin, dark, eye, paint(0.25f, 0.2f, 0.22f), 1.1f, 1.0f, 0.03f, true});
   f.ball(headAt + Vec3{-0.01f, 0.06f, -0.05f}, {0.225, 0.17, 0.2}, hair, tilt);   // thin, matted hair
@@ -254,7 +256,7 @@ MeshData baby() {
     f.ball({0.05f * s, 0.3f, 0.115f}, {0.02f, 0.02f, 0.01f}, paint(0.7f, 0.72f, 0.8f));
   });                                                   // snaps
   const Vec3 headAt{0, 0.48f, 0.02f}, tilt{-12, 0, 0};  // looking up
-  f.ball(headAt, {0.25, 0.25, 0.24}, skin, tilt, 14, 10);
+  f.ball(headAt, {0.25, 0.25, 0.24}, skin, tilt, 12, 8);
   f.face(headAt, Vec3{0.25f, 0.25f, 0.24f}, tilt, {skin, lid, eye, lips, 0.8f, 0.3f, -0.03f, true, false});
   f.ball(headAt + Vec3{0, 0.08f, -0.03f}, {0.2, 0.1, 0.18}, hair, tilt);  // wisps of hair
   f.pair([&](float s) {
@@ -290,7 +292,7 @@ MeshData ghost() {
   f.drum({0, 1.26, 0}, {0.33, 0.05, 0.23}, shade, 1, 1, {}, 14);  // a sash at the waist
   f.limb({0, 1.58, 0}, {0, 1.66, 0.01}, 0.08f, skin);
   const Vec3 headAt{0, 1.75f, 0.02f};
-  f.ball(headAt, {0.2, 0.25, 0.21}, skin, {}, 14, 10);
+  f.ball(headAt, {0.2, 0.25, 0.21}, skin, {}, 12, 8);
   f.ball({0, 1.79, -0.005}, {0.22, 0.24, 0.22}, hair);
   f.box({0, 1.5, 0.115}, {0.2, 0.58, 0.03}, hair, {-4, 0, 0});  // over the face, down to the chest
   // One eye between the strands, staring.
