@@ -259,7 +259,7 @@ void OverlayImGui::drawCalibration(float width, float height) {
     const Box sign{at.x + room * 0.18f, at.y + tall * 0.22f, room * 0.64f, tall * 0.56f};
     list->AddRectFilled(ImVec2(sign.x, sign.y), ImVec2(sign.x + sign.w, sign.y + sign.h),
                         dark(0.045f, 0.047f, 0.05f), 6 * s);
-    centredText(list, "OSTWICK", sign, sign.h * 0.5f, dark(0.075f, 0.077f, 0.08f));
+    centredText(list, say("title.name"), sign, sign.h * 0.5f, dark(0.075f, 0.077f, 0.08f));
     ImGui::Dummy(ImVec2(room, tall + pad * 0.5f));
     const std::string hint = say("calibrate.hint");
     const Box line{ImGui::GetCursorScreenPos().x, ImGui::GetCursorScreenPos().y, room, 26 * s};
