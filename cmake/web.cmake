@@ -1,8 +1,8 @@
 # The web build's own parts (included from the top CMakeLists.txt when building with emscripten,
 # the "web" and "web-node" presets; scripts/web drives both).
 #
-# OSTWICK_WINDOW on: the page's game in build/web: index.html (web/), ostwick.js, ostwick.wasm
-# and ostwick.data, the assets preloaded into the page's file system under /assets.
+# OSTWICK_WINDOW on: the page's game in build/web: index.html (web/), ostwick.js, ostwick.wasm,
+# and the assets in ostwick.data, preloaded by ostwick-data.js into the page's files (/assets).
 # OSTWICK_WINDOW off: the headless game for node in build/web-node, reading and writing the
 # machine's own files, run through build/web-node/ostwick with the native game's arguments.
 
@@ -10,15 +10,35 @@
 ostwick_backend(ostwick_web DIRS platform/web)
 target_link_libraries(ostwick_app PUBLIC ostwick_web)
 
+# Exceptions: the game catches a few (a bad scene file, a component's fault, a lost trace), and
+# emscripten's way of catching them sends every call that may throw, in every file built for it,
+# through JavaScript, which makes the game three times slower than native. So only the files that
+# catch are built for it: a throw elsewhere still reaches their catch, though the frames it leaves
+# on the way do not run their destructors (an error's path only).
+foreach(target ostwick ostwick_app ostwick_bot ostwick_game ostwick_platform ${OSTWICK_WINDOW_LIBS} ostwick_bullet ostwick_web)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source ${sources})
+    file(STRINGS ${source} catches REGEX "(try {|catch \\(|guard\\()")
+    if(catches)
+      set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS -fexceptions)
+    endif()
+  endforeach()
+endforeach()
 set(OSTWICK_WEB_LINK
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB -sEXIT_RUNTIME=1
-  # The game keeps going after a thrown exception is caught (a bad scene file, a lost trace).
-  -fexceptions)
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB -sEXIT_RUNTIME=1 -fexceptions)
 if(OSTWICK_WINDOW)
   target_link_options(ostwick PRIVATE ${OSTWICK_WEB_LINK} -sENVIRONMENT=web
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1 -lopenal -lEGL
-    -sEXPORTED_RUNTIME_METHODS=FS
-    "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets@/assets")
+    -sEXPORTED_RUNTIME_METHODS=FS -sFORCE_FILESYSTEM=1)
+  # The assets, packed into ostwick.data anew whenever they may have changed (a quick copy), and
+  # preloaded by ostwick-data.js into the page's file system under /assets before the game starts.
+  add_custom_target(ostwick_data ALL
+    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+      python3 /usr/share/emscripten/tools/file_packager.py ${CMAKE_BINARY_DIR}/ostwick.data
+      --preload ${CMAKE_BINARY_DIR}/assets@/assets --js-output=${CMAKE_BINARY_DIR}/ostwick-data.js
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    COMMENT "Packing the assets for the page")
+  add_dependencies(ostwick_data ostwick_assets ostwick_scenes)
   # The page's own files (web/) beside the game's, and its texts from the table of texts.
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/texts.js
@@ -28,7 +48,7 @@ if(OSTWICK_WINDOW)
     COMMENT "Writing the page's texts" VERBATIM)
   add_custom_target(ostwick_page_texts ALL DEPENDS ${CMAKE_BINARY_DIR}/texts.js)
   add_dependencies(ostwick ostwick_page_texts)
-  add_custom_command(TARGET ostwick POST_BUILD
+  add_custom_target(ostwick_page ALL
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/web ${CMAKE_BINARY_DIR}
     COMMENT "Copying the page")
 else()
