@@ -11,6 +11,7 @@
 #include "game/RunRecord.h"
 #include "platform/input/Input.h"
 #include "platform/input/VirtualPad.h"
+#include "platform/kit/Host.h"
 #include "platform/physics/bullet/BulletPhysics.h"
 #include "platform/scene/Files.h"
 #include "platform/sceneio/SceneFile.h"
@@ -46,6 +47,8 @@ Session::Session(const Options& options, GamePaths paths) : options_(options), p
   registerAllComponentKinds();
   runtime_ = std::make_unique<Runtime>();
   Runtime& rt = *runtime_;
+  host_ = std::make_shared<Host>();
+  Host::handTo(rt, host_);
   rt.resources().setRoot(paths_.resources);
   // A headless run tells everything; the window keeps the whole log in a file (see
   // keepLogInFile) and shows only what went wrong, so the console gives nothing of the game away.

@@ -10,6 +10,7 @@
 namespace ow {
 
 class Bot;
+struct Host;
 class RunRecorder;
 
 // Where the generated resources and the scene files are: next to the executable.
@@ -29,6 +30,9 @@ class Session {
   Session(const Options& options, GamePaths paths);
   ~Session();
   Runtime& runtime() { return *runtime_; }
+  // What the run keeps beyond any scene (the settings and their file, the title's state), handed
+  // to the runtime and, by the window, to each backend.
+  Host& host() { return *host_; }
   // The run record: what the exit panel tells about the run, and what the best run is made of.
   const std::shared_ptr<const RunRecorder>& runRecord() const { return record_; }
 
@@ -52,6 +56,7 @@ class Session {
   std::unique_ptr<Scene> makeScene(const std::string& nameOrFile, std::string& error);
   Options options_;
   GamePaths paths_;
+  std::shared_ptr<Host> host_;
   std::unique_ptr<Runtime> runtime_;
   double limit_ = 0;
   std::shared_ptr<const RunRecorder> record_;

@@ -17,6 +17,7 @@
 #include "platform/audio/openal/OpenAlAudio.h"
 #include "platform/input/Input.h"
 #include "platform/input/sdl/SdlInput.h"
+#include "platform/kit/Host.h"
 #include "platform/kit/PauseManager.h"
 #include "platform/kit/SettingsStore.h"
 #include "platform/kit/TitleScreen.h"
@@ -61,7 +62,7 @@ class AwayWatch {
         return comeBack();
       case SDL_APP_TERMINATING:
       case SDL_APP_LOWMEMORY:
-        keepSettings(rt.log());
+        Host::of(rt).keepSettings(rt.log());
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
@@ -96,7 +97,7 @@ class AwayWatch {
       if (PauseManager* pm = PauseManager::in(*scene)) pm->pauseIfPlaying();
     // The system may end an app in the background without a word: what the player keeps is
     // saved now (the best run is saved as soon as a run is finished).
-    keepSettings(rt.log());
+    Host::of(rt).keepSettings(rt.log());
   }
   bool comeBack() {
     if (!away_) return false;
@@ -144,7 +145,9 @@ bool writeScreenshot(Scene& scene, int width, int height, const std::string& fil
   try {
     gl::Renderer renderer;
     // The overlay draws the full-screen images with its widgets; without it the renderer does.
-    OverlayUi overlay;
+    // The overlay draws with the run's settings (a scene in no runtime has none: the defaults).
+    Settings defaults;
+    OverlayUi overlay(scene.runtime() ? Host::of(*scene.runtime()).settings : defaults);
     const bool overlayUp = scene.runtime() && overlay.init(nullptr, scene.runtime()->resources().root());
     renderer.drawOverlayImages = !overlayUp;
     const bool ok = writePicture(renderer, scene, overlayUp ? &overlay : nullptr, width, height, file, error);
@@ -180,6 +183,7 @@ bool writeRunScreenshot(Session& session, const Options& options) {
 // What the loop holds between its turns, in the order it is brought up (and so taken down in
 // the reverse order).
 struct WindowHost::Parts {
+  explicit Parts(Settings& settings) : overlay(settings) {}
   WindowSystem system;
   std::unique_ptr<GameWindow> window;
   std::shared_ptr<gl::Renderer> renderer;
@@ -203,7 +207,10 @@ struct WindowHost::Parts {
 };
 
 WindowHost::WindowHost(Session& session, const Options& options, WindowHooks hooks)
-    : session_(session), options_(options), hooks_(std::move(hooks)), parts_(std::make_unique<Parts>()) {}
+    : session_(session),
+      options_(options),
+      hooks_(std::move(hooks)),
+      parts_(std::make_unique<Parts>(session.host().settings)) {}
 
 WindowHost::~WindowHost() { close(); }
 
@@ -231,16 +238,18 @@ bool WindowHost::open() {
   p.renderer->viewOneFrameLate = isSoftwareGl();
   // Below full size the view is scaled up sharpened rather than plainly stretched.
   p.renderer->sharpenScaleUp = true;
+  Settings& settings = session_.host().settings;
   Runtime& rt = session_.runtime();
   p.input = std::make_shared<SdlInput>();
   InputStage::install(rt).addSource(p.input);
   // Sound through the system's audio device (without one, silence and one warning line).
-  p.audio = OpenAlAudio::install(rt);
-  p.stage = std::make_shared<RenderStage>(*p.window, [renderer = p.renderer](Scene& scene, int w, int h) {
-    renderer->renderScale = settings().renderScale;
-    renderer->brightness = settings().brightness;
-    renderer->render(scene, w, h, 0);
-  });
+  p.audio = OpenAlAudio::install(rt, settings);
+  p.stage = std::make_shared<RenderStage>(*p.window,
+                                          [renderer = p.renderer, &settings](Scene& scene, int w, int h) {
+                                            renderer->renderScale = settings.renderScale;
+                                            renderer->brightness = settings.brightness;
+                                            renderer->render(scene, w, h, 0);
+                                          });
   rt.addStage(p.stage);
   // The overlay widgets (menus, panels, the fade and the other full-screen images) over the 3D
   // view; without them the renderer draws the full-screen images itself.
@@ -259,14 +268,16 @@ bool WindowHost::open() {
   // The sound waits while the app is away or the title screen holds the game, from the very
   // first sound the scene plays; the title's own music plays on under the title.
   if (p.audio) {
-    p.audio->holdWhile = [this] { return parts_->presence.away() || TitleScreen::holdingNow() != nullptr; };
+    p.audio->holdWhile = [this] {
+      return parts_->presence.away() || TitleScreen::holdingNow(session_.host()) != nullptr;
+    };
     p.audio->awayWhile = [this] { return parts_->presence.away(); };
   }
 
   // The scene loads now that sound, input and picture are there: what it plays at once (the
   // first station's preparation) is heard, held under the title screen until play starts.
   if (!session_.start()) return false;
-  p.offerCalibration = !settings().brightnessChosen;
+  p.offerCalibration = !settings.brightnessChosen;
   // The first frame's time counts from here, not from the window's opening.
   p.clock = FrameClock();
   p.started = true;
@@ -302,11 +313,11 @@ WindowHost::Turn WindowHost::step() {
   const SafeInsets safe =
       SafeInsets::ofRect(aw, ah, static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.w),
                          static_cast<float>(a.h))
-          .widest(SafeInsets::margin(settings().screenEdgeMargin, ah > 0 ? aw / ah : 1.0f));
-  p.input->setTouchControls(settings().touchControlSize, safe);
+          .widest(SafeInsets::margin(session_.host().settings.screenEdgeMargin, ah > 0 ? aw / ah : 1.0f));
+  p.input->setTouchControls(session_.host().settings.touchControlSize, safe);
   p.overlay.widgets().safeInsets = safe;
   if (p.audio) p.audio->updateHold();
-  const bool title = TitleScreen::holdingNow() != nullptr;
+  const bool title = TitleScreen::holdingNow(session_.host()) != nullptr;
   if (p.offerCalibration && !title && rt.time().frame > 0) p.offerCalibration = false;
   p.overlay.widgets().calibration = p.offerCalibration && title;
   const bool drawing = p.presence.drawing();
@@ -321,7 +332,7 @@ WindowHost::Turn WindowHost::step() {
 // frame time allows. The debug log gives the first and every change.
 void WindowHost::followFrameTime(double seconds) {
   Parts& p = *parts_;
-  Settings& picture = settings();
+  Settings& picture = session_.host().settings;
   std::string why = "chosen in the settings";
   if (!picture.renderScaleChosen) {
     if (!p.scaleFollower.frame(seconds, why)) why = "automatic, from the frame time";

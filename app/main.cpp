@@ -12,8 +12,8 @@
 #include "app/Session.h"
 #include "app/WindowRun.h"
 #include "game/BestRun.h"
+#include "platform/kit/Host.h"
 #include "platform/kit/SettingsStore.h"
-#include "platform/kit/TitleScreen.h"
 #include "platform/scene/AssetReader.h"
 
 #ifdef __ANDROID__
@@ -76,8 +76,9 @@ int main(int argc, char** argv) {
       // kept in their preference folder.
       if (folder) {
         session.keepLogInFile(*folder / "last-run.log");
-        ow::settingsFile() = *folder / "settings.json";
-        ow::loadSettings(*ow::settingsFile(), ow::settings(), session.runtime().log());
+        ow::Host& host = session.host();
+        host.settingsFile = *folder / "settings.json";
+        ow::loadSettings(*host.settingsFile, host.settings, session.runtime().log());
         session.runtime().addStage(std::make_shared<ow::BestRunKeeper>(
             *folder / "best-run.json", session.runtime().log(), session.runRecord()));
       }
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
       // timed: those start playing at once.
       const bool automated = !options->autoplay.empty() || !options->screenshot.empty() || options->seconds ||
                              options->untilExit;
-      ow::titleShowing() = automated ? ow::TitleShowing::PlayAtOnce : ow::TitleShowing::Show;
+      session.host().titleShowing = automated ? ow::TitleShowing::PlayAtOnce : ow::TitleShowing::Show;
       code = ow::runWindowed(session, *options);
     } else {
       if (!session.start()) return ow::kExitCannotStart;

@@ -42,7 +42,8 @@ void BM_OverlayFrame(benchmark::State& state) {
 
   ow::PictureTarget target(width, height);
   if (!target.complete()) return state.SkipWithError("the offscreen framebuffer is not complete");
-  ow::OverlayUi overlay;
+  ow::Settings settings;
+  ow::OverlayUi overlay(settings);
   if (!overlay.init(nullptr, rt.resources().root())) return state.SkipWithError("the overlay did not start");
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo());
   glViewport(0, 0, width, height);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/kit/Host.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Runtime.h"
 #include "platform/settings/Settings.h"
@@ -14,7 +15,7 @@ void CameraRig::onStartup() {
 }
 
 void CameraRig::onFrame() {
-  if (Camera* lens = object().find<Camera>()) lens->fieldOfView = settings().fieldOfView;
+  if (Camera* lens = object().find<Camera>()) lens->fieldOfView = Host::of(scene()).settings.fieldOfView;
   const Vec3 now = object().localPosition();
   const float dt = frameTime();
   if (!std::isfinite(now.x) || !std::isfinite(now.y) || !std::isfinite(now.z)) {

@@ -18,7 +18,7 @@ void EndScreen::onFrame() {
 
 void EndScreen::playAgain() {
   if (sceneName.empty()) return;
-  playAtOnceNextLoad();
+  Host::of(scene()).playAtOnceNext = true;
   loadSceneAsync(sceneName);
 }
 

@@ -1,27 +1,27 @@
 #include "platform/kit/PauseManager.h"
 
 #include "platform/input/Input.h"
+#include "platform/kit/Host.h"
 #include "platform/scene/Engine.h"
 
 namespace ow {
 
-namespace {
-// The manager found last; checked against the scene asked about before it is trusted.
-Ref<PauseManager> g_found;
-}  // namespace
-
 PauseManager* PauseManager::in(Scene& scene) {
-  if (PauseManager* pm = g_found.get(); pm && &pm->scene() == &scene) return pm;
+  // The manager found last, checked against the scene asked about before it is trusted; a scene
+  // in no runtime is searched every time.
+  Runtime* rt = scene.runtime();
+  Ref<PauseManager>* found = rt ? &Host::of(*rt).pauseFound : nullptr;
+  if (PauseManager* pm = found ? found->get() : nullptr; pm && &pm->scene() == &scene) return pm;
   for (Component* c : scene.components())
     if (c->alive())
       if (auto* pm = dynamic_cast<PauseManager*>(c)) {
-        g_found = Ref<PauseManager>(pm);
+        if (found) *found = Ref<PauseManager>(pm);
         return pm;
       }
   // A scene on its way out gets no new manager: nothing would ever destroy it.
   if (scene.leaving()) return nullptr;
   PauseManager& made = scene.createObject("PauseManager").add<PauseManager>();
-  g_found = Ref<PauseManager>(made);
+  if (found) *found = Ref<PauseManager>(made);
   return &made;
 }
 

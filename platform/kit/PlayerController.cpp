@@ -2,13 +2,12 @@
 
 #include "platform/kit/StepSurface.h"
 
-#include "platform/settings/Settings.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
+#include "platform/kit/Host.h"
 #include "platform/scene/Runtime.h"
 #include "platform/scene/SteadyMath.h"
 
@@ -64,7 +63,7 @@ void PlayerController::onFrame() {
   // Paused, the player neither turns nor walks: the menu has the input.
   if (time().timeScale <= 0) return;
   const InputActions& in = currentInput();
-  const Settings& prefs = settings();
+  const Settings& prefs = Host::of(scene()).settings;
   const float lookX = in.lookX * prefs.lookSensitivity;
   const float lookY = in.lookY * prefs.lookSensitivity * (prefs.invertLook ? -1.0f : 1.0f);
   if (lookX != 0) object().setRotation(Quat::fromEulerDegrees({0, yaw() + lookX, 0}));

@@ -1,6 +1,6 @@
 #include "platform/kit/SettingsScreen.h"
 
-#include "platform/kit/SettingsStore.h"
+#include "platform/kit/Host.h"
 #include "platform/scene/Runtime.h"
 
 namespace ow {
@@ -13,7 +13,7 @@ void SettingsScreen::close() {
   if (!open()) return;
   object().setActive(false);
   // Closing the screen is when the player's changes are kept (only where the window keeps them).
-  keepSettings(log());
+  Host::of(scene()).keepSettings(log());
   closeEvent.raise();
 }
 

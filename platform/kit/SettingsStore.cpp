@@ -18,11 +18,6 @@ std::optional<std::filesystem::path> preferenceFolder() {
   return std::nullopt;
 }
 
-std::optional<std::filesystem::path>& settingsFile() {
-  static std::optional<std::filesystem::path> file;
-  return file;
-}
-
 namespace {
 using json = nlohmann::json;
 
@@ -104,13 +99,6 @@ void loadSettings(const std::filesystem::path& file, Settings& out, DebugLog& lo
       log.warning("The settings at " + file.string() + " cannot be read (" + cause + "); using the defaults");
       return;
   }
-}
-
-void keepSettings(DebugLog& log) {
-  const auto& file = settingsFile();
-  if (!file) return;
-  std::string error;
-  if (!saveSettings(*file, settings(), error)) log.warning("The settings could not be saved: " + error);
 }
 
 bool saveSettings(const std::filesystem::path& file, const Settings& s, std::string& error) {

@@ -26,11 +26,5 @@ void readSettings(const std::string& text, const std::string& label, Settings& o
 // Writes atomically (the render scale only when the player chose it); false with the file and
 // the reason in `error`.
 bool saveSettings(const std::filesystem::path& file, const Settings& settings, std::string& error);
-// Writes the program's settings to `settingsFile()` when the window keeps them; a failure is one
-// warning line. Nothing happens in headless runs.
-void keepSettings(DebugLog& log);
-
-// Where the window keeps the settings; empty in headless runs, where nothing is saved.
-std::optional<std::filesystem::path>& settingsFile();
 
 }  // namespace ow

@@ -5,20 +5,8 @@
 
 namespace ow {
 
-namespace {
-bool g_playAtOnceNext = false;
-Ref<TitleScreen> g_holding;
-}  // namespace
-
-TitleShowing& titleShowing() {
-  static TitleShowing showing = TitleShowing::Never;
-  return showing;
-}
-
-void playAtOnceNextLoad() { g_playAtOnceNext = true; }
-
-TitleScreen* TitleScreen::holdingNow() {
-  TitleScreen* t = g_holding.get();
+TitleScreen* TitleScreen::holdingNow(const Host& host) {
+  TitleScreen* t = host.titleHolding.get();
   return t && t->holding_ ? t : nullptr;
 }
 
@@ -37,12 +25,13 @@ void TitleScreen::onCreate() {
 // (the sound waits while it holds); the rest waits for start-up, when every component of the
 // scene exists (the pause manager among them).
 void TitleScreen::decide() {
-  showing_ = titleShowing();
-  if (showing_ != TitleShowing::Never && g_playAtOnceNext) showing_ = TitleShowing::PlayAtOnce;
-  g_playAtOnceNext = false;
+  Host& host = Host::of(scene());
+  showing_ = host.titleShowing;
+  if (showing_ != TitleShowing::Never && host.playAtOnceNext) showing_ = TitleShowing::PlayAtOnce;
+  host.playAtOnceNext = false;
   if (showing_ != TitleShowing::Show) return;
   holding_ = true;
-  g_holding = Ref<TitleScreen>(*this);
+  host.titleHolding = Ref<TitleScreen>(*this);
 }
 
 void TitleScreen::onStartup() {

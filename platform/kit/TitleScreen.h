@@ -2,28 +2,17 @@
 // The character kit's title screen: the panel that opens the game over the live station and
 // holds the game as the pause does (time scale 0, pause input off) until the player starts.
 // The panel, its texts and its buttons are the scene's; this component shows and hides them.
-// Whether it shows is the program's choice (`titleShowing()`): only where a person plays.
+// Whether it shows is the program's choice (the host's `titleShowing`): only where a person plays.
 // Elsewhere (headless runs, bots, pictures) it hides the panel and changes nothing else, so
 // those runs go exactly as they would without it.
 #include "platform/audio/AudioSource.h"
+#include "platform/kit/Host.h"
 #include "platform/kit/SettingsScreen.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
 #include "platform/ui/Widgets.h"
 
 namespace ow {
-
-// What the title screen does when a scene starts.
-enum class TitleShowing {
-  Never,      // hide it, touch nothing: headless runs, bots, pictures, tests
-  Show,       // a person plays: show it and hold the game until Start
-  PlayAtOnce  // a person plays, straight away: take the mouse and go
-};
-
-// The program's choice for every scene load.
-TitleShowing& titleShowing();
-// The next scene load only plays at once (Play again); the choice above holds after it.
-void playAtOnceNextLoad();
 
 class TitleScreen : public Component {
  public:
@@ -46,8 +35,8 @@ class TitleScreen : public Component {
 
   Event startEvent;  // play has started: the game runs and the window takes the mouse
 
-  // The current scene's title screen while it holds the game (shown, or its settings open).
-  static TitleScreen* holdingNow();
+  // The title screen that holds the game of `host` now (shown, or its settings open).
+  static TitleScreen* holdingNow(const Host& host);
   bool holding() const { return holding_; }
   // Lets the game go: hides the panel, time runs, the pause input works, the mouse is taken.
   void start();

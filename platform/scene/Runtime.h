@@ -11,6 +11,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/Engine.h"
@@ -58,6 +61,27 @@ class Runtime {
   Resources& resources() { return resources_; }
   Cursor& cursor() { return cursor_; }
   Scene* scene() { return scene_.get(); }
+
+  // What the layers above keep for as long as this runtime lives, one of each type (the
+  // character kit's host): `keep(made)` puts one in, `kept<T>()` gives it, made with its
+  // defaults at the first ask if none was put in.
+  template <class T>
+  T& kept() {
+    for (auto& [type, thing] : kept_)
+      if (type == typeid(T)) return *static_cast<T*>(thing.get());
+    auto made = std::make_shared<T>();
+    kept_.emplace_back(typeid(T), made);
+    return *made;
+  }
+  template <class T>
+  void keep(std::shared_ptr<T> made) {
+    for (auto& [type, thing] : kept_)
+      if (type == typeid(T)) {
+        thing = std::move(made);
+        return;
+      }
+    kept_.emplace_back(typeid(T), std::move(made));
+  }
 
   // Replaces the current scene at once: the old one's destruction hooks, then the new one's
   // creation hooks in scene order, then their start-up hooks.
@@ -138,6 +162,7 @@ class Runtime {
   bool stepRoutine(RoutineEntry& e);
   void finishPendingLoad();
 
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> kept_;  // outlives all below
   DebugLog log_;
   Random random_;
   Time time_;

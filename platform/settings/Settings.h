@@ -84,10 +84,4 @@ void enterSwitch(Settings& settings, const SettingField& field, bool on);
 // A choice entering by the name of its option; false (and the default) when it is no option.
 bool enterChoice(Settings& settings, const SettingField& field, std::string_view option);
 
-// The program's one set of settings.
-inline Settings& settings() {
-  static Settings s;
-  return s;
-}
-
 }  // namespace ow

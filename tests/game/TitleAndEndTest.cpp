@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/VirtualPad.h"
 #include "platform/kit/EndScreen.h"
+#include "platform/kit/Host.h"
 #include "platform/kit/PauseManager.h"
 #include "platform/kit/TitleScreen.h"
 
@@ -21,11 +22,6 @@ namespace {
 
 using test::bot;
 using test::GameRun;
-
-// The choice is the program's, for every load: each test leaves it as headless runs have it.
-struct TitleTest : testing::Test {
-  void TearDown() override { titleShowing() = TitleShowing::Never; }
-};
 
 template <class T>
 T* componentOn(Runtime& rt, const std::string& objectName) {
@@ -47,7 +43,7 @@ bool shows(Runtime& rt, const std::string& name) {
   return o && o->activeInHierarchy();
 }
 
-TEST_F(TitleTest, EachChoiceShowsOrSkipsTheTitleAsAPersonOrAScriptNeeds) {
+TEST(TitleTest, EachChoiceShowsOrSkipsTheTitleAsAPersonOrAScriptNeeds) {
   const struct Case {
     const char* name;
     TitleShowing showing;
@@ -59,8 +55,8 @@ TEST_F(TitleTest, EachChoiceShowsOrSkipsTheTitleAsAPersonOrAScriptNeeds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    titleShowing() = c.showing;
     GameRun g(Options{});
+    g.session->host().titleShowing = c.showing;
     ASSERT_TRUE(g.start());
     frames(g, 30);
     Runtime& rt = g.rt();
@@ -77,15 +73,15 @@ TEST_F(TitleTest, EachChoiceShowsOrSkipsTheTitleAsAPersonOrAScriptNeeds) {
   }
 }
 
-TEST_F(TitleTest, StartLetsTheGameGoAndTheTitlesSettingsComeBackToIt) {
-  titleShowing() = TitleShowing::Show;
+TEST(TitleTest, StartLetsTheGameGoAndTheTitlesSettingsComeBackToIt) {
   GameRun g(Options{});
+  g.session->host().titleShowing = TitleShowing::Show;
   ASSERT_TRUE(g.start());
   Runtime& rt = g.rt();
   g.session->frame(1.0 / 60);
   auto* title = componentOn<TitleScreen>(rt, "TitleMenu");
   ASSERT_NE(title, nullptr);
-  ASSERT_EQ(TitleScreen::holdingNow(), title);
+  ASSERT_EQ(TitleScreen::holdingNow(g.session->host()), title);
 
   // Settings: the title's own screen opens in its place, and closing it shows the title again.
   title->settingsButton->click();
@@ -99,7 +95,7 @@ TEST_F(TitleTest, StartLetsTheGameGoAndTheTitlesSettingsComeBackToIt) {
   EXPECT_EQ(rt.time().gameTime, 0.0) << "held all along";
 
   title->startButton->click();
-  EXPECT_EQ(TitleScreen::holdingNow(), nullptr);
+  EXPECT_EQ(TitleScreen::holdingNow(g.session->host()), nullptr);
   EXPECT_FALSE(shows(rt, "TitleScreen"));
   EXPECT_TRUE(rt.cursor().locked);
   EXPECT_FALSE(rt.cursor().visible);
@@ -114,8 +110,8 @@ TEST_F(TitleTest, StartLetsTheGameGoAndTheTitlesSettingsComeBackToIt) {
   // The pause screen's main menu comes back to the title, holding the fresh scene.
   componentOn<Button>(rt, "MainMenuButton")->click();
   frames(g, 8);
-  ASSERT_NE(TitleScreen::holdingNow(), nullptr);
-  EXPECT_NE(TitleScreen::holdingNow(), title);
+  ASSERT_NE(TitleScreen::holdingNow(g.session->host()), nullptr);
+  EXPECT_NE(TitleScreen::holdingNow(g.session->host()), title);
   EXPECT_TRUE(shows(rt, "TitleScreen"));
   EXPECT_FALSE(pauseManager(rt)->paused());
   EXPECT_EQ(rt.time().timeScale, 0.0f);
@@ -129,9 +125,9 @@ std::string titleBestRunLine(Runtime& rt) {
   return line;
 }
 
-TEST_F(TitleTest, TheEndScreenKeepsThePauseShutAndPlayAgainGoesStraightIntoANewRun) {
-  titleShowing() = TitleShowing::Show;
+TEST(TitleTest, TheEndScreenKeepsThePauseShutAndPlayAgainGoesStraightIntoANewRun) {
   GameRun g(bot("perfect", 7));
+  g.session->host().titleShowing = TitleShowing::Show;
   const auto file = std::filesystem::temp_directory_path() / ("ostwick_best_" + std::to_string(::getpid())) /
                     "best-run.json";
   auto keeper = std::make_shared<BestRunKeeper>(file, g.rt().log(), g.session->runRecord());
@@ -174,11 +170,11 @@ TEST_F(TitleTest, TheEndScreenKeepsThePauseShutAndPlayAgainGoesStraightIntoANewR
   EXPECT_EQ(g.errors(), std::vector<std::string>{});
 }
 
-TEST_F(TitleTest, QuitOnTheTitleAndOnTheEndScreenEndsTheApp) {
+TEST(TitleTest, QuitOnTheTitleAndOnTheEndScreenEndsTheApp) {
   for (const char* button : {"TitleQuitButton", "QuitButton"}) {
     SCOPED_TRACE(button);
-    titleShowing() = TitleShowing::Show;
     GameRun g(Options{});
+    g.session->host().titleShowing = TitleShowing::Show;
     ASSERT_TRUE(g.start());
     componentOn<Button>(g.rt(), button)->click();
     EXPECT_TRUE(g.rt().quitRequested());

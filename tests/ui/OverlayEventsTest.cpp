@@ -34,7 +34,8 @@ TEST(OverlayEvents, PressesOverAMenuStayThereAndReleasesAlwaysReachTheGame) {
 }
 
 TEST(OverlayEvents, WithoutAWindowNothingIsTaken) {
-  OverlayUi ui;
+  Settings settings;
+  OverlayUi ui(settings);
   SDL_Event e{};
   e.type = SDL_MOUSEBUTTONDOWN;
   EXPECT_FALSE(ui.handleEvent(e));

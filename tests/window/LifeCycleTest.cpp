@@ -15,6 +15,7 @@
 #include "app/Session.h"
 #include "app/WindowRun.h"
 #include "platform/audio/openal/OpenAlAudio.h"
+#include "platform/kit/Host.h"
 #include "platform/kit/PauseManager.h"
 #include "platform/kit/SettingsScreen.h"
 #include "platform/kit/SettingsStore.h"
@@ -83,15 +84,15 @@ TEST(LifeCycle, BackButtonBackgroundAndFocusPauseAndComeBackToThePauseScreen) {
   fs::remove_all(prefs);
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
   ::setenv("ALSOFT_DRIVERS", "null", 1);
-  settingsFile() = prefs / "settings.json";
-  const Settings before = settings();
-  titleShowing() = TitleShowing::PlayAtOnce;
 
   Options options;
   options.width = 160;
   options.height = 90;
   options.quiet = true;
   Session session(options, findGamePaths(OSTWICK_BINARY));
+  Host& host = session.host();
+  host.settingsFile = prefs / "settings.json";
+  host.titleShowing = TitleShowing::PlayAtOnce;
   SDL_Window* window = nullptr;
   PauseManager* pm = nullptr;
   std::uint64_t framesAway = 0;
@@ -129,7 +130,7 @@ TEST(LifeCycle, BackButtonBackgroundAndFocusPauseAndComeBackToThePauseScreen) {
       {"to the background",
        [&](Runtime&) {
          pm->resume();
-         settings().fieldOfView = 91;
+         host.settings.fieldOfView = 91;
          push(SDL_APP_WILLENTERBACKGROUND);
        },
        [&](Runtime& rt, bool drawing) {
@@ -189,9 +190,6 @@ TEST(LifeCycle, BackButtonBackgroundAndFocusPauseAndComeBackToThePauseScreen) {
   EXPECT_EQ(runWindowed(session, options, hooks), 0);
   EXPECT_EQ(step, steps.size()) << "the script ran to its end";
 
-  settings() = before;
-  settingsFile().reset();
-  titleShowing() = TitleShowing::Never;
   ::unsetenv("SDL_VIDEODRIVER");
   ::unsetenv("ALSOFT_DRIVERS");
   fs::remove_all(prefs);

@@ -30,7 +30,7 @@ class OpenAlAudio : public FrameStage, public AudioOutput {
   // runtime's frame and makes it the audio sources' output. No device: one warning line, silence.
   // Sounds the scene started before (its start-up's sounds, while the window was opening) are
   // started now: the clips playing, and the one-shots not yet over, each from its beginning.
-  static std::shared_ptr<OpenAlAudio> install(Runtime& rt, const Settings& settings = ow::settings(),
+  static std::shared_ptr<OpenAlAudio> install(Runtime& rt, const Settings& settings,
                                               const DeviceOpener& open = AlDevice::openDefault);
 
   // `device` may be null: then nothing sounds.

@@ -17,7 +17,7 @@ namespace ow {
 
 class OverlayUi {
  public:
-  explicit OverlayUi(Settings& settings = ow::settings());
+  explicit OverlayUi(Settings& settings);
   ~OverlayUi();
   OverlayUi(const OverlayUi&) = delete;
   OverlayUi& operator=(const OverlayUi&) = delete;
