@@ -1,5 +1,7 @@
 #include "platform/scene/Random.h"
 
+#include "platform/scene/Fault.h"
+
 namespace ow {
 
 namespace {
@@ -27,9 +29,11 @@ std::uint32_t Random::next() {
 
 std::int32_t Random::range(std::int32_t min, std::int32_t max) {
   if (!queued_.empty()) {
-    std::int32_t v = queued_.front();
+    const std::int32_t value = queued_.front();
     queued_.pop_front();
-    return v;
+    const bool drawable = max <= min ? value == min : value >= min && value < max;
+    if (!drawable) throw QueuedValueOutOfRange(value, min, max);
+    return value;
   }
   if (max <= min) return min;
   auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(max) - min);

@@ -8,6 +8,7 @@
 #include <climits>
 #include <set>
 
+#include "platform/scene/Fault.h"
 #include "platform/scene/Random.h"
 
 namespace ow {
@@ -111,6 +112,28 @@ TEST(Random, QueuedValuesComeOutFirstAndLeaveTheSequenceAlone) {
   queued.queue(3);
   queued.clearQueue();
   EXPECT_EQ(queued.range(0, 100), plain.range(0, 100));
+}
+
+// A queued value must be one the call could have drawn: a draw asked for the wrong limits (the
+// kind from 0 to 10 where it should be 0 to 11) fails where a test queues the value it misses.
+TEST(Random, AQueuedValueOutsideTheLimitsAskedIsAFault) {
+  struct Case {
+    std::int32_t value, min, max;
+    bool drawable;
+  } cases[] = {{0, 0, 12, true},   {11, 0, 12, true},  {12, 0, 12, false}, {-1, 0, 12, false},
+               {5, 5, 5, true},    {6, 5, 5, false},   {99, 0, 100, true}, {100, 0, 100, false},
+               {-3, -3, -2, true}, {-2, -3, -2, false}};
+  for (const Case& c : cases) {
+    Random r;
+    r.queue(c.value);
+    if (c.drawable) {
+      EXPECT_EQ(r.range(c.min, c.max), c.value) << c.value << " in [" << c.min << ", " << c.max << ")";
+    } else {
+      EXPECT_THROW(r.range(c.min, c.max), QueuedValueOutOfRange)
+          << c.value << " in [" << c.min << ", " << c.max << ")";
+    }
+    EXPECT_EQ(r.queued(), 0u) << "the value is used up either way";
+  }
 }
 
 }  // namespace

@@ -148,6 +148,23 @@ struct Prepared {
   }
 };
 
+// The roll is drawn from 0 to 99 and the kind from 0 to 11: each end of each can come up (a
+// draw asked for narrower limits fails on the queued end it cannot reach).
+TEST(ScenarioPreparation, EveryRollAndEveryKindCanBeDrawn) {
+  for (std::int32_t kind = 0; kind < 12; ++kind) {
+    Prepared p;
+    p.prepare(kind % 2 ? 0 : 49, kind);
+    EXPECT_TRUE(p.m.abnormalStation) << kind;
+    EXPECT_EQ(p.m.abnormalNum, kind);
+    EXPECT_TRUE(p.h.errors().empty()) << kind;
+  }
+  Prepared p;
+  for (std::int32_t roll : {50, 99}) {
+    p.prepare(roll);
+    EXPECT_FALSE(p.m.abnormalStation) << roll;
+  }
+}
+
 TEST(ScenarioPreparation, LogsInOrderWithTheOldFlagFirstAndTheRollSplitsAtFifty) {
   Prepared p;
   p.prepare(49, 7);
