@@ -240,11 +240,14 @@ TEST(Travel, APauseOnTheWayBackHoldsTheStationAndTheRideGoesOnAfterwards) {
 }
 
 // Frames long enough to carry the returning station past its whole arrival window (the cap on
-// frame time lifted for the test) still end the ride there, without a second judgement.
+// frame time lifted for the test) still end the ride there, without a second judgement. Where a
+// frame's first move on the way back lands exactly on the window's edge (z 0 for train 1, z -15
+// for train 2), the station has not arrived: it arrives on the frame after.
 struct LongFrameCase {
   int train;
-  float outward;  // frame time until the judgement
-  float back;     // frame time afterwards
+  float outward;       // frame time until the judgement
+  float back;          // frame time afterwards
+  int backFrames = 0;  // for a ride that lands on the edge: the frames from the judgement on
 };
 
 class LongFrames : public ::testing::TestWithParam<LongFrameCase> {};
@@ -262,7 +265,15 @@ TEST_P(LongFrames, ArriveOnTheWayBackWithoutASecondJudgement) {
       },
       3000);
   ASSERT_GT(r.arrived, 0);
-  EXPECT_EQ(r.judged.size(), 1u);
+  ASSERT_EQ(r.judged.size(), 1u);
+  if (c.backFrames > 0) {
+    const float edge = c.train == 1 ? 0.0f : -15.0f;
+    const float step = (c.train == 1 ? -10.0f : 10.0f) * c.back;
+    ASSERT_GE(r.arrived, 2);
+    EXPECT_EQ(r.z[static_cast<std::size_t>(r.arrived - 2)] + step, edge)
+        << "the frame before lands on the edge";
+    EXPECT_EQ(r.arrived - r.judged[0], c.backFrames);
+  }
   EXPECT_EQ(t.m.station_num, 1);
   EXPECT_EQ(t.s.station->position(), Vec3(0, -1, -10));
   EXPECT_FALSE(t.m.close_door);
@@ -275,10 +286,10 @@ TEST_P(LongFrames, ArriveOnTheWayBackWithoutASecondJudgement) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LongFrames,
-                         ::testing::Values(LongFrameCase{1, 0.5f, 0.5f}, LongFrameCase{1, 1.0f, 1.0f},
+                         ::testing::Values(LongFrameCase{1, 0.5f, 0.5f}, LongFrameCase{1, 1.0f, 1.0f, 9},
                                            LongFrameCase{1, kFrame, 1.0f}, LongFrameCase{1, 3.0f, 3.0f},
                                            LongFrameCase{1, 20.0f, 20.0f}, LongFrameCase{1, 100.0f, 100.0f},
-                                           LongFrameCase{2, 0.3f, 0.3f}, LongFrameCase{2, 0.5f, 0.5f},
+                                           LongFrameCase{2, 0.3f, 0.3f}, LongFrameCase{2, 0.5f, 0.5f, 15},
                                            LongFrameCase{2, kFrame, 0.5f}, LongFrameCase{2, 1.0f, 1.0f},
                                            LongFrameCase{2, 20.0f, 20.0f}, LongFrameCase{2, 100.0f, 100.0f}),
                          [](const ::testing::TestParamInfo<LongFrameCase>& i) {
