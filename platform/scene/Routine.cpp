@@ -7,8 +7,10 @@
 namespace ow::routine_pool {
 
 namespace {
+// Frames are pooled by size in classes of 64 bytes: class c holds frames of (c - 1) * 64 + 1 to
+// c * 64 bytes, so the last class, 31, ends at 1,984 bytes; larger frames go to the heap.
 constexpr std::size_t kGrain = 64;
-constexpr std::size_t kClasses = 32;  // pooled up to 2 KiB; larger frames go to the heap
+constexpr std::size_t kClasses = 32;
 
 struct Pool {
   std::vector<void*> free[kClasses];

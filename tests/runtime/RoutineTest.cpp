@@ -2,6 +2,8 @@
 // frame hooks, in start order; they stop with their owner, and their frames come from a pool.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "runtime/Probe.h"
 #include "support/Harness.h"
 
@@ -207,6 +209,31 @@ TEST(RoutinePool, SteadyChurnTakesNoNewBlocks) {
   h.frames(200);
   EXPECT_EQ(routine_pool::blocksHeld(), warm);
   EXPECT_EQ(h.rt->runningRoutines(), running);
+}
+
+// Each size class hands back the block last given to it; frames past the last class (from
+// 1,985 bytes) come from the heap and back to it, and the pool's count of blocks stays.
+TEST(RoutinePool, FramesUpToTheLastClassAreReusedAndLargerOnesGoToTheHeap) {
+  struct Case {
+    std::size_t size;
+    bool pooled;
+  } cases[] = {{1, true},     {64, true},    {65, true},    {1921, true}, {1984, true},
+               {1985, false}, {2048, false}, {2049, false}, {8192, false}};
+  for (const Case& c : cases) {
+    const std::size_t held = routine_pool::blocksHeld();
+    void* first = routine_pool::take(c.size);
+    std::memset(first, 0xab, c.size);  // the whole frame is the caller's
+    routine_pool::give(first, c.size);
+    void* again = routine_pool::take(c.size);
+    std::memset(again, 0xcd, c.size);
+    if (c.pooled) {
+      EXPECT_EQ(again, first) << c.size << " bytes";
+      EXPECT_LE(routine_pool::blocksHeld(), held + 1) << c.size << " bytes";
+    } else {
+      EXPECT_EQ(routine_pool::blocksHeld(), held) << c.size << " bytes";
+    }
+    routine_pool::give(again, c.size);
+  }
 }
 
 }  // namespace
