@@ -68,14 +68,17 @@ TEST(MetroShake, ANewRoutineStartsOnEveryFrameOfTheRideEvenWhilePaused) {
   EXPECT_LE(running, 61u);
 }
 
+// Each routine puts the camera back where it found it: the last to end leaves it below the
+// highest it reached (a ride of one frame, one routine, exactly where it was).
 TEST(MetroShake, TheCameraNeverDropsBelowItsPlaceBeforeTheRideAndNoRoutineOutlastsTheRideByShakeTime) {
   struct Case {
     float frame;
     float shakeTime;
     float shakeSpeed;
+    float ride = 4;  // seconds
   };
-  const Case cases[] = {
-      {kFrame, 1, 2}, {1.0f / 30, 1, 2}, {0.25f, 1, 2}, {kFrame, 0.5f, 100}, {1.0f / 3, 2, 2}};
+  const Case cases[] = {{kFrame, 1, 2},      {1.0f / 30, 1, 2}, {0.25f, 1, 2},
+                        {kFrame, 0.5f, 100}, {1.0f / 3, 2, 2},  {kFrame, 1, 2, kFrame}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.frame) + " " + std::to_string(c.shakeTime) + " " +
                  std::to_string(c.shakeSpeed));
@@ -86,7 +89,7 @@ TEST(MetroShake, TheCameraNeverDropsBelowItsPlaceBeforeTheRideAndNoRoutineOutlas
     s.load();
     rideOn(s, s.train2);
     float highest = kY0;
-    const int rideFrames = static_cast<int>(std::ceil(4.0f / c.frame));
+    const int rideFrames = static_cast<int>(std::ceil(c.ride / c.frame));
     for (int f = 0; f < rideFrames; ++f) {
       h.frame(c.frame);
       const Vec3 p = s.camera->localPosition();
@@ -105,10 +108,15 @@ TEST(MetroShake, TheCameraNeverDropsBelowItsPlaceBeforeTheRideAndNoRoutineOutlas
     for (int f = 0; f < after; ++f) {
       h.frame(c.frame);
       ASSERT_GE(s.camera->localPosition().y, kY0) << "frame " << f;
+      highest = std::max(highest, s.camera->localPosition().y);
     }
     EXPECT_EQ(h.rt->runningRoutines(), kDoorRoutines);
     const Vec3 rest = s.camera->localPosition();
     EXPECT_GE(rest.y, kY0);
+    EXPECT_LT(rest.y, highest) << "the last routine put the camera back";
+    if (rideFrames == 1) {
+      EXPECT_EQ(rest, Vec3(0, kY0, 0));
+    }
     h.frames(10, c.frame);
     EXPECT_EQ(s.camera->localPosition(), rest);
   }
