@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -308,7 +309,9 @@ TEST(SettingsStore, AFolderInPlaceOfTheFileIsReportedWithTheRenamesReason) {
   EXPECT_FALSE(std::filesystem::exists(dir.path / "settings.json.tmp"));
 }
 
-// A FIFO would make the save wait for a reader for ever; a link would be written through.
+// A FIFO would make the save wait for a reader for ever; a link would be written through. The
+// test holds the FIFO's reading end open, so that a save writing into it fails at once instead
+// of waiting.
 TEST(SettingsStore, WhatSitsAtTheTemporaryNameIsReplacedNotWrittenInto) {
   Folder dir;
   std::filesystem::create_directories(dir.path);
@@ -318,14 +321,24 @@ TEST(SettingsStore, WhatSitsAtTheTemporaryNameIsReplacedNotWrittenInto) {
   std::ofstream(target) << "untouched";
   for (bool fifo : {true, false}) {
     std::filesystem::remove(temp);
-    if (fifo)
+    int reader = -1;
+    if (fifo) {
       ASSERT_EQ(::mkfifo(temp.c_str(), 0600), 0);
-    else
+      reader = ::open(temp.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(reader, 0);
+    } else {
       std::filesystem::create_symlink(target, temp);
+    }
     Settings s;
     s.fieldOfView = fifo ? 71 : 72;
     std::string error;
-    ASSERT_TRUE(saveSettings(file, s, error)) << error;
+    const bool saved = saveSettings(file, s, error);
+    if (reader >= 0) {
+      char byte = 0;
+      EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing was written into the FIFO";
+      ::close(reader);
+    }
+    ASSERT_TRUE(saved) << error;
     Log log;
     Settings back;
     loadSettings(file, back, log.log);
