@@ -27,6 +27,24 @@ endforeach()
 set(OSTWICK_WEB_LINK
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB -sEXIT_RUNTIME=1 -fexceptions)
 if(OSTWICK_WINDOW)
+  # The page downloads the assets packed smaller (tools/assetpack: Ogg Vorbis sounds, JPEG
+  # pictures), made by the packer built for this machine.
+  set(OSTWICK_HOST_ASSETPACK "" CACHE FILEPATH "tools/assetpack's ostwick_assetpack, built for the build machine")
+  if(NOT OSTWICK_HOST_ASSETPACK)
+    message(FATAL_ERROR "The page's build needs OSTWICK_HOST_ASSETPACK (scripts/web builds and passes it)")
+  endif()
+  set(OSTWICK_PACKED_ASSETS ${CMAKE_BINARY_DIR}/packed-assets)
+  add_custom_target(ostwick_packed_assets ALL
+    COMMAND ${OSTWICK_HOST_ASSETPACK} ${CMAKE_BINARY_DIR}/assets ${OSTWICK_PACKED_ASSETS}
+    BYPRODUCTS ${OSTWICK_PACKED_ASSETS}.stamp
+    COMMENT "Packing the assets for the download" VERBATIM)
+  # Everything the build writes into its asset folder: textures, sounds and meshes, the scenes, the
+  # font's cut.
+  foreach(maker ostwick_assets ostwick_scenes ostwick_korean_font)
+    if(TARGET ${maker})
+      add_dependencies(ostwick_packed_assets ${maker})
+    endif()
+  endforeach()
   target_link_options(ostwick PRIVATE ${OSTWICK_WEB_LINK} -sENVIRONMENT=web
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1 -lopenal -lEGL
     -sEXPORTED_RUNTIME_METHODS=FS -sFORCE_FILESYSTEM=1)
@@ -35,10 +53,10 @@ if(OSTWICK_WINDOW)
   add_custom_target(ostwick_data ALL
     COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
       python3 /usr/share/emscripten/tools/file_packager.py ${CMAKE_BINARY_DIR}/ostwick.data
-      --preload ${CMAKE_BINARY_DIR}/assets@/assets --js-output=${CMAKE_BINARY_DIR}/ostwick-data.js
+      --preload ${OSTWICK_PACKED_ASSETS}@/assets --js-output=${CMAKE_BINARY_DIR}/ostwick-data.js
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     COMMENT "Packing the assets for the page")
-  add_dependencies(ostwick_data ostwick_assets ostwick_scenes)
+  add_dependencies(ostwick_data ostwick_packed_assets ostwick_scenes)
   # The page's own files (web/) beside the game's, and its texts from the table of texts.
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/texts.js

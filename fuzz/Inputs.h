@@ -3,6 +3,7 @@
 // replays every input a fuzzer has found (tests/data/fuzz-regressions/<target>/). Whatever the
 // bytes, a reader gives its result or a clear refusal; a broken promise aborts with a line
 // saying which, and the fuzzer keeps the input that did it.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -63,13 +64,16 @@ inline void settingsText(std::span<const std::uint8_t> bytes) {
   }
 }
 
-// A sound file gives a playable sound or a reason.
+// A sound file (WAV, or Ogg Vorbis as a download packs it) gives a playable sound or a reason.
 inline void wavBytes(std::span<const std::uint8_t> bytes) {
   PcmSound sound;
   std::string error;
-  if (decodeWav(bytes, sound, error)) {
+  const bool vorbis = bytes.size() >= 4 && std::equal(bytes.begin(), bytes.begin() + 4, "OggS");
+  if (decodeSound(bytes, sound, error)) {
     expect(sound.sampleRate > 0, "a decoded sound has a sample rate");
-    expect(sound.samples.size() <= bytes.size(), "no more samples than the file has bytes");
+    expect(vorbis ? sound.samples.size() <= static_cast<std::size_t>(sound.sampleRate) * kMaxVorbisSeconds
+                  : sound.samples.size() <= bytes.size(),
+           "no more samples than the file can hold");
   } else {
     expect(!error.empty(), "a refused sound says why");
   }

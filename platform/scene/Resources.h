@@ -1,12 +1,14 @@
 #pragma once
 // The game's built-in resources, loaded by path from one folder: "Image/station3_01" is
 // <root>/Image/station3_01.png, "Audio/arrival" is <root>/Audio/arrival.wav, "Mesh/zombie" is
-// <root>/Mesh/zombie.mesh. A path that would leave the folder is refused; a path that names nothing, or whose
-// file (links resolved) lies outside the folder, yields a placeholder and one warning. The files are
-// looked for and read through the program's asset reader (AssetReader.h), so they may as well sit
-// inside an app's package.
+// <root>/Mesh/zombie.mesh. A download packs its pictures and sounds smaller (JPEG, Ogg Vorbis):
+// where the plain file is not there, the packed one of the same name serves. A path that would leave the
+// folder is refused; a path that names nothing, or whose file (links resolved) lies outside the folder,
+// yields a placeholder and one warning. The files are looked for and read through the program's asset reader
+// (AssetReader.h), so they may as well sit inside an app's package.
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,7 +47,8 @@ class Resources {
   // knows its file, which `found` may look into (given the file's size).
   template <class T, class Found>
   Ref<T> lookUp(std::map<std::string, std::unique_ptr<T>, std::less<>>& cache, std::string_view path,
-                const char* extension, const char* what, const char* instead, Found found);
+                std::initializer_list<const char*> extensions, const char* what, const char* instead,
+                Found found);
 
   DebugLog& log_;
   std::filesystem::path root_ = "assets";

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused{"CutShort", cutShort(40), "not a picture"},
                     Refused{"AnotherKindOfPicture",
                             {'P', '6', ' ', '1', ' ', '1', ' ', '2', '5', '5', ' ', 0, 0, 0},
-                            "no PNG signature"},
+                            "no PNG or JPEG signature"},
                     Refused{"WiderThanTheLimit", claiming(kMaxPictureSide + 1, 1), "larger than"},
                     Refused{"MorePixelsThanTheLimit", claiming(8192, 8192), "larger than"},
                     Refused{"AHeaderClaimingGigabytes", claiming(16000, 16000), "larger than"}),

@@ -47,9 +47,12 @@ TEST(AssetReader, TheSceneAndItsPicturesAndSoundsComeThroughTheProgramsReader) {
   EXPECT_FALSE(hum.placeholder);
   EXPECT_FLOAT_EQ(hum.seconds, 1.0f);
 
-  // A path the reader has nothing for is missing, as a missing file is.
+  // A path the reader has nothing for is missing, as a missing file is, once the plain and the
+  // packed form were both asked for.
   EXPECT_TRUE(h.rt->resources().texture("Image/door")->placeholder);
-  EXPECT_EQ(memory->opened.back(), "pack/Image/door.png");
+  ASSERT_GE(memory->opened.size(), 2u);
+  EXPECT_EQ(memory->opened[memory->opened.size() - 2], "pack/Image/door.png");
+  EXPECT_EQ(memory->opened.back(), "pack/Image/door.jpg");
   EXPECT_TRUE(h.errors().empty());
 }
 

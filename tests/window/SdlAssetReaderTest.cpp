@@ -56,7 +56,7 @@ TEST(SdlAssetReader, PicturesSoundsAndTheFontAreReadThroughTheProgramsReader) {
   EXPECT_FALSE(gl::decodeImage("pack/Image/none.png", w, h, rgba, error));
 
   PcmSound pcm;
-  ASSERT_TRUE(readWavFile("pack/Audio/beep.wav", pcm, error)) << error;
+  ASSERT_TRUE(readSoundFile("pack/Audio/beep.wav", pcm, error)) << error;
   EXPECT_NEAR(pcm.seconds(), 0.5f, 1e-4f);
 
   ImGui::CreateContext();

@@ -91,7 +91,7 @@ std::uint32_t OpenAlAudio::bufferFor(AudioClip& clip) {
   } else if (!clip.placeholder && !clip.file.empty()) {
     // The placeholder already had its warning when it was looked up; it just stays silent.
     std::string error;
-    have = readWavFile(clip.file, pcm, error);
+    have = readSoundFile(clip.file, pcm, error);
     if (!have && Runtime::currentOrNull())
       log().warning("Sound \"" + clip.path() + "\" cannot be played: " + error);
   }

@@ -116,14 +116,19 @@ bool decodeWav(std::span<const std::uint8_t> bytes, PcmSound& out, std::string& 
   return false;
 }
 
-bool readWavFile(const std::filesystem::path& file, PcmSound& out, std::string& error) {
+bool decodeSound(std::span<const std::uint8_t> bytes, PcmSound& out, std::string& error) {
+  const bool ogg = bytes.size() >= 4 && is(bytes.data(), "OggS");
+  return ogg ? decodeVorbis(bytes, out, error) : decodeWav(bytes, out, error);
+}
+
+bool readSoundFile(const std::filesystem::path& file, PcmSound& out, std::string& error) {
   std::vector<std::uint8_t> bytes;
   if (!assetReader().size(file.string())) {
     error = "cannot open " + file.string();
     return false;
   }
   if (!assetReader().read(file.string(), bytes, error)) return false;
-  return decodeWav(bytes, out, error);
+  return decodeSound(bytes, out, error);
 }
 
 }  // namespace ow

@@ -1,7 +1,7 @@
 #pragma once
-// Reads the game's sound files: RIFF/WAVE with integer PCM, 8 or 16 bits, mono or stereo.
-// Whatever comes in, out comes one channel of 16-bit samples, because a sound placed in the
-// world must be mono to be heard from where it is.
+// Reads the game's sound files: RIFF/WAVE with integer PCM, 8 or 16 bits, mono or stereo, or
+// Ogg Vorbis (how a download packs them). Whatever comes in, out comes one channel of 16-bit
+// samples, because a sound placed in the world must be mono to be heard from where it is.
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -19,6 +19,13 @@ struct PcmSound {
 // False, with the reason in `error`, when the bytes are not a sound we can play. A data chunk
 // cut short by the end of the file keeps the whole frames that are there.
 bool decodeWav(std::span<const std::uint8_t> bytes, PcmSound& out, std::string& error);
-bool readWavFile(const std::filesystem::path& file, PcmSound& out, std::string& error);
+// The same for Ogg Vorbis: false when the stream is not Vorbis, is damaged, or is longer than
+// kMaxVorbisSeconds at its rate.
+bool decodeVorbis(std::span<const std::uint8_t> bytes, PcmSound& out, std::string& error);
+inline constexpr int kMaxVorbisSeconds = 600;
+// A sound of either kind, told apart by its first bytes.
+bool decodeSound(std::span<const std::uint8_t> bytes, PcmSound& out, std::string& error);
+// The same, read from a file through the asset reader.
+bool readSoundFile(const std::filesystem::path& file, PcmSound& out, std::string& error);
 
 }  // namespace ow

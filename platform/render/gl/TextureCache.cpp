@@ -76,11 +76,16 @@ bool decodeImage(std::span<const std::uint8_t> bytes, int& width, int& height,
     error = "the picture is too large";
     return false;
   }
-  // Our pictures are PNGs; the decoder would take a dozen other kinds, a two-byte one among
-  // them for a picture of no pixels.
+  // Our pictures are PNGs, or JPEGs where a download packs them smaller; the decoder would take
+  // a dozen other kinds, a two-byte one among them for a picture of no pixels.
   static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (bytes.size() < sizeof kPng || !std::equal(std::begin(kPng), std::end(kPng), bytes.begin())) {
-    error = "not a picture (no PNG signature)";
+  static constexpr std::uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
+  auto startsWith = [&](const auto& signature) {
+    return bytes.size() >= sizeof signature &&
+           std::equal(std::begin(signature), std::end(signature), bytes.begin());
+  };
+  if (!startsWith(kPng) && !startsWith(kJpeg)) {
+    error = "not a picture (no PNG or JPEG signature)";
     return false;
   }
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
