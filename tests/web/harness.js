@@ -43,9 +43,11 @@ async function launch(width = 1280, height = 720) {
   return browser;
 }
 
-// A page of the given size (touch: as a phone, with touch events) that records its console.
-async function open(browser, url, { width = 1280, height = 720, touch = false, args = '' } = {}) {
+// A page of the given size (touch: as a phone, with touch events) that records its console;
+// `setup` runs in the page before any of its scripts.
+async function open(browser, url, { width = 1280, height = 720, touch = false, args = '', setup } = {}) {
   const tab = await browser.newPage();
+  if (setup) await tab.evaluateOnNewDocument(setup);
   await tab.setViewport({ width, height, hasTouch: touch, isMobile: touch, deviceScaleFactor: 1 });
   const consoleLines = [];
   tab.on('console', (m) => consoleLines.push({ type: m.type(), text: m.text() }));

@@ -83,11 +83,21 @@ test('on a phone: the title shows, a tap starts, the stick walks, a drag turns, 
   }
 });
 
-test('on a desktop: a click on Start starts, a held key walks', async () => {
+test('on a desktop: a click on Start starts, a held key walks, the sound plays through Web Audio', async () => {
   const W = 1280, H = 720;
   const browser = await h.launch(W, H);
   try {
-    const { tab, consoleLines } = await h.open(browser, server.url, { width: W, height: H });
+    // Every audio context the page makes, kept where the test can see it.
+    const setup = () => {
+      const Made = window.AudioContext;
+      window.audioContexts = [];
+      window.AudioContext = function (...args) {
+        const context = new Made(...args);
+        window.audioContexts.push(context);
+        return context;
+      };
+    };
+    const { tab, consoleLines } = await h.open(browser, server.url, { width: W, height: H, setup });
     await h.framesDrawn(tab, 30);
     const title = await h.picture(tab, path.join(pictures, 'desktop-title.png'));
     await tab.mouse.click(W * 0.5, H * 0.56);
@@ -98,6 +108,9 @@ test('on a desktop: a click on Start starts, a held key walks', async () => {
     await tab.keyboard.up('w');
     const walked = await pictureAfter(tab, 5, 'desktop-walked.png');
     assert.ok(h.difference(playing, walked, { x: 0.3, y: 0.1, w: 0.4, h: 0.5 }) > 0.02, 'the W key did not walk');
+    const sound = await tab.evaluate(() => window.audioContexts.map((c) => ({ state: c.state, time: c.currentTime })));
+    assert.strictEqual(sound.length, 1, 'the game opened no Web Audio context, or more than one');
+    assert.ok(sound[0].state === 'running' && sound[0].time > 1, `the sound is not playing: ${JSON.stringify(sound)}`);
     assert.deepStrictEqual(faults(consoleLines), []);
   } finally {
     await browser.close();
