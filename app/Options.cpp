@@ -46,11 +46,15 @@ const char* usageText() {
          "  --rolls A,B,C         integers the generator's range calls return first, in order\n"
          "  --autoplay MODE       a bot plays: perfect | train1 | train2 | random | idle\n"
          "  --trace FILE          write every debug-log line as JSON, one per line (\"-\" for stdout)\n"
+         "  --log FILE            write the whole debug log as text to FILE (at most 4 MiB), in\n"
+         "                        place of the window's last-run.log\n"
          "  --screenshot FILE     render one frame offscreen at the end of the run and write a PNG\n"
          "  --width W --height H  window or screenshot size, 16 to 4096 pixels (default 1280x720)\n"
          "  --camera X,Y,Z,YAW,PITCH  take the screenshot from there instead of the player's eyes\n"
          "  --quiet               no debug-log text on stderr\n"
-         "  --verbose             (window) every debug-log line on stderr, not only warnings and errors\n"
+         "  --verbose             (window) every debug-log line on stderr, not only warnings and\n"
+         "                        errors, and the whole log in last-run.log; without it neither\n"
+         "                        holds a line that tells what a station holds\n"
          "  --language en|ko      the texts in English or in Korean, whatever the settings and the\n"
          "                        system prefer\n"
          "  --help, --version\n"
@@ -91,6 +95,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.scene)) return std::nullopt;
     } else if (a == "--trace") {
       if (!value(o.trace)) return std::nullopt;
+    } else if (a == "--log") {
+      if (!value(o.log)) return std::nullopt;
+      if (o.log.empty()) {
+        error = "option --log needs a file name";
+        return std::nullopt;
+      }
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
     } else if (a == "--language") {

@@ -23,6 +23,8 @@ enum ExitCode : int {
 inline constexpr double kMinFps = 0.1, kMaxFps = 1000;
 inline constexpr double kMinSeconds = 0.001, kMaxSeconds = 86400;
 inline constexpr int kMinSize = 16, kMaxSize = 4096;
+// A debug log kept in a file (last-run.log, or --log) stops at this size with a line saying so.
+inline constexpr std::uintmax_t kLogFileLimit = 4u << 20;
 
 struct Options {
   bool headless = false;
@@ -34,13 +36,16 @@ struct Options {
   std::vector<std::int32_t> rolls;
   std::string autoplay;  // perfect | train1 | train2 | random | idle
   std::string trace;     // file, or "-" for stdout
+  std::string log;       // the whole debug log as text into this file, in place of last-run.log
   std::string screenshot;
   int width = 1280, height = 720;
   // Where the screenshot is taken from instead of the player's eyes: x, y, z, yaw, pitch.
   std::optional<std::vector<float>> camera;
   bool help = false, version = false;
   bool quiet = false;
-  bool verbose = false;  // the window: every debug-log line on stderr, not only warnings and errors
+  // The window: every debug-log line on stderr, not only warnings and errors, and the whole log
+  // in last-run.log, the lines that tell what a station holds among them.
+  bool verbose = false;
   // The language of every text, before the player's choice and the system's.
   std::optional<Language> language;
 };

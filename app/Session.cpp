@@ -8,6 +8,9 @@
 
 #include "bot/Bot.h"
 #include "game/GameComponents.h"
+#include "game/LogPrivacy.h"
+#include "game/PauseCounter.h"
+#include "game/PlayerCues.h"
 #include "game/RunRecord.h"
 #include "platform/input/Input.h"
 #include "platform/input/VirtualPad.h"
@@ -50,11 +53,15 @@ Session::Session(const Options& options, GamePaths paths) : options_(options), p
   host_ = std::make_shared<Host>();
   Host::handTo(rt, host_);
   rt.resources().setRoot(paths_.resources);
-  // A headless run tells everything; the window keeps the whole log in a file (see
-  // keepLogInFile) and shows only what went wrong, so the console gives nothing of the game away.
-  if (!options_.quiet)
-    rt.log().addSink(std::make_shared<TextSink>(options_.headless || options_.verbose ? LogLevel::Info
-                                                                                      : LogLevel::Warning));
+  // A headless run tells everything; the window shows only what went wrong, and nothing that
+  // tells what a station holds, unless --verbose (see keepLogInFile for its file).
+  if (!options_.quiet) {
+    const bool everything = options_.headless || options_.verbose;
+    std::shared_ptr<LogSink> text =
+        std::make_shared<TextSink>(everything ? LogLevel::Info : LogLevel::Warning);
+    if (!everything) text = std::make_shared<FilterSink>(text, keepsTheAnswerToItself);
+    rt.log().addSink(text);
+  }
   if (!options_.trace.empty()) {
     const bool toStdout = options_.trace == "-";
     std::string cause;
@@ -71,6 +78,9 @@ Session::Session(const Options& options, GamePaths paths) : options_(options), p
   auto record = std::make_shared<RunRecorder>();
   record_ = record;
   rt.addStage(record);
+  // What the player is told as they play: after the record, whose judgement the cues follow.
+  rt.addStage(std::make_shared<PlayerCues>(record_));
+  rt.addStage(std::make_shared<PauseCounter>());
   InputStage& input = InputStage::install(rt);
   Bot::Mode mode;
   if (!options_.autoplay.empty() && Bot::parseMode(options_.autoplay, mode)) {
@@ -101,14 +111,18 @@ std::unique_ptr<Scene> Session::makeScene(const std::string& nameOrFile, std::st
   return loadSceneFile(file, runtime_->resources(), error);
 }
 
-bool Session::keepLogInFile(const std::filesystem::path& file) {
+bool Session::keepLogInFile(const std::filesystem::path& file, bool whole, OutputKind kind) {
   std::string cause;
-  std::FILE* f = openOutputStream(file, OutputKind::Kept, cause);
+  std::FILE* f = openOutputStream(file, kind, cause);
   if (!f) {
+    logProblem_ = cause;
     runtime_->log().warning("The debug log cannot be written to " + file.string() + ": " + cause);
     return false;
   }
-  runtime_->log().addSink(std::make_shared<TextSink>(LogLevel::Info, f, true, file.string()));
+  std::shared_ptr<LogSink> sink =
+      std::make_shared<TextSink>(LogLevel::Info, f, true, file.string(), kLogFileLimit);
+  if (!whole) sink = std::make_shared<FilterSink>(sink, keepsTheAnswerToItself);
+  runtime_->log().addSink(sink);
   return true;
 }
 

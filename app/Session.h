@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/Options.h"
+#include "platform/scene/Files.h"
 #include "platform/scene/Runtime.h"
 
 namespace ow {
@@ -36,9 +37,13 @@ class Session {
   // The run record: what the exit panel tells about the run, and what the best run is made of.
   const std::shared_ptr<const RunRecorder>& runRecord() const { return record_; }
 
-  // Writes every debug-log line from now on to `file` (replacing the last run's); false, with a
-  // warning line, if it cannot be written.
-  bool keepLogInFile(const std::filesystem::path& file);
+  // Writes the debug log from now on to `file` (replacing the last run's), at most
+  // kLogFileLimit bytes: every line when `whole`, otherwise none that tells what a station
+  // holds. `kind` says who named the file (the game's folder, or the command line). False,
+  // with a warning line, if it cannot be written.
+  bool keepLogInFile(const std::filesystem::path& file, bool whole, OutputKind kind = OutputKind::Kept);
+  // Why the last keepLogInFile failed, in words.
+  const std::string& logProblem() const { return logProblem_; }
   // Loads the first scene; false (with the reason on stderr) if it cannot be loaded.
   bool start();
   // Runs with the fixed frame time until the run ends; returns the process's exit code.
@@ -62,6 +67,7 @@ class Session {
   std::shared_ptr<const RunRecorder> record_;
   std::shared_ptr<Bot> bot_;
   std::shared_ptr<TraceSink> trace_;
+  std::string logProblem_;
 };
 
 }  // namespace ow

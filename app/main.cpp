@@ -71,16 +71,24 @@ int main(int argc, char** argv) {
     ow::Session session(*options, ow::findGamePaths(argv[0]));
     const auto folder = options->headless ? std::nullopt : ow::preferenceFolder();
     int code = ow::kExitDone;
+    // --log names a file for the whole debug log, in a window or not.
+    if (!options->log.empty() && !session.keepLogInFile(options->log, true, ow::OutputKind::Named)) {
+      std::cerr << "ostwick: cannot write the log " << options->log << ": " << session.logProblem() << "\n";
+      return ow::kExitOutputLost;
+    }
     if (!options->headless) {
-      // A person plays: the last run's whole debug log, their settings and their best run are
-      // kept in their preference folder.
+      // A person plays: the last run's debug log (the whole of it with --verbose; otherwise
+      // nothing in it tells what a station holds), their settings, their best run and the
+      // anomalies they found are kept in their preference folder. A bot's run is shown the
+      // records and counts for none of them.
       if (folder) {
-        session.keepLogInFile(*folder / "last-run.log");
+        if (options->log.empty()) session.keepLogInFile(*folder / "last-run.log", options->verbose);
         ow::Host& host = session.host();
         host.settingsFile = *folder / "settings.json";
         ow::loadSettings(*host.settingsFile, host.settings, session.runtime().log());
         session.runtime().addStage(std::make_shared<ow::BestRunKeeper>(
-            *folder / "best-run.json", session.runtime().log(), session.runRecord()));
+            *folder / "best-run.json", *folder / "found.json", session.runtime().log(), session.runRecord(),
+            options->autoplay.empty()));
       }
       // The title screen opens the game, unless a bot plays, a picture is taken or the run is
       // timed: those start playing at once.

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/PlayerTexts.h"
 #include "platform/scene/DebugLog.h"
 #include "platform/scene/Files.h"
 #include "platform/ui/Widgets.h"
@@ -81,36 +82,75 @@ std::string bestRunLine(const BestRun& best) {
   return say(p.key, p.values);
 }
 
-BestRunKeeper::BestRunKeeper(std::filesystem::path file, DebugLog& log,
-                             std::shared_ptr<const RunRecorder> record)
-    : file_(std::move(file)), record_(std::move(record)), best_(loadBestRun(file_, log)) {}
+BestRunKeeper::BestRunKeeper(std::filesystem::path file, std::filesystem::path collectionFile, DebugLog& log,
+                             std::shared_ptr<const RunRecorder> record, bool counts)
+    : file_(std::move(file)),
+      collectionFile_(std::move(collectionFile)),
+      record_(std::move(record)),
+      counts_(counts),
+      best_(loadBestRun(file_, log)),
+      found_(loadCollection(collectionFile_, log)) {}
 
-void BestRunKeeper::show(Scene& scene) const {
-  SceneObject* panel = scene.findAnyByName("TitleScreen").get();
-  if (!panel) return;
-  Text* last = nullptr;
-  for (const auto& c : panel->components())
-    if (auto* t = dynamic_cast<Text*>(c.get())) last = t;
-  if (!last) return;
-  const Phrase p = bestRunPhrase(best_);
-  last->text = p.key;
-  last->values = p.values;
+void BestRunKeeper::show(Scene&) {
+  shownIn_ = texts().language;
+  if (Text* t = bestLine_.get()) {
+    const Phrase p = bestRunPhrase(best_);
+    t->text = p.key;
+    t->values = p.values;
+  }
+  const std::vector<std::string> lines = tell::collectionLines(found_.kinds);
+  for (std::size_t i = 0; i < collectionLines_.size(); ++i)
+    if (Text* t = collectionLines_[i].get()) t->text = i < lines.size() ? lines[i] : std::string();
 }
 
 void BestRunKeeper::sceneLoaded(Runtime&, Scene& scene) {
   counted_ = false;
+  visitsSeen_ = 0;
+  bestLine_ = {};
+  collectionLines_.clear();
+  if (SceneObject* panel = scene.findAnyByName("TitleScreen").get()) {
+    std::vector<Ref<Text>> texts;
+    for (const auto& c : panel->components())
+      if (auto* t = dynamic_cast<Text*>(c.get())) texts.emplace_back(t);
+    if (!texts.empty()) {
+      bestLine_ = texts.back();
+      texts.pop_back();
+    }
+    // The empty texts just before it are the collection's.
+    auto first = texts.end();
+    while (first != texts.begin() && std::prev(first)->get()->text.empty() &&
+           texts.end() - first < static_cast<std::ptrdiff_t>(kCollectionLines))
+      --first;
+    collectionLines_.assign(first, texts.end());
+  }
   show(scene);
 }
 
 void BestRunKeeper::afterFrame(Runtime& rt) {
-  if (counted_ || !record_ || !rt.runFinished()) return;
+  if (!counts_ || !record_) {
+    if (shownIn_ != texts().language)
+      if (Scene* scene = rt.scene()) show(*scene);
+    return;
+  }
   const RunSummary& summary = record_->summary();
-  if (!summary.seconds) return;
-  counted_ = true;
-  if (!best_.take(*summary.seconds, summary.rides.value_or(-1))) return;
+  bool foundMore = false;
+  for (; visitsSeen_ < record_->visits().size(); ++visitsSeen_) {
+    const StationVisit& v = record_->visits()[visitsSeen_];
+    if (v.abnormal && v.right && found_.add(v.kind)) foundMore = true;
+  }
   std::string error;
-  if (!saveBestRun(file_, best_, error)) rt.log().warning("The best run could not be saved: " + error);
-  if (Scene* scene = rt.scene()) show(*scene);
+  if (foundMore && !saveCollection(collectionFile_, found_, error))
+    rt.log().warning("The anomalies found could not be saved: " + error);
+  bool better = false;
+  if (!counted_ && rt.runFinished() && summary.seconds) {
+    counted_ = true;
+    better = best_.take(*summary.seconds, summary.rides.value_or(-1));
+    if (better && !saveBestRun(file_, best_, error))
+      rt.log().warning("The best run could not be saved: " + error);
+  }
+  // The collection is worded in the language of its writing: again when the player changes it.
+  if (foundMore || better || shownIn_ != texts().language)
+    if (Scene* scene = rt.scene()) show(*scene);
 }
 
 }  // namespace ow

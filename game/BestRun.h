@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "game/Collection.h"
 #include "game/RunRecord.h"
 #include "platform/scene/Runtime.h"
 
@@ -37,22 +38,35 @@ Phrase bestRunPhrase(const BestRun& best);
 // The same in the current language: "Best run: out in 4:07, fewest rides 9".
 std::string bestRunLine(const BestRun& best);
 
-// Keeps the best run for the window: shows it on each scene's title screen (the last text of
-// the panel named "TitleScreen"), and when a run is finished, counts it from the run record
-// (which must run its frame before this one), saves it at once and shows the new line.
+// Keeps the best run and the collection for the window: shows them on each scene's title
+// screen (the best run in the last text of the panel named "TitleScreen", the collection in
+// the empty texts just before it, up to kCollectionLines), and counts the player's run from the run record
+// (which must run its frame before this one): each anomaly answered right joins the collection, saved at
+// once, and a finished run is counted for the best run, saved at once. A run a bot plays (`counts` false) is
+// shown the records and changes none of them.
 class BestRunKeeper : public FrameStage {
  public:
-  BestRunKeeper(std::filesystem::path file, DebugLog& log, std::shared_ptr<const RunRecorder> record);
+  static constexpr std::size_t kCollectionLines = 3;
+
+  BestRunKeeper(std::filesystem::path file, std::filesystem::path collectionFile, DebugLog& log,
+                std::shared_ptr<const RunRecorder> record, bool counts = true);
   const BestRun& best() const { return best_; }
+  const Collection& collection() const { return found_; }
   void sceneLoaded(Runtime& rt, Scene& scene) override;
   void afterFrame(Runtime& rt) override;
 
  private:
-  void show(Scene& scene) const;
-  std::filesystem::path file_;
+  void show(Scene& scene);
+  std::filesystem::path file_, collectionFile_;
   std::shared_ptr<const RunRecorder> record_;
+  bool counts_;
   BestRun best_;
-  bool counted_ = false;  // this scene's run
+  Collection found_;
+  bool counted_ = false;        // this scene's run
+  std::size_t visitsSeen_ = 0;  // this scene's stations looked at for the collection
+  Ref<Text> bestLine_;
+  std::vector<Ref<Text>> collectionLines_;
+  Language shownIn_ = Language::English;
 };
 
 }  // namespace ow

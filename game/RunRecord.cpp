@@ -7,6 +7,7 @@
 
 #include "Script/ExitManager.h"
 #include "Script/ScenarioManager.h"
+#include "game/PlayerTexts.h"
 
 namespace ow {
 
@@ -37,29 +38,53 @@ std::vector<std::string> summaryLines(const RunSummary& summary) {
   return lines;
 }
 
+std::vector<std::string> reviewLines(const std::vector<StationVisit>& visits, std::size_t lines) {
+  std::vector<std::string> out;
+  if (visits.empty() || lines < 2) return out;
+  out.push_back(tell::reviewHeading());
+  // Up to two stations to a line; beyond that the first ones give way to the last ones.
+  const std::size_t rows = lines - 1;
+  const std::size_t perLine = std::min<std::size_t>(2, (visits.size() + rows - 1) / rows);
+  std::size_t from = 0;
+  if (visits.size() > rows * perLine) {
+    from = visits.size() - (rows - 1) * perLine;
+    out.push_back(tell::visitsLeftOut(from));
+  }
+  for (std::size_t i = from; i < visits.size(); i += perLine) {
+    std::string line;
+    for (std::size_t j = i; j < std::min(visits.size(), i + perLine); ++j)
+      line += (j > i ? "    " : "") + tell::visitEntry(visits[j]);
+    out.push_back(line);
+  }
+  return out;
+}
+
 void RunRecorder::sceneLoaded(Runtime& rt, Scene& scene) {
   summary_ = RunSummary{};
   summary_.rides = 0;
   summary_.wrongAnswers = 0;
   summary_.anomaliesMet = 0;
+  visits_.clear();
   riding_ = false;
-  station_ = 0;
   startedAt_ = rt.time().gameTime;
   finished_ = false;
   if (ScenarioManager* sm = ScenarioManager::instance.get()) {
-    station_ = sm->station_num;
     if (sm->abnormalStation) ++*summary_.anomaliesMet;
   }
   // The lines follow the panel's own texts; an empty line is not drawn.
-  lines_.clear();
   shown_.reset();
-  if (Ref<SceneObject> panel = scene.findAnyByName(ExitManager::kPanelName))
-    for (std::size_t i = 0; i < kSummaryLines; ++i) {
+  Ref<SceneObject> panel = scene.findAnyByName(ExitManager::kPanelName);
+  auto addLines = [&](std::vector<Ref<Text>>& to, std::size_t count, float size, Rgba colour) {
+    to.clear();
+    for (std::size_t i = 0; panel && i < count; ++i) {
       Text& line = panel->add<Text>();
-      line.size = kLineSize;
-      line.colour = kLineColour;
-      lines_.emplace_back(&line);
+      line.size = size;
+      line.colour = colour;
+      to.emplace_back(&line);
     }
+  };
+  addLines(lines_, kSummaryLines, kLineSize, kLineColour);
+  addLines(review_, kReviewLines, kReviewSize, kReviewColour);
   writeLines();
 }
 
@@ -67,10 +92,17 @@ void RunRecorder::afterFrame(Runtime& rt) {
   ScenarioManager* sm = ScenarioManager::instance.get();
   if (!sm) return;
   const bool riding = sm->departure_metro1 || sm->departure_metro2;
-  if (riding && !riding_) ++*summary_.rides;
-  if (sm->station_num != station_) {
-    if (sm->station_num == 1 && station_ != 0) ++*summary_.wrongAnswers;
-    station_ = sm->station_num;
+  if (riding && !riding_) {
+    ++*summary_.rides;
+    // The game judges the ride by the right train's flag first, as here.
+    StationVisit v;
+    v.station = sm->station_num;
+    v.abnormal = sm->abnormalStation;
+    v.kind = sm->abnormalStation ? sm->abnormalNum : -1;
+    v.right = sm->abnormalStation ? sm->departure_metro2 : sm->departure_metro1;
+    v.train = v.right ? (sm->abnormalStation ? 2 : 1) : (sm->departure_metro1 ? 1 : 2);
+    if (!v.right) ++*summary_.wrongAnswers;
+    visits_.push_back(v);
   }
   // A ride ends with a new station prepared; count it when it carries an anomaly.
   if (riding_ && !riding && sm->abnormalStation) ++*summary_.anomaliesMet;
@@ -83,13 +115,21 @@ void RunRecorder::afterFrame(Runtime& rt) {
 }
 
 void RunRecorder::writeLines() {
-  if (shown_ == summary_) return;
+  if (shown_ == summary_ && shownVisits_ == visits_.size() && shownIn_ == texts().language) return;
   shown_ = summary_;
+  shownVisits_ = visits_.size();
+  shownIn_ = texts().language;
   const std::vector<Phrase> lines = summaryPhrases(summary_);
   for (std::size_t i = 0; i < lines_.size(); ++i)
     if (Text* t = lines_[i].get()) {
       t->text = i < lines.size() ? lines[i].key : std::string();
       t->values = i < lines.size() ? lines[i].values : std::vector<std::string>{};
+    }
+  const std::vector<std::string> review = reviewLines(visits_, review_.size());
+  for (std::size_t i = 0; i < review_.size(); ++i)
+    if (Text* t = review_[i].get()) {
+      t->text = i < review.size() ? review[i] : std::string();
+      t->colour = i == 0 ? kLineColour : kReviewColour;
     }
 }
 

@@ -49,10 +49,15 @@ void TextSink::lost(int error) {
 }
 
 void TextSink::write(const LogLine& line) {
-  if (!out_ || failed_ || static_cast<int>(line.level) < static_cast<int>(least_)) return;
+  if (!out_ || failed_ || cut_ || static_cast<int>(line.level) < static_cast<int>(least_)) return;
   std::string text = line.level == LogLevel::Info ? std::string() : std::string(levelName(line.level)) + ": ";
   text += escapeControls(line.text);
   text += '\n';
+  if (limit_ > 0 && written_ + text.size() > limit_) {
+    cut_ = true;
+    text = fmt::format("[the log was cut here: it reached its limit of {} bytes]\n", limit_);
+  }
+  written_ += text.size();
   errno = 0;
   const bool written = std::fwrite(text.data(), 1, text.size(), out_) == text.size();
   // A file of its own is flushed line by line, so it holds everything up to a crash, and a full

@@ -53,16 +53,18 @@ class DebugLog {
 // Human-readable lines, on stderr or into a file, of `least` and above, with control characters
 // escaped (see escapeControls). A sink that owns its file (`name` says which) checks every line:
 // the first that cannot be written is reported once on stderr with the reason, and nothing more
-// is written there.
+// is written there. With a `limit`, once the next line would take the output past that many
+// bytes the sink writes one last line saying the log was cut there, and nothing after it.
 class TextSink : public LogSink {
  public:
   explicit TextSink(LogLevel least = LogLevel::Info, std::FILE* out = stderr, bool owned = false,
-                    std::string name = {})
-      : out_(out), owned_(owned), least_(least), name_(std::move(name)) {}
+                    std::string name = {}, std::uintmax_t limit = 0)
+      : out_(out), owned_(owned), least_(least), name_(std::move(name)), limit_(limit) {}
   ~TextSink() override;
   TextSink(const TextSink&) = delete;
   TextSink& operator=(const TextSink&) = delete;
   void write(const LogLine& line) override;
+  bool cut() const { return cut_; }
 
  private:
   void lost(int error);
@@ -71,6 +73,23 @@ class TextSink : public LogSink {
   LogLevel least_;
   std::string name_;
   bool failed_ = false;
+  std::uintmax_t limit_;
+  std::uintmax_t written_ = 0;
+  bool cut_ = false;
+};
+
+// Passes on to `inner` only the lines `keep` takes.
+class FilterSink : public LogSink {
+ public:
+  FilterSink(std::shared_ptr<LogSink> inner, std::function<bool(const LogLine&)> keep)
+      : inner_(std::move(inner)), keep_(std::move(keep)) {}
+  void write(const LogLine& line) override {
+    if (!keep_ || keep_(line)) inner_->write(line);
+  }
+
+ private:
+  std::shared_ptr<LogSink> inner_;
+  std::function<bool(const LogLine&)> keep_;
 };
 
 // `text` with every control character written as an escape ("\n", "\u001b", the C1 range of

@@ -136,8 +136,9 @@ TEST(Binary, WithoutQuietTheLogGoesToStderrAsText) {
       << r.err;
 }
 
-// A trace that cannot be written whole is output lost: exit code 4, never 0, and one line
-// naming the file and the cause. Also when the run itself did not finish (code 3).
+// A trace that cannot be written whole, or a log file that cannot be opened, is output lost:
+// exit code 4, never 0, and one line naming the file and the cause. Also when the run itself
+// did not finish (code 3).
 TEST(Binary, ATraceThatCannotBeWrittenExitsWithCodeFour) {
   struct Case {
     std::string args, out, line;
@@ -152,6 +153,9 @@ TEST(Binary, ATraceThatCannotBeWrittenExitsWithCodeFour) {
        "ostwick: cannot write the trace to standard output: it is closed"},
       {kWarnings + " --seconds 0.5 --trace -", ">/dev/full",
        "ostwick: cannot write the trace to standard output: No space left on device"},
+      // The log asked for by name is output too.
+      {kWarnings + " --seconds 0.5 --log /", "",
+       "ostwick: cannot write the log /: not a regular file, a pipe or a character device"},
   };
   for (const Case& c : cases) {
     Exit r = run(c.args, c.out);
@@ -180,26 +184,39 @@ TEST(Binary, ASceneThatCannotBeLoadedExitsWithCodeOneNamingFileAndPlace) {
 
 // The window (on SDL's offscreen driver) writes its whole debug log, the answers included, to
 // the preference folder and shows only warnings and errors on stderr, unless asked for all.
+// The window's log keeps the answers to itself: without --verbose neither stderr nor
+// last-run.log says what a station holds; with it both have every line. --log names a file
+// for the whole log in place of last-run.log.
 TEST(Binary, TheWindowKeepsTheWholeLogInTheFolderAndTellsOnlyProblems) {
   if (!OSTWICK_WINDOW_BUILD) GTEST_SKIP() << "this build has no window";
   const fs::path prefs = scratch() / "prefs";
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
   ::setenv("ALSOFT_DRIVERS", "null", 1);
   ::setenv("OSTWICK_PREFS", prefs.c_str(), 1);
+  const fs::path named = scratch() / "named.log";
   struct Case {
     const char* options;
     bool infoOnStderr;
-  } cases[] = {{"", false}, {"--verbose", true}, {"--quiet", false}};
+    bool wholeLog;
+  } cases[] = {
+      {"", false, false}, {"--verbose", true, true}, {"--quiet", false, false}, {"--log ", false, true}};
   for (const Case& c : cases) {
     fs::remove_all(prefs);
-    Exit r = run(std::string("--seconds 0.5 --width 64 --height 64 ") + c.options);
+    fs::remove(named);
+    const bool toNamed = std::string(c.options) == "--log ";
+    Exit r = run(std::string("--seconds 0.5 --width 64 --height 64 ") + c.options +
+                 (toNamed ? named.string() : ""));
     EXPECT_EQ(r.code, 0) << c.options << ": " << r.err;
     EXPECT_EQ(r.err.find("SCENARIO ABNORMAL:") != std::string::npos, c.infoOnStderr)
         << c.options << ": " << r.err;
+    EXPECT_EQ(r.err.find("result:") != std::string::npos, c.infoOnStderr) << c.options << ": " << r.err;
     EXPECT_EQ(r.err.find("No settings at") != std::string::npos, !std::string(c.options).ends_with("quiet"))
         << c.options << ": " << r.err;
-    const std::string file = slurp(prefs / "last-run.log");
-    EXPECT_NE(file.find("##0000SCENARIO ABNORMAL:False"), std::string::npos) << c.options;
+    EXPECT_EQ(fs::exists(prefs / "last-run.log"), !toNamed) << c.options;
+    const std::string file = slurp(toNamed ? named : prefs / "last-run.log");
+    EXPECT_EQ(file.find("##0000SCENARIO ABNORMAL:False") != std::string::npos, c.wholeLog) << c.options;
+    EXPECT_EQ(file.find("result:") != std::string::npos, c.wholeLog) << c.options;
+    EXPECT_EQ(file.find("normal station") != std::string::npos, c.wholeLog) << c.options;
     EXPECT_NE(file.find("warning: No settings at"), std::string::npos) << c.options;
   }
   ::unsetenv("SDL_VIDEODRIVER");

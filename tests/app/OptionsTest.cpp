@@ -27,31 +27,15 @@ TEST(Options, DefaultsAndEveryOption) {
   EXPECT_EQ(none->width, 1280);
   EXPECT_EQ(none->height, 720);
 
-  auto all = parse({"--headless",
-                    "--scene",
-                    "tests/data/scenes/warnings.json",
-                    "--fps",
-                    "30",
-                    "--seconds",
-                    "2.5",
-                    "--until-exit",
-                    "--seed",
-                    "-17",
-                    "--rolls",
-                    "1,0,11",
-                    "--autoplay",
-                    "train2",
-                    "--trace",
-                    "-",
-                    "--screenshot",
-                    "shot.png",
-                    "--width",
-                    "640",
-                    "--height",
-                    "360",
-                    "--quiet",
-                    "--verbose",
-                    "--language",
+  auto all = parse({"--headless", "--scene",      "tests/data/scenes/warnings.json",
+                    "--fps",      "30",           "--seconds",
+                    "2.5",        "--until-exit", "--seed",
+                    "-17",        "--rolls",      "1,0,11",
+                    "--autoplay", "train2",       "--trace",
+                    "-",          "--screenshot", "shot.png",
+                    "--width",    "640",          "--height",
+                    "360",        "--quiet",      "--verbose",
+                    "--log",      "run.log",      "--language",
                     "ko"},
                    error);
   ASSERT_TRUE(all) << error;
@@ -73,6 +57,8 @@ TEST(Options, DefaultsAndEveryOption) {
   EXPECT_EQ(all->language, Language::Korean);
   EXPECT_FALSE(none->language);
   EXPECT_EQ(parse({"--language", "en"}, error)->language, Language::English);
+  EXPECT_EQ(all->log, "run.log");
+  EXPECT_EQ(none->log, "");
 }
 
 // Both ends of each documented range are taken.
@@ -109,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
                          ::testing::Values(BadOption{"Unknown", {"--bogus"}, "--bogus"},
                                            BadOption{"Positional", {"--headless", "Ostwick"}, "\"Ostwick\""},
                                            BadOption{"MissingValue", {"--headless", "--scene"}, "--scene"},
+                                           BadOption{"LogEmpty", {"--log", ""}, "--log"},
                                            BadOption{"FpsNotANumber", {"--fps", "fast"}, "--fps"},
                                            BadOption{"FpsZero", {"--fps", "0"}, "--fps"},
                                            BadOption{"SecondsNegative", {"--seconds", "-1"}, "--seconds"},

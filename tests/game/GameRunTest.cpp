@@ -35,14 +35,20 @@ TEST(GameRun, ThePerfectBotRidesToStationEightAndWalksOut) {
   EXPECT_EQ(g.errors(), std::vector<std::string>{});
 
   // The exit panel tells the run: a ride to each of the eight stations, no wrong answer, and
-  // the time it took.
+  // the time it took, then the review: each station from 0 to 7, answered right.
   Ref<SceneObject> panel = g.rt().scene()->findAnyByName("ExitCanvas");
   ASSERT_TRUE(panel);
   EXPECT_TRUE(panel->activeInHierarchy());
   std::vector<std::string> texts;
   for (auto& c : panel->components())
-    if (auto* t = dynamic_cast<const Text*>(c.get())) texts.push_back(say(t->text, t->values));
-  ASSERT_EQ(texts.size(), 5u);
+    if (auto* t = dynamic_cast<const Text*>(c.get()); t && !t->text.empty())
+      texts.push_back(say(t->text, t->values));
+  ASSERT_EQ(texts.size(), 5u + 1 + 8);
+  EXPECT_EQ(texts[5], "Your stations");
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(texts[6 + i].rfind(std::to_string(i) + ": ", 0), 0u) << texts[6 + i];
+    EXPECT_TRUE(texts[6 + i].ends_with(", right")) << texts[6 + i];
+  }
   EXPECT_EQ(texts[0], "You made it out of Ostwick.");
   EXPECT_EQ(texts[1].rfind("Time ", 0), 0u) << texts[1];
   EXPECT_EQ(texts[2], "Rides 8");

@@ -130,7 +130,8 @@ TEST(TitleTest, TheEndScreenKeepsThePauseShutAndPlayAgainGoesStraightIntoANewRun
   g.session->host().titleShowing = TitleShowing::Show;
   const auto file = std::filesystem::temp_directory_path() / ("ostwick_best_" + std::to_string(::getpid())) /
                     "best-run.json";
-  auto keeper = std::make_shared<BestRunKeeper>(file, g.rt().log(), g.session->runRecord());
+  auto keeper = std::make_shared<BestRunKeeper>(file, file.parent_path() / "found.json", g.rt().log(),
+                                                g.session->runRecord());
   g.rt().addStage(keeper);
   ASSERT_TRUE(g.start());
   Runtime& rt = g.rt();

@@ -59,8 +59,9 @@ TEST(Screenshot, TheEndOfAPerfectRunShowsTheExitPanelOverTheFade) {
   Picture end = shoot("--autoplay perfect --until-exit --seed 7", "");
   ASSERT_GT(end.w, 0);
   EXPECT_LT(end.luminance(), 0.08f) << "the exit fade covers the station";
-  // The panel's lines of text (the summary) light up the middle of the black screen.
-  EXPECT_GT(end.mean(1, 0.25f, 0.3f, 0.75f, 0.7f), 2 * end.mean(1, 0, 0.85f, 1, 1) + 0.005f);
+  // The panel's lines of text (the summary and the review) light up the middle of the black
+  // screen; its sides stay dark.
+  EXPECT_GT(end.mean(1, 0.25f, 0.3f, 0.75f, 0.7f), 2 * end.mean(1, 0, 0, 0.08f, 1) + 0.005f);
 }
 
 }  // namespace

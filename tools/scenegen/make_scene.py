@@ -337,6 +337,8 @@ def build(lights_file):
     s.material("cableMat", None, colour=(0.12, 0.1, 0.08, 1))
     s.material("gateMat", "Image/metal", colour=(0.62, 0.64, 0.68, 1))
     s.material("gateLampMat", None, colour=(0.2, 0.9, 0.4, 1), emission=(0.1, 0.8, 0.3, 1))
+    s.material("aboardLampMat", None, colour=(0.3, 1.0, 0.5, 1), emission=(0.2, 1.0, 0.45, 1))
+    s.material("doorwayLampMat", None, colour=(1.0, 0.7, 0.2, 1), emission=(1.0, 0.6, 0.1, 1))
     s.material("glassMat", None, colour=(0.6, 0.7, 0.75, 0.5))
     s.material("lineMapMat", "Image/line_map", emission_map=True)
     s.material("tunnelMat", "Image/concrete", colour=(0.8, 0.78, 0.74, 1))
@@ -740,6 +742,14 @@ def build(lights_file):
                         (far_x, FLOOR + 0.45, zs + 1.2) if door_side > 0 else (far_x + 0.6, FLOOR + 0.45, zs + 1.2),
                         "seatMat")
         car_interior(s, n, train, xc, door_x, far_x, door_side, z0, z1)
+        # Boarding lamps, lit by the game: green strips along the car's floor while the player
+        # stands where boarding counts, an amber strip on the doorway's sill while they stand in
+        # the doorway, where it does not count yet.
+        aboard = s.obj(f"Train{n}AboardLamps", train, (xc, FLOOR + 0.006, 78.0), world=True, active=False)
+        for k, dx in enumerate((-0.85, 0.85)):
+            part(s, f"Train{n}AboardLamp{k}", aboard, (dx, 0, 0), (0.07, 0.01, 21.0), "aboardLampMat", emissive=1.0)
+        s.obj(f"Train{n}DoorwayLamp", train, (door_x - door_side * 0.09, FLOOR + 0.006, 78.0), world=True,
+              active=False, components=[mesh("box", "doorwayLampMat", (0.1, 0.01, 1.5), emissive=1.0)])
         # Doors: closed at local (0, 0, 0) under a parent scaled so each leaf slides about 0.8 m.
         leaves = {}
         for leaf, zc in (("Right", 77.6), ("Left", 78.4)):
@@ -822,6 +832,17 @@ def build(lights_file):
     s.obj("FadeImage", "ExitUI", (0, 0, 0), components=[
         {"kind": "OverlayImage", "fields": {"colour": [0, 0, 0, 0], "fullscreen": True, "order": 100}}])
 
+    # What the game tells the player as they play (written by the game): a caption low on the
+    # screen, under a blank line half the screen tall (a space, written by the game too), and the
+    # cues' own quiet speaker.
+    s.obj("CueCaption", None, (0, 0, 0), active=False, components=[
+        {"kind": "Text", "fields": {"text": "", "size": 277}},
+        {"kind": "Text", "fields": {"text": "", "size": 26, "colour": [0.96, 0.95, 0.9, 1]}},
+        {"kind": "Text", "fields": {"text": "", "size": 22, "colour": [0.85, 0.84, 0.8, 1]}}])
+    s.obj("Cues", None, (10, 1.5, 78), components=[
+        audio(None, spatial=False, volume=0.7),
+        voice("Audio/cue_aboard", ""), voice("Audio/cue_right", ""), voice("Audio/cue_wrong", "")])
+
     s.obj("PauseManager", None, (0, 0, 0), components=[{"kind": "PauseManager"}])
     s.obj("SettingsScreen", None, (0, 0, 0), components=[{"kind": "SettingsScreen"}])
     s.obj("PauseMenu", None, (0, 0, 0), components=[{"kind": "Veld_UIPause", "fields": {
@@ -838,7 +859,8 @@ def build(lights_file):
         s.obj(name, "PauseScreen", (0, 0, 0), components=[{"kind": "Button", "fields": {"label": label}}])
 
     # The title screen opens the windowed game over the live station: the name, the rules in
-    # three lines, the best run so far (the panel's last text, written by the game) and the
+    # four lines, the anomalies found over all runs (three lines) and the best run so far (the
+    # panel's last text), both written by the game, and the
     # buttons. It has a settings screen of its own, so closing it comes back here.
     s.obj("TitleSettingsScreen", None, (0, 0, 0), components=[{"kind": "SettingsScreen"}])
     # Its music plays while it holds the game, over the station's sound waiting beneath it.
@@ -848,11 +870,12 @@ def build(lights_file):
         {"kind": "TitleScreen", "fields": {
             "screen": "TitleScreen", "startButton": "StartButton", "settingsButton": "TitleSettingsButton",
             "quitButton": "TitleQuitButton", "settingsScreen": "TitleSettingsScreen", "music": "TitleMenu"}}])
-    rules = ["title.rule1", "title.rule2", "title.rule3"]
+    rules = ["title.rule1", "title.rule2", "title.rule3", "title.rule4"]
     s.obj("TitleScreen", "TitleMenu", (0, 0, 0), active=False, components=[
         {"kind": "OverlayImage", "fields": {"colour": [0.01, 0.01, 0.02, 0.62], "fullscreen": True, "order": 60}},
         {"kind": "Text", "fields": {"text": "title.name", "size": 84, "colour": [0.95, 0.93, 0.88, 1]}}]
         + [{"kind": "Text", "fields": {"text": line, "size": 24, "colour": [0.82, 0.82, 0.8, 1]}} for line in rules]
+        + [{"kind": "Text", "fields": {"text": "", "size": 20, "colour": [0.82, 0.70, 0.42, 1]}} for _ in range(3)]
         + [{"kind": "Text", "fields": {"text": "", "size": 22, "colour": [0.95, 0.78, 0.35, 1]}}])
     for name, label in [("StartButton", "title.start"), ("TitleSettingsButton", "menu.settings"),
                         ("TitleQuitButton", "menu.quit")]:

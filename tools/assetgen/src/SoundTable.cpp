@@ -1,5 +1,6 @@
 #include "SoundTable.h"
 
+#include "SndCues.h"
 #include "Sounds.h"
 
 namespace assetgen {
@@ -35,6 +36,9 @@ const std::vector<SoundEntry>& soundTable() {
       {"title", 10.0, true, -3.0, snd::title},
       {"distant", 12.0, true, -3.0, snd::distantNoises},
       {"jolt", 1.6, false, -1.5, snd::jolt},
+      {"cue_aboard", 0.8, false, -9.0, snd::cueAboard},
+      {"cue_right", 0.9, false, -12.0, snd::cueRight},
+      {"cue_wrong", 1.4, false, -6.0, snd::cueWrong},
   };
   return table;
 }

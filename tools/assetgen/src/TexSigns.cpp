@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "GuideText.h"
 #include "Motifs.h"
 #include "Textures.h"
 
@@ -109,52 +111,58 @@ Canvas rulesGuide(const DrawContext& dc) {
   const int w = dc.width, h = dc.height;
   const Fonts& f = dc.fonts;
   Canvas c(w, h, rgb(246, 244, 236));
-  const double headH = h * 0.15;
+  const double headH = h * 0.12;
   c.rect(0, 0, w, headH, kLineBlue);
   const std::string title = korean("guide.title") + "  " + english("guide.title");
-  drawText(c, {&f.bold, fitSize(f.bold, title, w * 0.86, 50, 1.0), kWhite, Align::Center, 1.0}, title,
+  drawText(c, {&f.bold, fitSize(f.bold, title, w * 0.86, 44, 1.0), kWhite, Align::Center, 1.0}, title,
            w / 2.0, headH * 0.40);
   const std::string sub = korean("guide.line") + "  /  " + english("guide.line");
-  drawText(c, {&f.regular, fitSize(f.regular, sub, w * 0.86, 20), rgb(200, 230, 250), Align::Center, 0.0},
-           sub, w / 2.0, headH * 0.78);
+  drawText(c, {&f.regular, fitSize(f.regular, sub, w * 0.86, 18), rgb(200, 230, 250), Align::Center, 0.0},
+           sub, w / 2.0, headH * 0.80);
 
-  // Four rules, each a sign on the left and the rule beside it: in Korean, then in English.
+  // The rules, each a sign on the left and the rule beside it: in Korean, then in English, each
+  // in one line while it stays readable, else in two, the whole set upright in its row.
   const Color ink = rgb(30, 35, 45), soft = rgb(90, 95, 105);
-  const double signX = w * 0.17, textX = w * 0.33, textW = w * 0.62;
+  const double signX = w * 0.14, textX = w * 0.27, textW = w * 0.70;
   auto lines = [&](double y, std::string_view key) {
-    const std::string ko = korean(key), en = english(key);
     // A long rule breaks at its first space past the middle, so it can stay large.
-    auto halves = [](const std::string& s) -> std::pair<std::string, std::string> {
-      const std::size_t at = s.find(' ', s.size() / 2);
-      if (at == std::string::npos) return {s, ""};
-      return {s.substr(0, at), s.substr(at + 1)};
+    auto split = [&](const std::string& s, const Font& font, double most, double least) {
+      std::vector<std::string> out{s};
+      if (fitSize(font, s, textW, most) < least) {
+        const std::size_t at = s.find(' ', s.size() / 2);
+        if (at != std::string::npos) out = {s.substr(0, at), s.substr(at + 1)};
+      }
+      double size = most;
+      for (const std::string& part : out) size = std::min(size, fitSize(font, part, textW, most));
+      return std::make_pair(out, size);
     };
-    const auto [ko1, ko2] = halves(ko);
-    const double koSize = std::min(fitSize(f.bold, ko1, textW, 30), fitSize(f.bold, ko2, textW, 30));
-    drawText(c, {&f.bold, koSize, ink, Align::Left, 0.0}, ko1, textX, y - 34);
-    drawText(c, {&f.bold, koSize, ink, Align::Left, 0.0}, ko2, textX, y - 2);
-    // The English in one line while it stays readable, else in two.
-    if (fitSize(f.regular, en, textW, 19) >= 16) {
-      drawText(c, {&f.regular, fitSize(f.regular, en, textW, 19), soft, Align::Left, 0.0}, en, textX, y + 28);
-    } else {
-      const auto [en1, en2] = halves(en);
-      const double enSize = std::min(fitSize(f.regular, en1, textW, 19), fitSize(f.regular, en2, textW, 19));
-      drawText(c, {&f.regular, enSize, soft, Align::Left, 0.0}, en1, textX, y + 26);
-      drawText(c, {&f.regular, enSize, soft, Align::Left, 0.0}, en2, textX, y + 48);
+    const auto [ko, koSize] = split(korean(key), f.bold, 26, 22);
+    const auto [en, enSize] = split(english(key), f.regular, 18, 15);
+    const double koLine = koSize * 1.2, enLine = enSize * 1.25;
+    double at = y - (koLine * static_cast<double>(ko.size()) + enLine * static_cast<double>(en.size())) / 2;
+    for (const std::string& part : ko) {
+      drawText(c, {&f.bold, koSize, ink, Align::Left, 0.0}, part, textX, at + koLine / 2);
+      at += koLine;
+    }
+    for (const std::string& part : en) {
+      drawText(c, {&f.regular, enSize, soft, Align::Left, 0.0}, part, textX, at + enLine / 2);
+      at += enLine;
     }
   };
-  const double rowH = (h * 0.88 - headH) / 4, r = rowH * 0.3;
-  auto rowY = [&](int i) { return headH + rowH * (i + 0.5); };
-  trainRoundel(c, f, 1, signX, rowY(0), r);
-  lines(rowY(0), "guide.normal");
-  trainRoundel(c, f, 2, signX, rowY(1), r);
-  lines(rowY(1), "guide.wrong");
-  // An eye: look everywhere.
-  drawEye(c, signX, rowY(2), r * 2.0, r * 1.1, kLineBlue, false, 7U);
-  lines(rowY(2), "guide.look");
-  c.circle(signX, rowY(3), r, rgb(0, 150, 70));
-  drawText(c, {&f.bold, r * 1.2, kWhite, Align::Center, 0.0}, "8", signX, rowY(3));
-  lines(rowY(3), "guide.reach");
+  const double rowH = (h * 0.885 - headH) / static_cast<double>(kGuideRows.size()), r = rowH * 0.28;
+  auto rowY = [&](std::size_t i) { return headH + rowH * (static_cast<double>(i) + 0.5); };
+  for (std::size_t i = 0; i < kGuideRows.size(); ++i) lines(rowY(i), kGuideRows[i]);
+  // The signs: an eye (look everywhere), an arrow down (the underway), a hand (touch), the two
+  // trains, the last station.
+  drawEye(c, signX, rowY(0), r * 2.0, r * 1.1, kLineBlue, false, 7U);
+  const double ay = rowY(1);
+  c.rect(signX - r * 0.22, ay - r * 0.9, signX + r * 0.22, ay + r * 0.1, kLineBlue);
+  c.polygon({{signX - r * 0.7, ay}, {signX + r * 0.7, ay}, {signX, ay + r * 0.9}}, kLineBlue);
+  handprint(c, signX, rowY(2) + r * 0.35, r / 62.0, kLineBlue);
+  trainRoundel(c, f, 1, signX, rowY(3), r);
+  trainRoundel(c, f, 2, signX, rowY(4), r);
+  c.circle(signX, rowY(5), r, rgb(0, 150, 70));
+  drawText(c, {&f.bold, r * 1.2, kWhite, Align::Center, 0.0}, "8", signX, rowY(5));
   c.rect(w * 0.06, h * 0.885, w * 0.94, h * 0.885 + 2, soft);
   const Color warn = rgb(150, 50, 45);
   drawText(c, {&f.bold, fitSize(f.bold, korean("guide.back"), w * 0.88, 22), warn, Align::Center, 0.0},

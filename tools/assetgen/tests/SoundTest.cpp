@@ -46,7 +46,10 @@ const std::map<std::string, double>& expectedLengths() {
                                                   {"step_car_3", 0.25},
                                                   {"title", 10.0},
                                                   {"distant", 12.0},
-                                                  {"jolt", 1.6}};
+                                                  {"jolt", 1.6},
+                                                  {"cue_aboard", 0.8},
+                                                  {"cue_right", 0.9},
+                                                  {"cue_wrong", 1.4}};
   return m;
 }
 
