@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Script/ScenarioManager.h"
 #include "platform/scene/SteadyMath.h"
@@ -13,12 +14,23 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kArrive = 0.35f;     // metres from a waypoint that count as there
 constexpr float kTurnPerFrame = 12;  // degrees of look a frame, about what a quick thumb does
 
-// The station at rest, in world x and z (see tools/scenegen/make_scene.py).
-namespace route {
-const float doorOutside[3][2] = {{0, 0}, {3.2f, 78}, {18.8f, 78}};
-const float doorInside[3][2] = {{0, 0}, {1.2f, 78}, {20.8f, 78}};
-const float seat[3][2] = {{0, 0}, {0.0f, 78}, {22.0f, 78}};
-}  // namespace route
+// The bot's walks, as the scene's markers it passes (children of "BotMarkers", placed by
+// tools/scenegen/make_scene.py) and the seconds it dwells at each.
+struct Stop {
+  const char* marker;
+  float dwell = 0;
+};
+// The vending machine, pushing into its front for a moment, then the underway and back up.
+constexpr Stop kLookAround[] = {{"BotCrossWalk"},      {"BotMachineFront"},    {"BotMachinePush", 0.6f},
+                                {"BotMachineBack"},    {"BotBesideRampSouth"}, {"BotBesideRampNorth"},
+                                {"BotRampTop"},        {"BotRampUpper"},       {"BotRampFoot"},
+                                {"BotUnderway", 0.5f}, {"BotRampFoot"},        {"BotRampUpper"},
+                                {"BotRampTop"}};
+constexpr Stop kWalkOut[] = {{"BotExitAisle"}, {"BotExitPassage"}, {"BotExitTrigger", 2}};
+// Each train's markers are "BotTrain<n>" and one of these.
+constexpr const char* kTrainPlaces[] = {"Approach", "DoorOutside", "DoorInside", "Seat"};
+
+std::string trainMarker(int train, const char* place) { return "BotTrain" + std::to_string(train) + place; }
 }  // namespace
 
 bool Bot::parseMode(const std::string& text, Mode& out) {
@@ -42,13 +54,45 @@ Bot::Bot(Mode mode, std::int32_t seed, std::function<void(const InputActions&)> 
   choice_.seed(seed ^ 0x5eed);
 }
 
-void Bot::sceneLoaded(Runtime&, Scene& scene) {
+void Bot::sceneLoaded(Runtime& rt, Scene& scene) {
   player_ = scene.findAnyByName("Player");
+  readMarkers(rt, scene);
   route_.clear();
   next_ = 0;
   phase_ = Phase::Explore;
   plannedStation_ = -1;
   sawRide_ = false;
+}
+
+// Every marker the walks name, by name; without one of them the bot stands still.
+void Bot::readMarkers(Runtime& rt, Scene& scene) {
+  markers_.clear();
+  std::vector<std::string> wanted;
+  for (const Stop& stop : kLookAround) wanted.emplace_back(stop.marker);
+  for (const Stop& stop : kWalkOut) wanted.emplace_back(stop.marker);
+  for (int train : {1, 2})
+    for (const char* place : kTrainPlaces) wanted.push_back(trainMarker(train, place));
+  const Ref<SceneObject> parent = scene.findAnyByName("BotMarkers");
+  for (const std::string& name : wanted) {
+    const SceneObject* found = nullptr;
+    if (parent)
+      for (const SceneObject* child : parent->children())
+        if (child->name() == name) found = child;
+    if (!found) {
+      rt.log().warning("The bot finds no marker \"" + name +
+                       "\" under \"BotMarkers\" in the scene; it stands still");
+      markers_.clear();
+      markersFound_ = false;
+      return;
+    }
+    markers_[name] = found->localPosition();
+  }
+  markersFound_ = true;
+}
+
+Bot::Waypoint Bot::at(const std::string& marker, float dwell) const {
+  const Vec3& p = markers_.at(marker);
+  return {p.x, p.z, dwell};
 }
 
 void Bot::planStation(bool abnormal, int station) {
@@ -57,10 +101,14 @@ void Bot::planStation(bool abnormal, int station) {
   dwellLeft_ = 0;
   stuckFor_ = 0;
   bestDistance_ = 1e9f;
+  if (!markersFound_) {
+    phase_ = Phase::Done;
+    return;
+  }
   if (station >= 8) {
     phase_ = Phase::Exit;
     say("walking to the exit");
-    route_ = {{10, 62}, {10, 58}, {10, 47, 2}};
+    for (const Stop& stop : kWalkOut) route_.push_back(at(stop.marker, stop.dwell));
     return;
   }
   switch (mode_) {
@@ -83,17 +131,11 @@ void Bot::planStation(bool abnormal, int station) {
   phase_ = Phase::Explore;
   if (mode_ == Mode::Perfect) {
     say("looking around the station");
-    // The vending machine, pushing into its front for a moment, then the underway and back up.
-    route_ = {{10, 79.5f},    {16.2f, 86.1f}, {17.2f, 86.1f, 0.6f},
-              {16.0f, 86.1f}, {12.5f, 79.5f}, {12.5f, 64.5f},
-              {10, 63.5f},    {10, 67},       {10, 77},
-              {10, 82, 0.5f}, {10, 77},       {10, 67},
-              {10, 63.5f}};
-    route_.push_back(train_ == 1 ? Waypoint{8, 64} : Waypoint{12, 64});
+    for (const Stop& stop : kLookAround) route_.push_back(at(stop.marker, stop.dwell));
+    route_.push_back(at(trainMarker(train_, "Approach")));
   }
-  route_.push_back({route::doorOutside[train_][0], route::doorOutside[train_][1]});
-  route_.push_back({route::doorInside[train_][0], route::doorInside[train_][1]});
-  route_.push_back({route::seat[train_][0], route::seat[train_][1]});
+  for (const char* place : {"DoorOutside", "DoorInside", "Seat"})
+    route_.push_back(at(trainMarker(train_, place)));
 }
 
 void Bot::plan(Runtime& rt) {
@@ -119,8 +161,7 @@ void Bot::plan(Runtime& rt) {
       if (sawRide_ && !riding && !s->close_door) {
         phase_ = Phase::Leave;
         say("leaving the train");
-        route_ = {{route::doorInside[train_][0], route::doorInside[train_][1]},
-                  {route::doorOutside[train_][0], route::doorOutside[train_][1]}};
+        route_ = {at(trainMarker(train_, "DoorInside")), at(trainMarker(train_, "DoorOutside"))};
         next_ = 0;
       } else if (!sawRide_ && s->station_num >= 8) {
         planStation(false, 8);  // no train leaves from station 8

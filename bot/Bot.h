@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/input/Input.h"
@@ -37,6 +38,8 @@ class Bot : public FrameStage {
     float dwell = 0;  // seconds to keep pushing toward it once reached
   };
   enum class Phase { Explore, Board, Ride, Leave, Exit, Done };
+  void readMarkers(Runtime& rt, Scene& scene);
+  Waypoint at(const std::string& marker, float dwell = 0) const;
   void plan(Runtime& rt);
   void planStation(bool abnormal, int station);
   InputActions steer(Runtime& rt, SceneObject& player);
@@ -46,6 +49,8 @@ class Bot : public FrameStage {
   Random choice_;  // the bot's own generator: it never draws from the game's
   std::function<void(const InputActions&)> deliver_;
   Ref<SceneObject> player_;
+  std::unordered_map<std::string, Vec3> markers_;  // the scene's bot markers, by name
+  bool markersFound_ = false;
   std::vector<Waypoint> route_;
   std::size_t next_ = 0;
   float dwellLeft_ = 0;

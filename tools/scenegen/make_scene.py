@@ -9,10 +9,13 @@ Nothing that belongs to the station may cross the trains' space, since the stati
 them during a ride while the player stands inside a train.
 
 Run it after changing the layout:  python3 tools/scenegen/make_scene.py
+(scripts/check-scene, part of the test suite, fails when the files in assets/scenes differ from
+what it writes.)
 """
 import json
 import math
 import os
+import sys
 
 STATION_AT = (0.0, -1.0, -10.0)
 FLOOR = -0.5
@@ -882,7 +885,44 @@ def build(lights_file):
         s.obj(name, "TitleScreen", (0, 0, 0), components=[{"kind": "Button", "fields": {"label": label}}])
     contact_shadows(s)
     baked_light(s, lights_file)
+    bot_markers(s)
     return s
+
+
+# Where the autoplay bot walks: places on the platform, in the underway and in the trains, named
+# for what they are. World positions with the station at rest (the bot walks only then); the bot
+# reads their x and z, and keeps the order it visits them in and how long it dwells at each.
+BOT_MARKERS = [
+    ("BotCrossWalk", (10, FLOOR, 79.5)),            # the walk from door to door, past the ramp
+    ("BotMachineFront", (16.2, FLOOR, 86.1)),        # before the vending machine
+    ("BotMachinePush", (17.2, FLOOR, 86.1)),         # pushing into its front
+    ("BotMachineBack", (16.0, FLOOR, 86.1)),         # a step back from it
+    ("BotBesideRampSouth", (12.5, FLOOR, 79.5)),     # beside the ramp's opening
+    ("BotBesideRampNorth", (12.5, FLOOR, 64.5)),
+    ("BotRampTop", (10, FLOOR, 63.5)),               # before the ramp down to the underway
+    ("BotRampUpper", (10, -0.8, 67)),
+    ("BotRampFoot", (10, -4.2, 77)),
+    ("BotUnderway", (10, -4.5, 82)),                 # standing in the underway
+    ("BotTrain1Approach", (8, FLOOR, 64)),           # where the walk to each train's doors turns
+    ("BotTrain2Approach", (12, FLOOR, 64)),
+    ("BotTrain1DoorOutside", (3.2, FLOOR, 78)),      # before each train's doors, inside them, its seat
+    ("BotTrain1DoorInside", (1.2, FLOOR, 78)),
+    ("BotTrain1Seat", (0.0, FLOOR, 78)),
+    ("BotTrain2DoorOutside", (18.8, FLOOR, 78)),
+    ("BotTrain2DoorInside", (20.8, FLOOR, 78)),
+    ("BotTrain2Seat", (22.0, FLOOR, 78)),
+    ("BotExitAisle", (10, FLOOR, 62)),               # the aisle to the exit, its passage, its trigger
+    ("BotExitPassage", (10, FLOOR, 58)),
+    ("BotExitTrigger", (10, FLOOR, 47)),
+]
+
+
+def bot_markers(s):
+    """The bot's markers: empty objects under "BotMarkers", a top-level object at the origin, so
+    that each marker's local position is its world position."""
+    s.obj("BotMarkers", None, (0, 0, 0))
+    for name, pos in BOT_MARKERS:
+        s.obj(name, "BotMarkers", pos)
 
 
 # The volume the station's lamp light is baked into, in world coordinates with the station at
@@ -962,7 +1002,12 @@ def baked_light(s, lights_file):
 
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
-    out = os.path.normpath(os.path.join(here, "..", "..", "assets", "scenes", "Ostwick.json"))
+    folder = os.path.normpath(os.path.join(here, "..", "..", "assets", "scenes"))
+    if len(sys.argv) == 3 and sys.argv[1] == "--out":
+        folder = sys.argv[2]  # scripts/check-scene writes a copy elsewhere to compare
+    elif len(sys.argv) != 1:
+        sys.exit("usage: make_scene.py [--out FOLDER]   (default: assets/scenes)")
+    out = os.path.join(folder, "Ostwick.json")
     lights = os.path.splitext(out)[0] + ".lights"
     build(lights).dump(out)
     print("wrote", out)
