@@ -20,6 +20,7 @@ std::size_t readFrom(void* to, std::size_t size, std::size_t count, void* source
   auto* c = static_cast<Cursor*>(source);
   if (size == 0) return 0;
   const std::size_t n = std::min(count, (c->bytes.size() - c->at) / size);
+  if (n == 0) return 0;  // an empty span may have no data pointer at all
   std::memcpy(to, c->bytes.data() + c->at, n * size);
   c->at += n * size;
   return n;
