@@ -75,7 +75,7 @@ class TextsFit : public testing::Test {
   }
   // Shows only `panel` and checks what the overlay drew of it in each language and shape.
   void check(const std::string& panel) {
-    for (const char* name : {"TitleScreen", "PauseScreen", "SettingsScreen", "ExitCanvas"})
+    for (const char* name : {"TitleScreen", "PauseScreen", "SettingsScreen", "ExitCanvas", "CueCaption"})
       object(name).setActive(name == panel);
     for (const LanguageCase& l : kLanguages)
       for (const Shape& s : kShapes) {
@@ -121,6 +121,18 @@ TEST_F(TextsFit, TheExitPanelWithItsReview) {
     if (auto* t = dynamic_cast<Text*>(c.get()); t && t->text.rfind("summary.", 0) == 0)
       t->values = {"10:59:59"};
   check("ExitCanvas");
+}
+
+// What the game tells the player as they play, its longest lines together.
+TEST_F(TextsFit, TheCuesWhileBoarding) {
+  std::vector<Text*> lines;
+  for (const auto& c : object("CueCaption").components())
+    if (auto* t = dynamic_cast<Text*>(c.get()); t && t->text != " ") lines.push_back(t);
+  ASSERT_GE(lines.size(), 2u);
+  lines[0]->text = "cue.doorway";
+  lines[1]->text = "cue.aboard";
+  lines[1]->values = {"2", "10"};
+  check("CueCaption");
 }
 
 // Captions come and go with the sounds: each is measured in the box the captions are drawn in.
