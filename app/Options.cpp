@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -91,18 +92,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.quiet = true;
     else if (a == "--verbose")
       o.verbose = true;
-    else if (a == "--scene") {
-      if (!value(o.scene)) return std::nullopt;
-    } else if (a == "--trace") {
-      if (!value(o.trace)) return std::nullopt;
+    else if (a == "--scene" || a == "--trace" || a == "--screenshot") {
+      std::string& file = a == "--scene" ? o.scene : a == "--trace" ? o.trace : o.screenshot;
+      if (!value(file)) return std::nullopt;
+      if (file.empty()) {
+        error = "option " + a + " needs a file name, not an empty one";
+        return std::nullopt;
+      }
     } else if (a == "--log") {
       if (!value(o.log)) return std::nullopt;
       if (o.log.empty()) {
         error = "option --log needs a file name";
         return std::nullopt;
       }
-    } else if (a == "--screenshot") {
-      if (!value(o.screenshot)) return std::nullopt;
     } else if (a == "--language") {
       if (!value(v)) return std::nullopt;
       if (v == "en")
@@ -160,7 +162,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         std::size_t end = v.find(',', start);
         if (end == std::string::npos) end = v.size();
         double d;
-        if (!toNumber(v.substr(start, end - start), d)) break;
+        // Within a float's range: converting a larger number to one is undefined.
+        if (!toNumber(v.substr(start, end - start), d) || std::fabs(d) > std::numeric_limits<float>::max())
+          break;
         parts.push_back(static_cast<float>(d));
         start = end + 1;
       }

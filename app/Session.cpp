@@ -100,15 +100,20 @@ bool Session::closeTrace() {
   return false;
 }
 
+std::optional<std::filesystem::path> sceneFileFor(const std::string& nameOrFile, const GamePaths& paths) {
+  if (nameOrFile.find('/') != std::string::npos || nameOrFile.ends_with(".json"))
+    return std::filesystem::path(nameOrFile);
+  if (!Resources::safePath(nameOrFile)) return std::nullopt;
+  return paths.scenes / (nameOrFile + ".json");
+}
+
 std::unique_ptr<Scene> Session::makeScene(const std::string& nameOrFile, std::string& error) {
-  namespace fs = std::filesystem;
-  bool isFile = nameOrFile.find('/') != std::string::npos || nameOrFile.ends_with(".json");
-  if (!isFile && !Resources::safePath(nameOrFile)) {
+  const auto file = sceneFileFor(nameOrFile, paths_);
+  if (!file) {
     error = "\"" + nameOrFile + "\" is not a scene name";
     return nullptr;
   }
-  fs::path file = isFile ? fs::path(nameOrFile) : paths_.scenes / (nameOrFile + ".json");
-  return loadSceneFile(file, runtime_->resources(), error);
+  return loadSceneFile(*file, runtime_->resources(), error);
 }
 
 bool Session::keepLogInFile(const std::filesystem::path& file, bool whole, OutputKind kind) {

@@ -2,6 +2,7 @@
 // One run of the game: the runtime with its backends, the scene, and the loop.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "app/Options.h"
@@ -20,6 +21,9 @@ struct GamePaths {
   std::filesystem::path scenes;     // holds <name>.json
 };
 GamePaths findGamePaths(const std::filesystem::path& executable);
+// The file a `--scene` value names: a path as it is (one with a "/" or ending in ".json"), a
+// name as the scene of that name; nothing for a name that is no scene name.
+std::optional<std::filesystem::path> sceneFileFor(const std::string& nameOrFile, const GamePaths& paths);
 
 // Output the run was asked for that cannot be written (the trace file cannot be opened).
 struct OutputLost : std::runtime_error {

@@ -9,6 +9,7 @@
 
 #include "app/Memory.h"
 #include "app/Options.h"
+#include "app/RunFiles.h"
 #include "app/Session.h"
 #include "app/WindowRun.h"
 #include "game/BestRun.h"
@@ -65,15 +66,20 @@ int main(int argc, char** argv) {
   // The texts follow the command line, else the player's choice, else the system's language.
   ow::texts().system = ow::languageOfLocales(ow::preferredLocales());
   ow::texts().forced = options->language;
+  const ow::GamePaths paths = ow::findGamePaths(argv[0]);
+  const auto folder = options->headless ? std::nullopt : ow::preferenceFolder();
+  if (const auto clash = ow::sameFileClash(ow::runFiles(*options, paths, folder))) {
+    ow::printError(*clash);
+    return ow::kExitBadOption;
+  }
   try {
     // Every file the game ships is read through one reader, from the scene on.
     ow::setAssetReader(ow::buildAssetReader());
-    ow::Session session(*options, ow::findGamePaths(argv[0]));
-    const auto folder = options->headless ? std::nullopt : ow::preferenceFolder();
+    ow::Session session(*options, paths);
     int code = ow::kExitDone;
     // --log names a file for the whole debug log, in a window or not.
     if (!options->log.empty() && !session.keepLogInFile(options->log, true, ow::OutputKind::Named)) {
-      std::cerr << "ostwick: cannot write the log " << options->log << ": " << session.logProblem() << "\n";
+      ow::printError("cannot write the log " + options->log + ": " + session.logProblem());
       return ow::kExitOutputLost;
     }
     if (!options->headless) {
@@ -82,13 +88,13 @@ int main(int argc, char** argv) {
       // anomalies they found are kept in their preference folder. A bot's run is shown the
       // records and counts for none of them.
       if (folder) {
-        if (options->log.empty()) session.keepLogInFile(*folder / "last-run.log", options->verbose);
+        if (options->log.empty()) session.keepLogInFile(*folder / ow::kLogFileName, options->verbose);
         ow::Host& host = session.host();
-        host.settingsFile = *folder / "settings.json";
+        host.settingsFile = *folder / ow::kSettingsFileName;
         ow::loadSettings(*host.settingsFile, host.settings, session.runtime().log());
         session.runtime().addStage(std::make_shared<ow::BestRunKeeper>(
-            *folder / "best-run.json", *folder / "found.json", session.runtime().log(), session.runRecord(),
-            options->autoplay.empty()));
+            *folder / ow::kBestRunFileName, *folder / ow::kFoundFileName, session.runtime().log(),
+            session.runRecord(), options->autoplay.empty()));
       }
       // The title screen opens the game, unless a bot plays, a picture is taken or the run is
       // timed: those start playing at once.

@@ -11,9 +11,11 @@
 #include <span>
 #include <string>
 
+#include "game/BestRun.h"
 #include "game/GameComponents.h"
 #include "platform/audio/openal/WavDecoder.h"
 #include "platform/kit/SettingsStore.h"
+#include "platform/render/MeshFile.h"
 #include "platform/render/gl/TextureCache.h"
 #include "platform/scene/DebugLog.h"
 #include "platform/scene/Resources.h"
@@ -62,6 +64,40 @@ inline void settingsText(std::span<const std::uint8_t> bytes) {
       expect(field.choice(s) >= 0 && static_cast<std::size_t>(field.choice(s)) < field.options.size(),
              "a choice is one of its options", field.key);
   }
+}
+
+// A best run text gives records that make sense (a time within a day, rides not negative) and
+// a title line with no negative clock, with a warning for each thing left out.
+inline void bestRunText(std::span<const std::uint8_t> bytes) {
+  DebugLog log;
+  auto capture = std::make_shared<CaptureSink>();
+  log.addSink(capture);
+  const BestRun best = readBestRun(std::string(bytes.begin(), bytes.end()), "best-run.json", log);
+  expect(capture->lines.size() <= 1, "one warning at most");
+  if (best.fastestSeconds)
+    expect(std::isfinite(*best.fastestSeconds) && *best.fastestSeconds >= 0 &&
+               *best.fastestSeconds <= kMaxBestRunSeconds,
+           "the fastest time is within a day");
+  if (best.fewestRides) expect(*best.fewestRides >= 0, "the fewest rides are not negative");
+  const std::string line = bestRunLine(best);
+  expect(line.find('-') == std::string::npos, "the title's line shows no negative figure", line);
+}
+
+// A mesh file gives triangles over its own vertices, covered by its chunks in order, or a reason.
+inline void meshBytes(std::span<const std::uint8_t> bytes) {
+  render::MeshData mesh;
+  std::string error;
+  if (!render::decodeMesh(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), mesh, error)) {
+    expect(!error.empty(), "a refused mesh says why");
+    return;
+  }
+  for (std::uint16_t i : mesh.indices) expect(i < mesh.vertices.size(), "every index names a vertex");
+  std::size_t next = 0;
+  for (const render::MeshChunk& c : mesh.chunks) {
+    expect(c.firstIndex == next && c.indexCount % 3 == 0, "the chunks cover whole triangles in order");
+    next += c.indexCount;
+  }
+  expect(next == mesh.indices.size(), "the chunks cover every triangle");
 }
 
 // A sound file (WAV, or Ogg Vorbis as a download packs it) gives a playable sound or a reason.

@@ -142,14 +142,22 @@ bool decodeMesh(const std::vector<std::uint8_t>& bytes, MeshData& out, std::stri
     c.firstIndex = r.u32();
     c.indexCount = r.u32();
     c.bounds = r.bounds();
-    if (c.firstIndex != next || c.indexCount % 3 != 0 || !finite(c.bounds)) {
+    if (!finite(c.bounds)) {
+      error = "a chunk's bounds are not numbers";
+      return false;
+    }
+    if (c.firstIndex != next || c.indexCount % 3 != 0) {
       error = "the chunks do not cover the triangles in order";
       return false;
     }
     next += c.indexCount;
   }
-  if (next != indices || !finite(m.bounds)) {
+  if (next != indices) {
     error = "the chunks do not cover the triangles in order";
+    return false;
+  }
+  if (!finite(m.bounds)) {
+    error = "the mesh's bounds are not numbers";
     return false;
   }
   out = std::move(m);
@@ -158,11 +166,7 @@ bool decodeMesh(const std::vector<std::uint8_t>& bytes, MeshData& out, std::stri
 
 bool readMeshFile(const std::string& file, MeshData& out, std::string& error) {
   std::vector<std::uint8_t> bytes;
-  std::string cause;
-  if (!assetReader().read(file, bytes, cause)) {
-    error = "cannot be read";
-    return false;
-  }
+  if (!assetReader().read(file, bytes, error, kMaxMeshFileBytes)) return false;
   return decodeMesh(bytes, out, error);
 }
 

@@ -19,10 +19,15 @@
 
 namespace ow::render {
 
+// The largest mesh file read; the station's largest is some 60 KB.
+inline constexpr std::uint64_t kMaxMeshFileBytes = std::uint64_t{32} << 20;
+
 std::vector<std::uint8_t> encodeMesh(const MeshData& mesh);
 // Fills `out` from the bytes, or says why they are no mesh (and leaves `out` alone).
 bool decodeMesh(const std::vector<std::uint8_t>& bytes, MeshData& out, std::string& error);
-// Reads (through the program's asset reader) and decodes a file.
+// Reads (through the program's asset reader) and decodes a file; `error` names the file when it
+// cannot be read (not a regular file, larger than kMaxMeshFileBytes) and says why the bytes are
+// no mesh otherwise.
 bool readMeshFile(const std::string& file, MeshData& out, std::string& error);
 
 }  // namespace ow::render

@@ -23,7 +23,7 @@ bool AssetReader::read(const std::string& path, std::vector<std::uint8_t>& bytes
   if (!stream) return false;
   const std::uint64_t size = stream->size();
   if (size > limit) {
-    error = "\"" + path + "\" is larger than " + std::to_string(limit) + " bytes";
+    error = "\"" + path + "\" is " + largerThan(limit);
     return false;
   }
   bytes.resize(static_cast<std::size_t>(size));
@@ -76,17 +76,29 @@ class FileStream : public AssetStream {
 
 }  // namespace
 
-std::unique_ptr<AssetStream> FileAssetReader::open(const std::string& path, std::string& error) const {
+int openAssetFile(const std::string& path, std::uint64_t& size, std::string& error) {
   // Only a regular file: a folder, a device or a pipe in an asset's place is no asset.
-  std::uintmax_t size = 0;
+  std::uintmax_t bytes = 0;
   ReadOutcome outcome = ReadOutcome::Failed;
   std::string cause;
-  const int fd = openRegularFile(path, size, outcome, cause);
-  if (fd < 0) {
-    error = outcome == ReadOutcome::Failed ? "\"" + path + "\" cannot be opened: " + cause
-                                           : "no file at \"" + path + "\"";
-    return nullptr;
+  const int fd = openRegularFile(path, bytes, outcome, cause);
+  if (fd >= 0) {
+    size = bytes;
+    return fd;
   }
+  if (outcome == ReadOutcome::Missing)
+    error = "no file at \"" + path + "\"";
+  else if (outcome == ReadOutcome::NotAFile)
+    error = "\"" + path + "\" is " + cause;
+  else
+    error = "\"" + path + "\" cannot be opened: " + cause;
+  return -1;
+}
+
+std::unique_ptr<AssetStream> FileAssetReader::open(const std::string& path, std::string& error) const {
+  std::uint64_t size = 0;
+  const int fd = openAssetFile(path, size, error);
+  if (fd < 0) return nullptr;
   return std::make_unique<FileStream>(fd, size);
 }
 

@@ -23,13 +23,17 @@ class AssetStream {
   virtual std::size_t read(void* to, std::size_t count) = 0;
 };
 
+// A file of the file system is opened as openRegularFile opens it (never waiting on a FIFO,
+// only a regular file), whichever reader serves it; each kind of file is read within a limit of
+// its own (kMaxSceneBytes, kMaxPictureFileBytes, kMaxMeshFileBytes, kMaxSoundFileBytes, ...).
 class AssetReader {
  public:
   // No asset comes near this; a bigger file is refused rather than read into memory whole.
   static constexpr std::uint64_t kMaxBytes = std::uint64_t{256} << 20;
 
   virtual ~AssetReader() = default;
-  // The file at `path`, or nothing with the reason in `error` (a missing file, a folder).
+  // The file at `path`, or nothing with one line naming it and the reason in `error`: "no file
+  // at "PATH"", ""PATH" is not a regular file", ""PATH" cannot be opened: REASON".
   virtual std::unique_ptr<AssetStream> open(const std::string& path, std::string& error) const = 0;
 
   // The size of the file, or nothing when there is no file to read there.
@@ -48,6 +52,10 @@ class FileAssetReader : public AssetReader {
  public:
   std::unique_ptr<AssetStream> open(const std::string& path, std::string& error) const override;
 };
+
+// Opens a file of the file system for a reader: its descriptor and size, or -1 with `error`
+// as `AssetReader::open` words it.
+int openAssetFile(const std::string& path, std::uint64_t& size, std::string& error);
 
 // The program's reader: plain files until another is put in place.
 const AssetReader& assetReader();

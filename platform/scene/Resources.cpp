@@ -28,13 +28,14 @@ std::filesystem::path Resources::fileFor(std::string_view path, const char* exte
 }
 
 std::optional<std::filesystem::path> Resources::assetFile(std::string_view path, const char* extension,
-                                                          std::uint64_t& size, std::string& outside) const {
+                                                          std::uint64_t& size, std::string& outside,
+                                                          std::string& refused) const {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path file = fileFor(path, extension);
   if (fs::exists(fs::symlink_status(file, ec))) {
     const fs::path real = fs::canonical(file, ec);
-    if (ec || !fs::is_regular_file(real, ec)) return std::nullopt;
+    if (ec) return std::nullopt;  // a link that leads nowhere
     const fs::path root = fs::canonical(root_, ec);
     if (ec) return std::nullopt;
     // Part by part, so "assets2/x" is not taken for a file inside "assets".
@@ -45,9 +46,14 @@ std::optional<std::filesystem::path> Resources::assetFile(std::string_view path,
     }
     file = real;
   }
-  const auto bytes = assetReader().size(file.string());
-  if (!bytes) return std::nullopt;
-  size = *bytes;
+  std::string error;
+  auto stream = assetReader().open(file.string(), error);
+  if (!stream) {
+    // Missing is said as missing; anything else the reader refused keeps its reason.
+    if (error.rfind("no file at ", 0) != 0) refused = error;
+    return std::nullopt;
+  }
+  size = stream->size();
   return file;
 }
 
@@ -121,15 +127,20 @@ Ref<T> Resources::lookUp(std::map<std::string, std::unique_ptr<T>, std::less<>>&
     r->placeholder = true;
     log_.warning("Resource path refused: \"" + std::string(path) + "\"");
   } else {
-    std::string outside;
+    std::string outside, refused;
     std::uint64_t size = 0;
     std::optional<std::filesystem::path> file;
     // The plain form first, then the packed one a download ships (Ogg Vorbis, JPEG).
     for (const char* extension : extensions)
-      if (outside.empty() && !file) file = assetFile(path, extension, size, outside);
+      if (outside.empty() && refused.empty() && !file)
+        file = assetFile(path, extension, size, outside, refused);
     if (file) {
       r->file = file->string();
       found(*r, size);
+    } else if (!refused.empty()) {
+      r->placeholder = true;
+      log_.warning(std::string("The ") + what + " at \"" + std::string(path) + "\" is refused: " + refused +
+                   "; " + instead);
     } else {
       r->placeholder = true;
       log_.warning(std::string("No ") + what + " at \"" + std::string(path) + "\"" + outside + "; " +

@@ -38,10 +38,12 @@ class Resources {
 
  private:
   // The file a safe path names, when the asset reader serves it, with its size. One on disk is
-  // taken with its links resolved, and only as a regular file inside the folder (`outside` says
-  // so when it lies outside); one the reader serves from elsewhere, by its path.
+  // taken with its links resolved, and only inside the folder (`outside` says so when it lies
+  // outside); one the reader serves from elsewhere, by its path. What the reader refuses (not a
+  // regular file) is nothing, with the reader's reason in `refused`.
   std::optional<std::filesystem::path> assetFile(std::string_view path, const char* extension,
-                                                 std::uint64_t& size, std::string& outside) const;
+                                                 std::uint64_t& size, std::string& outside,
+                                                 std::string& refused) const;
   // The resource a path names, made once and kept: a placeholder, with one warning, for a path
   // refused or naming no file in the folder ("No <what> at "<path>"; <instead>"); else one that
   // knows its file, which `found` may look into (given the file's size).

@@ -497,11 +497,7 @@ std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, Resource
     return nullptr;
   }
   std::vector<std::uint8_t> bytes;
-  std::string cause;
-  if (!size || !assetReader().read(file.string(), bytes, cause, kMaxSceneBytes)) {
-    error = file.string() + ": cannot be read";
-    return nullptr;
-  }
+  if (!assetReader().read(file.string(), bytes, error, kMaxSceneBytes)) return nullptr;
   return loadSceneText(std::string(bytes.begin(), bytes.end()), file.string(), resources, error);
 }
 

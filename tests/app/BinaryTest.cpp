@@ -1,13 +1,18 @@
 // The built `ostwick` as a script would run it: exit codes, the one-line refusal of a bad
 // option, and the JSON-lines trace on stdout.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -179,7 +184,101 @@ TEST(Binary, ASceneThatCannotBeLoadedExitsWithCodeOneNamingFileAndPlace) {
       << lines[0];
   Exit missing = run("--headless --quiet --scene tests/data/scenes/nothing_here.json --seconds 1");
   EXPECT_EQ(missing.code, 1);
-  EXPECT_NE(missing.err.find("nothing_here.json: cannot be read"), std::string::npos) << missing.err;
+  EXPECT_EQ(linesOf(missing.err),
+            std::vector<std::string>{"ostwick: no file at \"tests/data/scenes/nothing_here.json\""});
+}
+
+// Whatever stands at a file's name, the run neither hangs nor writes where it should not: one
+// line names the file and the reason, with the exit code of its kind.
+TEST(Binary, EveryFileOfTheRunIsRefusedWithOneLineAndItsReason) {
+  const fs::path dir = scratch() / "files";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::ofstream(dir / "victim") << "untouched";
+  fs::create_symlink(dir / "victim", dir / "link");
+  auto at = [&](const char* name) { return (dir / name).string(); };
+  const std::string run1 = kWarnings + " --seconds 0.1";
+  const struct Case {
+    std::string args;
+    int code;
+    std::string line;
+  } cases[] = {
+      {"--headless --scene " + at("fifo"), 1, "ostwick: \"" + at("fifo") + "\" is not a regular file"},
+      {"--headless --scene /dev/zero", 1, "ostwick: \"/dev/zero\" is not a regular file"},
+      {"--headless --scene " + at("folder"), 1, "ostwick: \"" + at("folder") + "\" is not a regular file"},
+      {"--headless --scene nosuch", 1, "ostwick: no file at \""},
+      {run1 + " --trace " + at("fifo"), 4,
+       "ostwick: cannot write the trace " + at("fifo") + ": a pipe with no reader"},
+      {run1 + " --screenshot " + at("fifo"), 4,
+       "ostwick: cannot write the screenshot " + at("fifo") + ": a pipe with no reader"},
+      {run1 + " --trace " + at("link"), 4,
+       "ostwick: cannot write the trace " + at("link") + ": a symbolic link, not written through"},
+      {run1 + " --trace " + at("x") + " --screenshot " + at("x"), 2,
+       "ostwick: --trace and --screenshot name the same file \"" + at("x") + "\""},
+      {run1 + " --trace tests/data/../data/scenes/warnings.json", 2,
+       "ostwick: --scene and --trace name the same file \"tests/data/scenes/warnings.json\""},
+      {run1 + " --trace " + at("victim") + " --screenshot " + at("link"), 2,
+       "ostwick: --trace and --screenshot name the same file \"" + at("victim") + "\""},
+      {run1 + " --trace ''", 2, "ostwick: option --trace needs a file name, not an empty one"},
+      {run1 + " --screenshot ''", 2, "ostwick: option --screenshot needs a file name, not an empty one"},
+      {"--headless --scene ''", 2, "ostwick: option --scene needs a file name, not an empty one"},
+      {run1 + " --camera 1e39,0,0,0,0", 2,
+       "ostwick: option --camera takes five numbers x,y,z,yaw,pitch, not"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Exit r = run(c.args);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    const auto lines = linesOf(r.err);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_EQ(lines[0].substr(0, c.line.size()), c.line);
+    EXPECT_EQ(slurp(dir / "victim"), "untouched");
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+  }
+}
+
+// A trace into a pipe streams to whatever reads it, as long as it reads.
+TEST(Binary, ATraceIntoAPipeWithAReaderStreams) {
+  const fs::path fifo = scratch() / "trace.fifo";
+  fs::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::atomic<bool> ended{false};
+  std::string got;
+  std::thread drain([&] {
+    char buf[4096];
+    for (;;) {
+      const ssize_t n = ::read(reader, buf, sizeof buf);
+      if (n > 0) got.append(buf, static_cast<std::size_t>(n));
+      if (n <= 0 && ended) break;
+      if (n <= 0) std::this_thread::yield();
+    }
+  });
+  Exit r = run(kWarnings + " --seconds 0.5 --trace " + fifo.string());
+  ended = true;
+  drain.join();
+  ::close(reader);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(got, run(kWarnings + " --seconds 0.5 --trace -").out);
+}
+
+// Text from outside (a scene's resource path, a scene name) cannot forge a line of its own or
+// colour the terminal: it is written with its control characters escaped.
+TEST(Binary, TextFromOutsideCannotForgeALine) {
+  const fs::path scene = scratch() / "forged.json";
+  std::ofstream(scene)
+      << R"({"name": "Forged", "objects": [{"name": "Speaker", "components": [)"
+      << R"({"kind": "AudioSource", "fields": {"clip": "Audio/x\nerror: forged\u001b[31m"}}]}]})";
+  for (const std::string& args : {"--headless --seconds 0.1 --scene " + scene.string(),
+                                  std::string("--headless --scene 'a\nerror: forged\x1b[31m'")}) {
+    SCOPED_TRACE(args);
+    Exit r = run(args);
+    for (const std::string& line : linesOf(r.err)) EXPECT_FALSE(line.starts_with("error: forged")) << line;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("error: forged\\u001b[31m"), std::string::npos) << r.err;
+  }
 }
 
 // The window (on SDL's offscreen driver) writes its whole debug log, the answers included, to
@@ -222,6 +321,40 @@ TEST(Binary, TheWindowKeepsTheWholeLogInTheFolderAndTellsOnlyProblems) {
   ::unsetenv("SDL_VIDEODRIVER");
   ::unsetenv("ALSOFT_DRIVERS");
   ::unsetenv("OSTWICK_PREFS");
+}
+
+// What someone put in the player's folder cannot hang the start, fill the memory or be written
+// through; a folder name with a newline forges no line.
+TEST(Binary, ThePlayersFolderIsReadAndWrittenSafely) {
+  if (!OSTWICK_WINDOW_BUILD) GTEST_SKIP() << "this build has no window";
+  const fs::path base = scratch() / "planted", prefs = base / "prefs\nerror: forged";
+  fs::remove_all(base);
+  fs::create_directories(prefs);
+  std::ofstream(base / "victim") << "untouched";
+  fs::create_symlink(base / "victim", prefs / "last-run.log");
+  fs::create_symlink("/dev/zero", prefs / "best-run.json");
+  ASSERT_EQ(::mkfifo((prefs / "settings.json").c_str(), 0600), 0);
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  ::setenv("ALSOFT_DRIVERS", "null", 1);
+  ::setenv("OSTWICK_PREFS", prefs.c_str(), 1);
+  Exit r = run("--seconds 0.3 --width 64 --height 64");
+  ::unsetenv("SDL_VIDEODRIVER");
+  ::unsetenv("ALSOFT_DRIVERS");
+  ::unsetenv("OSTWICK_PREFS");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(slurp(base / "victim"), "untouched");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(prefs / "last-run.log")));
+  const std::string shown = (base / "prefs\\nerror: forged").string();
+  for (const std::string& line : linesOf(r.err)) EXPECT_FALSE(line.starts_with("error: forged")) << line;
+  EXPECT_NE(
+      r.err.find("warning: The settings at " + shown + "/settings.json cannot be read (not a regular file)"),
+      std::string::npos)
+      << r.err;
+  EXPECT_NE(
+      r.err.find("warning: The best run at " + shown + "/best-run.json cannot be read (not a regular file)"),
+      std::string::npos)
+      << r.err;
+  EXPECT_NE(slurp(prefs / "last-run.log").find("warning: The best run at"), std::string::npos);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST(WavDecoder, ReadsFilesAndNamesAMissingOne) {
   std::filesystem::remove(file);
 
   EXPECT_FALSE(readSoundFile(file, pcm, error));
-  EXPECT_EQ(error, "cannot open " + file.string());
+  EXPECT_EQ(error, "no file at \"" + file.string() + "\"");
 }
 
 // Every sound the build generated is one we can play, as long as the resources say it is.

@@ -23,7 +23,7 @@ struct Found {
 
 std::vector<Found> foundInputs() {
   std::vector<Found> out;
-  for (const char* target : {"scene", "settings", "wav", "png"}) {
+  for (const char* target : {"scene", "settings", "bestrun", "wav", "png", "mesh"}) {
     std::error_code ec;
     for (const auto& entry :
          fs::directory_iterator(fs::path(OSTWICK_TEST_DATA "/fuzz-regressions") / target, ec))
@@ -44,6 +44,8 @@ TEST_P(FuzzRegression, TheReaderKeepsItsPromises) {
   const std::span<const std::uint8_t> input(bytes);
   if (found.target == "scene") fuzz::sceneText(input);
   if (found.target == "settings") fuzz::settingsText(input);
+  if (found.target == "bestrun") fuzz::bestRunText(input);
+  if (found.target == "mesh") fuzz::meshBytes(input);
   if (found.target == "wav") fuzz::wavBytes(input);
   if (found.target == "png") fuzz::pngBytes(input);
 }

@@ -2,6 +2,8 @@
 // whole, and a mesh renderer naming a mesh by path draws it, or a box with a warning.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +53,7 @@ TEST(MeshFile, ADamagedFileIsRefusedWhole) {
   struct Case {
     const char* what;
     std::function<void(std::vector<std::uint8_t>&)> damage;
+    const char* error = nullptr;  // the reason, where it matters which
   };
   const Case cases[] = {
       {"empty", [](auto& b) { b.clear(); }},
@@ -64,6 +67,10 @@ TEST(MeshFile, ADamagedFileIsRefusedWhole) {
       {"a vertex not a number", [&](auto& b) { put32(b, vertices, 0x7fc00000u); }},
       {"a chunk starting elsewhere", [&](auto& b) { put32(b, chunks, 3); }},
       {"chunks short of the triangles", [&](auto& b) { put32(b, chunks + 4, 3); }},
+      {"a chunk's bounds not a number", [&](auto& b) { put32(b, chunks + 8, 0x7fc00000u); },
+       "a chunk's bounds are not numbers"},
+      {"the mesh's bounds not a number", [](auto& b) { put32(b, 20, 0x7f800000u); },
+       "the mesh's bounds are not numbers"},
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> bytes = good;
@@ -73,6 +80,9 @@ TEST(MeshFile, ADamagedFileIsRefusedWhole) {
     std::string error;
     EXPECT_FALSE(render::decodeMesh(bytes, out, error)) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
+    if (c.error) {
+      EXPECT_EQ(error, c.error);
+    }
     EXPECT_EQ(out.vertices.size(), before) << c.what << ": the mesh given is left alone";
   }
 }
@@ -90,20 +100,31 @@ TEST(MeshFile, ARendererNamingAMeshByPathDrawsItOrABoxWithOneWarning) {
   };
   write("figure.mesh", render::encodeMesh(sample()));
   write("broken.mesh", {'O', 'W', 'M', 'E', 'S', 'H', 0, 1, 9});
+  // A FIFO would hang the read, a folder gives nothing to read, a huge file would fill the memory.
+  std::filesystem::create_directories(root / "Mesh" / "folder.mesh");
+  ASSERT_EQ(::mkfifo((root / "Mesh" / "fifo.mesh").c_str(), 0600), 0);
+  write("huge.mesh", {});
+  std::filesystem::resize_file(root / "Mesh" / "huge.mesh", render::kMaxMeshFileBytes + 1);
+  auto file = [&](const char* name) { return "\"" + (root / "Mesh" / name).string() + "\""; };
+  const std::string notAFile = " is not a regular file; drawing a box";
   h.rt->resources().setRoot(root);
   render::MeshLibrary library;
   library.resources = &h.rt->resources();
   struct Case {
     const char* mesh;
     std::size_t vertices;
-    const char* warning;  // part of the one warning, or none
+    std::string warning;  // part of the one warning, or none
   };
   const std::size_t box = render::shapeMesh("box").vertices.size();
   const Case cases[] = {
-      {"Mesh/figure", sample().vertices.size(), nullptr},
+      {"Mesh/figure", sample().vertices.size(), ""},
       {"Mesh/missing", box, "No mesh at \"Mesh/missing\""},
       {"Mesh/broken", box, "Mesh \"Mesh/broken\" refused"},
       {"Mesh/../../etc/passwd", box, "Resource path refused"},
+      {"Mesh/folder", box, "The mesh at \"Mesh/folder\" is refused: " + file("folder.mesh") + notAFile},
+      {"Mesh/fifo", box, "The mesh at \"Mesh/fifo\" is refused: " + file("fifo.mesh") + notAFile},
+      {"Mesh/huge", box,
+       "Mesh \"Mesh/huge\" refused (" + file("huge.mesh") + " is larger than 33554432 bytes); drawing a box"},
   };
   SceneObject& o = h.object("Thing");
   auto& mr = o.add<MeshRenderer>();
@@ -115,7 +136,7 @@ TEST(MeshFile, ARendererNamingAMeshByPathDrawsItOrABoxWithOneWarning) {
     for (int twice = 0; twice < 2; ++twice)
       EXPECT_EQ(library.meshFor(mr, o.worldMatrix(), scale).data.vertices.size(), c.vertices) << c.mesh;
     const auto warnings = h.warnings();
-    if (!c.warning) {
+    if (c.warning.empty()) {
       EXPECT_TRUE(warnings.empty()) << c.mesh;
     } else {
       ASSERT_EQ(warnings.size(), 1u) << c.mesh;

@@ -287,11 +287,15 @@ TEST_F(SceneFile, AFileOverTheSizeLimitIsRefusedBeforeItIsRead) {
   std::filesystem::remove(path);
 }
 
-TEST_F(SceneFile, AFileThatCannotBeReadIsNamed) {
-  for (const std::string& path : {kScenes + "missing.json", kScenes}) {
+TEST_F(SceneFile, AFileThatCannotBeReadIsNamedWithTheReason) {
+  const std::pair<std::string, std::string> cases[] = {
+      {kScenes + "missing.json", "no file at \"" + kScenes + "missing.json\""},
+      {kScenes, "\"" + kScenes + "\" is not a regular file"},
+  };
+  for (const auto& [path, reason] : cases) {
     std::string error;
     EXPECT_FALSE(loadSceneFile(path, h.rt->resources(), error));
-    EXPECT_EQ(error, path + ": cannot be read");
+    EXPECT_EQ(error, reason);
   }
 }
 

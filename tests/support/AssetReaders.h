@@ -4,6 +4,7 @@
 // and a guard that puts a reader in place for one test.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -54,7 +55,8 @@ struct UsingAssetReader {
   ~UsingAssetReader() { setAssetReader(nullptr); }
 };
 
-// A 300-byte file, an empty one and a folder, in a folder of their own.
+// A 300-byte file, an empty one, a folder, a FIFO (whose open would wait for a writer) and a
+// link to /dev/zero (which never ends), in a folder of their own.
 struct AssetFolder {
   std::filesystem::path dir = std::filesystem::temp_directory_path() /
                               ("ostwick_assets_" + std::to_string(::getpid()) + "_" +
@@ -66,6 +68,8 @@ struct AssetFolder {
     std::ofstream(dir / "file.bin", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     std::ofstream(dir / "empty.bin", std::ios::binary);
+    ::mkfifo((dir / "fifo.json").c_str(), 0600);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.json");
   }
   ~AssetFolder() { std::filesystem::remove_all(dir); }
   std::string operator/(const std::string& name) const { return (dir / name).string(); }
@@ -77,9 +81,13 @@ inline void expectServesLikeFiles(const AssetReader& reader) {
   struct Case {
     std::string name;
     std::optional<std::uint64_t> size;  // nothing: no file to read there
+    std::string error;                  // then why, after the quoted path
   };
-  for (const Case& c : {Case{"file.bin", 300}, Case{"empty.bin", 0}, Case{"missing.bin", std::nullopt},
-                        Case{"Folder.png", std::nullopt}}) {
+  const std::string notAFile = " is not a regular file";
+  for (const Case& c :
+       {Case{"file.bin", 300, ""}, Case{"empty.bin", 0, ""}, Case{"missing.bin", std::nullopt, "no file at"},
+        Case{"Folder.png", std::nullopt, notAFile}, Case{"fifo.json", std::nullopt, notAFile},
+        Case{"zero.json", std::nullopt, notAFile}}) {
     SCOPED_TRACE(c.name);
     const std::string path = folder / c.name;
     EXPECT_EQ(reader.size(path), c.size);
@@ -90,7 +98,7 @@ inline void expectServesLikeFiles(const AssetReader& reader) {
       EXPECT_EQ(bytes.size(), *c.size);
     } else {
       EXPECT_TRUE(bytes.empty());
-      EXPECT_NE(error.find(path), std::string::npos) << error;
+      EXPECT_EQ(error, c.error == notAFile ? "\"" + path + "\"" + notAFile : "no file at \"" + path + "\"");
     }
   }
   std::vector<std::uint8_t> bytes;

@@ -123,11 +123,7 @@ bool decodeSound(std::span<const std::uint8_t> bytes, PcmSound& out, std::string
 
 bool readSoundFile(const std::filesystem::path& file, PcmSound& out, std::string& error) {
   std::vector<std::uint8_t> bytes;
-  if (!assetReader().size(file.string())) {
-    error = "cannot open " + file.string();
-    return false;
-  }
-  if (!assetReader().read(file.string(), bytes, error)) return false;
+  if (!assetReader().read(file.string(), bytes, error, kMaxSoundFileBytes)) return false;
   return decodeSound(bytes, out, error);
 }
 

@@ -16,14 +16,16 @@ namespace ow {
 
 namespace {
 
+// A font of a few scripts is a few MB; the atlas takes its size as an int.
+constexpr std::uint64_t kMaxFontBytes = std::uint64_t{32} << 20;
+
 // The first of `candidates` that reads as a font, added to the atlas with `config`.
 ImFont* addFont(const std::vector<std::filesystem::path>& candidates, ImFontConfig config,
                 const ImWchar* ranges) {
   for (const auto& file : candidates) {
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (file.empty() || !assetReader().read(file.string(), bytes, error) || bytes.empty() ||
-        bytes.size() > static_cast<std::size_t>(INT_MAX))
+    if (file.empty() || !assetReader().read(file.string(), bytes, error, kMaxFontBytes) || bytes.empty())
       continue;
     // The atlas keeps the font's bytes and frees them with its own allocator.
     void* data = IM_ALLOC(bytes.size());

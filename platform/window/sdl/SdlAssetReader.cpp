@@ -1,6 +1,12 @@
 #include "platform/window/sdl/SdlAssetReader.h"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/scene/Files.h"
 
 namespace ow {
 
@@ -31,22 +37,38 @@ class SdlStream : public AssetStream {
 }  // namespace
 
 std::unique_ptr<AssetStream> SdlAssetReader::open(const std::string& path, std::string& error) const {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+#ifdef __ANDROID__
+  // A relative path is a file inside the app's package, which only SDL can open; it is what the
+  // package holds, never a FIFO or a device.
+  if (!path.empty() && path[0] != '/') {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    const Sint64 size = rw ? SDL_RWsize(rw) : -1;
+    if (size < 0) {
+      error = "no file at \"" + path + "\" (" + SDL_GetError() + ")";
+      if (rw) SDL_RWclose(rw);
+      return nullptr;
+    }
+    return std::make_unique<SdlStream>(rw, static_cast<std::uint64_t>(size));
+  }
+#endif
+  // A file of the file system is opened as every reader opens one (never waiting on a FIFO,
+  // only a regular file), then read through SDL's stream over it.
+  std::uint64_t size = 0;
+  const int fd = openAssetFile(path, size, error);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (!file) {
+    error = "\"" + path + "\" cannot be opened: " + systemReason(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromFP(file, SDL_TRUE);
   if (!rw) {
-    error = "no file at \"" + path + "\" (" + SDL_GetError() + ")";
+    error = "\"" + path + "\" cannot be opened: " + SDL_GetError();
+    std::fclose(file);
     return nullptr;
   }
-  const Sint64 size = SDL_RWsize(rw);
-  // A folder opens like a file on some systems, but gives no byte.
-  unsigned char first = 0;
-  bool readable =
-      size >= 0 && (size == 0 || (SDL_RWread(rw, &first, 1, 1) == 1 && SDL_RWseek(rw, 0, RW_SEEK_SET) == 0));
-  if (!readable) {
-    SDL_RWclose(rw);
-    error = "no file at \"" + path + "\"";
-    return nullptr;
-  }
-  return std::make_unique<SdlStream>(rw, static_cast<std::uint64_t>(size));
+  return std::make_unique<SdlStream>(rw, size);
 }
 
 }  // namespace ow

@@ -1,0 +1,7 @@
+// libFuzzer's entry point for the best run reader (see fuzz/Inputs.h).
+#include "fuzz/Inputs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  ow::fuzz::bestRunText({data, size});
+  return 0;
+}
