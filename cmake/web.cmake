@@ -2,7 +2,8 @@
 # the "web" and "web-node" presets; scripts/web drives both).
 #
 # OSTWICK_WINDOW on: the page's game in build/web: index.html (web/), ostwick.js, ostwick.wasm,
-# and the assets in ostwick.data, preloaded by ostwick-data.js into the page's files (/assets).
+# and the assets in ostwick.data, preloaded by ostwick-data.js into the page's files (/assets);
+# the .wasm and the .data also gzipped (.gz), which the page fetches.
 # OSTWICK_WINDOW off: the headless game for node in build/web-node, reading and writing the
 # machine's own files, run through build/web-node/ostwick with the native game's arguments.
 
@@ -54,9 +55,17 @@ if(OSTWICK_WINDOW)
     COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
       python3 /usr/share/emscripten/tools/file_packager.py ${CMAKE_BINARY_DIR}/ostwick.data
       --preload ${OSTWICK_PACKED_ASSETS}@/assets --js-output=${CMAKE_BINARY_DIR}/ostwick-data.js
+    COMMAND gzip -9 -n -k -f ostwick.data
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     COMMENT "Packing the assets for the page")
   add_dependencies(ostwick_data ostwick_packed_assets ostwick_scenes)
+  # The code and the assets also gzipped (above for the assets), as the page fetches them and
+  # inflates them itself: the download is as small from a server that compresses nothing. -n
+  # keeps the bytes the same from build to build (no name, no time).
+  add_custom_command(TARGET ostwick POST_BUILD
+    COMMAND gzip -9 -n -k -f ostwick.wasm
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    COMMENT "Compressing the game's code" VERBATIM)
   # The page's own files (web/) beside the game's, and its texts from the table of texts.
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/texts.js
