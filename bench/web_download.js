@@ -34,6 +34,10 @@ const dir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
       offline: false, latency: 20, downloadThroughput: (10e6 / 8), uploadThroughput: (5e6 / 8) });
     const names = new Map(), bytes = new Map();
     cdp.on('Network.requestWillBeSent', (e) => names.set(e.requestId, e.request.url.replace(url, '') || '/'));
+    // A fetch read as a stream may finish with no count: its chunks count then.
+    const chunks = new Map();
+    cdp.on('Network.dataReceived', (e) =>
+      chunks.set(e.requestId, (chunks.get(e.requestId) || 0) + Math.max(e.encodedDataLength, e.dataLength)));
     cdp.on('Network.loadingFinished', (e) => bytes.set(e.requestId, e.encodedDataLength));
     await tab.goto(url, { waitUntil: 'load', timeout: 0 });
     await tab.waitForFunction(() => window.ostwick && (window.ostwick.firstFrame || window.ostwick.errors.length),
@@ -41,7 +45,7 @@ const dir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
     const { firstFrame, errors } = await tab.evaluate(() => window.ostwick);
     let total = 0;
     for (const [id, name] of names) {
-      const b = bytes.get(id) || 0;
+      const b = Math.max(bytes.get(id) || 0, chunks.get(id) || 0);
       total += b;
       console.log(`${name.padEnd(20)} ${String(b).padStart(9)} bytes`);
     }

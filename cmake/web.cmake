@@ -48,7 +48,7 @@ if(OSTWICK_WINDOW)
   endforeach()
   target_link_options(ostwick PRIVATE ${OSTWICK_WEB_LINK} -sENVIRONMENT=web
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1 -lopenal -lEGL
-    -sEXPORTED_RUNTIME_METHODS=FS -sFORCE_FILESYSTEM=1)
+    -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency -sFORCE_FILESYSTEM=1 -lidbfs.js)
   # The assets, packed into ostwick.data anew whenever they may have changed (a quick copy), and
   # preloaded by ostwick-data.js into the page's file system under /assets before the game starts.
   add_custom_target(ostwick_data ALL
