@@ -29,29 +29,25 @@ const dir = path.resolve(process.argv[2] || path.join(root, 'build', 'web'));
     await tab.setViewport({ width: 1280, height: 720 });
     const cdp = await tab.target().createCDPSession();
     await cdp.send('Network.enable');
-    await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
     await cdp.send('Network.emulateNetworkConditions', {
       offline: false, latency: 20, downloadThroughput: (10e6 / 8), uploadThroughput: (5e6 / 8) });
-    const names = new Map(), bytes = new Map();
-    cdp.on('Network.requestWillBeSent', (e) => names.set(e.requestId, e.request.url.replace(url, '') || '/'));
-    // A fetch read as a stream may finish with no count: its chunks count then.
-    const chunks = new Map();
-    cdp.on('Network.dataReceived', (e) =>
-      chunks.set(e.requestId, (chunks.get(e.requestId) || 0) + Math.max(e.encodedDataLength, e.dataLength)));
-    cdp.on('Network.loadingFinished', (e) => bytes.set(e.requestId, e.encodedDataLength));
     await tab.goto(url, { waitUntil: 'load', timeout: 0 });
     await tab.waitForFunction(() => window.ostwick && (window.ostwick.firstFrame || window.ostwick.errors.length),
                               { timeout: 0, polling: 50 });
     const { firstFrame, errors } = await tab.evaluate(() => window.ostwick);
+    // What the page fetched, as the page itself counts it (bytes over the wire, headers too).
+    const fetched = await tab.evaluate(() => performance.getEntriesByType('navigation').concat(
+      performance.getEntriesByType('resource')).map((e) => [new URL(e.name).pathname, e.transferSize]));
     let total = 0;
-    for (const [id, name] of names) {
-      const b = Math.max(bytes.get(id) || 0, chunks.get(id) || 0);
-      total += b;
-      console.log(`${name.padEnd(20)} ${String(b).padStart(9)} bytes`);
+    for (const [name, size] of fetched) {
+      total += size;
+      console.log(`${name.padEnd(24)} ${String(size).padStart(9)} bytes`);
     }
-    console.log(`in all: ${total} bytes (${(total / 1e6).toFixed(2)} MB) transferred`);
+    console.log(`in all: ${total} bytes (${(total / 1e6).toFixed(2)} MB) transferred up to the first frame`);
     console.log(errors.length ? `the page failed: ${errors.join('; ')}`
                               : `first frame ${(firstFrame / 1000).toFixed(2)} s after navigation at 10 Mbit/s`);
+    // The service worker fills its cache afterwards, asking the server only whether the files
+    // changed (its requests are its own, not counted here).
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
