@@ -78,6 +78,20 @@ if(OSTWICK_WINDOW)
   add_custom_target(ostwick_page ALL
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_CURRENT_SOURCE_DIR}/web ${CMAKE_BINARY_DIR}
     COMMENT "Copying the page")
+  # The app's icons (web/manifest.webmanifest names them), drawn by the asset generator built for
+  # this machine (scripts/web passes it).
+  if(NOT OSTWICK_HOST_ASSETGEN)
+    message(FATAL_ERROR "The page's icons need OSTWICK_HOST_ASSETGEN, the asset generator built for this machine (scripts/web passes it)")
+  endif()
+  add_custom_target(ostwick_icons ALL
+    COMMAND ${OSTWICK_HOST_ASSETGEN} --icons ${CMAKE_BINARY_DIR}
+    COMMENT "Drawing the app's icons" VERBATIM)
+  # The service worker last, as its version is the digest of every file it caches.
+  add_custom_target(ostwick_service_worker ALL
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/cmake/service_worker.py ${CMAKE_BINARY_DIR}
+      ${CMAKE_CURRENT_SOURCE_DIR}/cmake/sw.js.in
+    COMMENT "Writing the service worker" VERBATIM)
+  add_dependencies(ostwick_service_worker ostwick ostwick_data ostwick_page ostwick_page_texts ostwick_icons)
 else()
   target_link_options(ostwick PRIVATE ${OSTWICK_WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1)
   # The same command as the native executable: arguments, standard streams and exit code.

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "AppIcons.h"
 #include "LightBake.h"
 #include "MeshTable.h"
 #include "PngEncode.h"
@@ -124,11 +125,25 @@ bool writeIfChanged(const fs::path& file, const std::vector<std::uint8_t>& bytes
 
 int runCommandLine(int argc, char** argv, std::ostream& out, std::ostream& err) {
   auto plain = [&](int i) { return std::string(argv[i]).empty() || argv[i][0] == '-'; };
+  if (argc == 3 && std::string(argv[1]) == "--icons" && !plain(2)) {
+    try {
+      for (const Asset& a : appIcons())
+        if (writeIfChanged(fs::path(argv[2]) / a.relPath, a.bytes))
+          out << "wrote " << (fs::path(argv[2]) / a.relPath).string() << '\n';
+    } catch (const std::exception& e) {
+      err << "ostwick_assetgen: " << e.what() << '\n';
+      return 1;
+    }
+    return 0;
+  }
   if (argc < 2 || argc > 3 || plain(1) || (argc == 3 && plain(2))) {
     err << "usage: ostwick_assetgen OUTDIR [LIGHTS]\n"
+           "       ostwick_assetgen --icons OUTDIR\n"
            "  writes OUTDIR/Image/<name>.png, OUTDIR/Audio/<name>.wav and OUTDIR/Mesh/<name>.mesh;\n"
            "  with LIGHTS (the station's light description) also the baked light,\n"
-           "  OUTDIR/Image/light_volume.png; files already holding the right bytes are left alone\n";
+           "  OUTDIR/Image/light_volume.png; files already holding the right bytes are left alone;\n"
+           "  with --icons the web page's app icons, OUTDIR/icon-192.png, icon-512.png and\n"
+           "  icon-maskable-512.png\n";
     return 2;
   }
   try {

@@ -58,6 +58,33 @@ TEST(CommandLine, DamagedOrMissingFilesAreWrittenAgainAndOnlyThose) {
   EXPECT_EQ(readFile(dir / "Image" / "ab_ad05.png"), readFile(firstRun() / "Image" / "ab_ad05.png"));
 }
 
+// A PNG's size from its header (the first chunk, IHDR).
+std::pair<unsigned, unsigned> pngSize(const std::vector<std::uint8_t>& png) {
+  auto word = [&](std::size_t at) {
+    return (unsigned{png.at(at)} << 24) | (unsigned{png.at(at + 1)} << 16) | (unsigned{png.at(at + 2)} << 8) |
+           png.at(at + 3);
+  };
+  return {word(16), word(20)};
+}
+
+TEST(CommandLine, IconsAreWrittenAtTheirSizesAndOnlyOnce) {
+  const fs::path dir = scratchDir("icons");
+  const RunResult first = runGenerator("--icons " + quote(dir.string()));
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(lineCount(first.out), 3U) << first.out;
+  const std::pair<const char*, unsigned> icons[] = {
+      {"icon-192.png", 192}, {"icon-512.png", 512}, {"icon-maskable-512.png", 512}};
+  for (const auto& [name, size] : icons) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(pngSize(readFile(dir / name)), std::make_pair(size, size));
+  }
+  EXPECT_NE(readFile(dir / "icon-512.png"), readFile(dir / "icon-maskable-512.png"));
+  EXPECT_FALSE(fs::exists(dir / "Image")) << "the icons are not game assets";
+  const RunResult again = runGenerator("--icons " + quote(dir.string()));
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.out, "");
+}
+
 TEST(CommandLine, FailuresExitNonZeroWithAReason) {
   const fs::path dir = scratchDir("fail");
   const fs::path blocker = dir / "not_a_folder";
@@ -74,6 +101,8 @@ TEST(CommandLine, FailuresExitNonZeroWithAReason) {
        "none.lights", 1},
       {"an option instead of a folder", "--help", "", "usage", 2},
       {"output path is a file", quote(blocker.string()), "", "not_a_folder", 1},
+      {"icons into a file", "--icons " + quote(blocker.string()), "", "not_a_folder", 1},
+      {"icons without a folder", "--icons", "", "usage", 2},
       {"fonts missing", quote((dir / "out").string()),
        "OSTWICK_ASSETGEN_FONT_DIR=" + quote((dir / "nofonts").string()), "DejaVuSans.ttf", 1},
   };
