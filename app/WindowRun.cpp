@@ -127,13 +127,12 @@ namespace {
 // size whatever the player's render scale, the overlay (when it is up) drawn over it, the PNG.
 bool writePicture(gl::Renderer& renderer, Scene& scene, OverlayUi* overlay, int width, int height,
                   const std::string& file, std::string& error) {
-  const float scale = renderer.renderScale;
-  renderer.renderScale = 1.0f;
+  renderer.fullSize = true;
   std::function<void(int, int)> over;
   if (overlay && scene.runtime()) over = [&](int w, int h) { overlay->draw(*scene.runtime(), w, h); };
   Picture picture;
   const bool drawn = capturePicture(renderer, scene, width, height, picture, error, over);
-  renderer.renderScale = scale;
+  renderer.fullSize = false;
   return drawn && writePng(picture, file, error);
 }
 
@@ -143,10 +142,11 @@ bool writeScreenshot(Scene& scene, int width, int height, const std::string& fil
   auto context = OffscreenGl::create(error);
   if (!context) return false;
   try {
-    gl::Renderer renderer;
+    // The view is drawn as made (the default brightness), at full size.
+    Settings defaults;
+    gl::Renderer renderer(defaults);
     // The overlay draws the full-screen images with its widgets; without it the renderer does.
     // The overlay draws with the run's settings (a scene in no runtime has none: the defaults).
-    Settings defaults;
     OverlayUi overlay(scene.runtime() ? Host::of(*scene.runtime()).settings : defaults);
     const bool overlayUp = scene.runtime() && overlay.init(nullptr, scene.runtime()->resources().root());
     renderer.drawOverlayImages = !overlayUp;
@@ -228,7 +228,7 @@ bool WindowHost::open() {
     return false;
   }
   try {
-    p.renderer = std::make_shared<gl::Renderer>();
+    p.renderer = std::make_shared<gl::Renderer>(session_.host().settings);
   } catch (const std::exception& e) {
     printError(e.what());
     return false;
@@ -244,12 +244,8 @@ bool WindowHost::open() {
   InputStage::install(rt).addSource(p.input);
   // Sound through the system's audio device (without one, silence and one warning line).
   p.audio = OpenAlAudio::install(rt, settings);
-  p.stage = std::make_shared<RenderStage>(*p.window,
-                                          [renderer = p.renderer, &settings](Scene& scene, int w, int h) {
-                                            renderer->renderScale = settings.renderScale;
-                                            renderer->brightness = settings.brightness;
-                                            renderer->render(scene, w, h, 0);
-                                          });
+  p.stage = std::make_shared<RenderStage>(
+      *p.window, [renderer = p.renderer](Scene& scene, int w, int h) { renderer->render(scene, w, h, 0); });
   rt.addStage(p.stage);
   // The overlay widgets (menus, panels, the fade and the other full-screen images) over the 3D
   // view; without them the renderer draws the full-screen images itself.

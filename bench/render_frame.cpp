@@ -206,8 +206,9 @@ int main(int argc, char** argv) {
   }
 
   FloorPass floor(a.resources + "/Image/floor_tiles.png");
-  ow::gl::Renderer renderer;
-  renderer.renderScale = a.scale;
+  ow::Settings picture;
+  ow::enter(picture, ow::settingField("renderScale"), a.scale);
+  ow::gl::Renderer renderer(picture);
   if (a.lights >= 0) renderer.plan.maxLightsPerDraw = a.lights;
   if (a.part >= 0) renderer.plan.partMetres = a.part;
   if (a.cell >= 0) renderer.plan.batchCellMetres = a.cell;
@@ -258,7 +259,7 @@ int main(int argc, char** argv) {
   double fm = percentile(floorMs, 0.5), f99 = percentile(floorMs, 0.99);
   double rm = percentile(rideMs, 0.5), r99 = percentile(rideMs, 0.99);
   std::printf("%s, %dx%d, render scale %.2f, %s, view %s\n", ow::describeCurrentGl().c_str(), a.width,
-              a.height, static_cast<double>(renderer.renderScale), windowed ? "window" : "offscreen",
+              a.height, static_cast<double>(picture.renderScale), windowed ? "window" : "offscreen",
               renderer.viewOneFrameLate ? "a frame late" : "in step");
   std::printf("floor pass: median %.2f ms, p99 %.2f ms\n", fm, f99);
   std::printf("ride frame: median %.2f ms, p99 %.2f ms\n", rm, r99);

@@ -154,6 +154,7 @@ std::filesystem::path paintTestTextures() {
 }
 
 std::unique_ptr<OffscreenGl> RenderTest::context_;
+Settings RenderTest::picture_;
 std::unique_ptr<gl::Renderer> RenderTest::renderer_;
 std::string RenderTest::contextError_;
 std::filesystem::path RenderTest::textures_;
@@ -163,7 +164,7 @@ void RenderTest::SetUpTestSuite() {
   context_ = OffscreenGl::create(contextError_);
   if (!context_) return;
   try {
-    renderer_ = std::make_unique<gl::Renderer>();
+    renderer_ = std::make_unique<gl::Renderer>(picture_);
   } catch (const std::exception& e) {
     contextError_ = e.what();
   }
@@ -180,7 +181,7 @@ void RenderTest::SetUp() {
   // No context means these tests cannot say anything: that is a failure, not a pass.
   ASSERT_TRUE(context_ && renderer_) << "no OpenGL ES 3.0 context for the renderer tests: " << contextError_;
   ASSERT_TRUE(context_->makeCurrent());
-  renderer_->renderScale = 1.0f;
+  picture_ = Settings{};
   renderer_->viewOneFrameLate = false;
   renderer_->drawOverlayImages = true;
   renderer_->atmosphere = gl::Atmosphere{};

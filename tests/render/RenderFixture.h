@@ -56,6 +56,10 @@ class RenderTest : public ::testing::Test {
   SceneObject& object(const std::string& name);
 
   static std::unique_ptr<OffscreenGl> context_;
+  // The render scale enters the renderer's settings as a player's choice does.
+  static void setScale(float s) { enter(picture_, settingField("renderScale"), s); }
+
+  static Settings picture_;  // what the renderer draws with: the render scale, the brightness
   static std::unique_ptr<gl::Renderer> renderer_;
   static std::string contextError_;
   static std::filesystem::path textures_;

@@ -367,9 +367,9 @@ TEST_F(RenderTest, RenderScaleKeepsThePictureAndItsLook) {
   ASSERT_TRUE(loadRoom());
   Picture full = shoot(kW, kH);
   for (float scale : {0.5f, 0.75f, 0.2f}) {
-    renderer_->renderScale = scale;
+    setScale(scale);
     Picture small = shoot(kW, kH);
-    float used = std::max(scale, 0.5f);  // below 0.5 is held at 0.5
+    float used = std::max(scale, 0.5f);  // below 0.5 enters as 0.5
     EXPECT_EQ(renderer_->stats().sceneWidth, static_cast<int>(kW * used + 0.5f)) << scale;
     EXPECT_EQ(small.width, kW);
     EXPECT_NEAR(meanColour(small).luminance(), meanColour(full).luminance(),
@@ -382,9 +382,9 @@ TEST_F(RenderTest, RenderScaleKeepsThePictureAndItsLook) {
 // drawn at half the size, enlarged without a seam, shift or blur; overlays still go on top.
 TEST_F(RenderTest, HalfScaleEnlargesTheSmallViewExactly) {
   ASSERT_TRUE(loadRoom());
-  renderer_->renderScale = 1.0f;
+  setScale(1.0f);
   Picture small = shoot(kW / 2, kH / 2);
-  renderer_->renderScale = 0.5f;
+  setScale(0.5f);
   Picture large = shoot(kW, kH);
   ASSERT_EQ(large.width, kW);
   ASSERT_EQ(small.width, kW / 2);
@@ -405,7 +405,7 @@ TEST_F(RenderTest, HalfScaleEnlargesTheSmallViewExactly) {
 // (smoothed, or pixel for pixel at half size), and the room as bright as at full size.
 TEST_F(RenderTest, ASharpenedScaleUpIsCrisperThanAPlainStretch) {
   ASSERT_TRUE(loadRoom());
-  renderer_->renderScale = 1.0f;
+  setScale(1.0f);
   Picture full = shoot(kW, kH);
   // How much neighbouring pixels differ, over the picture: the crispness of its edges.
   auto edges = [](const Picture& p) {
@@ -418,7 +418,7 @@ TEST_F(RenderTest, ASharpenedScaleUpIsCrisperThanAPlainStretch) {
     return sum / p.width / p.height;
   };
   for (float scale : {0.5f, 0.75f}) {
-    renderer_->renderScale = scale;
+    setScale(scale);
     renderer_->sharpenScaleUp = false;
     Picture plain = shoot(kW, kH);
     renderer_->sharpenScaleUp = true;
@@ -429,7 +429,7 @@ TEST_F(RenderTest, ASharpenedScaleUpIsCrisperThanAPlainStretch) {
         << scale;
   }
   renderer_->sharpenScaleUp = false;
-  renderer_->renderScale = 1.0f;
+  setScale(1.0f);
 }
 
 // The player's brightness scales the finished picture, and only that: the lamps the game drives
@@ -439,13 +439,13 @@ TEST_F(RenderTest, BrightnessScalesThePictureAndLeavesTheLamps) {
   const Picture made = shoot(kW, kH);
   const Light before = *object("LampA").find<Light>();
   for (float b : {0.6f, 1.4f}) {
-    renderer_->brightness = b;
+    enter(picture_, settingField("brightness"), b);
     const Picture p = shoot(kW, kH);
     EXPECT_NEAR(meanColour(p).luminance() / meanColour(made).luminance(), b, 0.12 * b) << b;
     const Light& after = *object("LampA").find<Light>();
     EXPECT_TRUE(after.colour == before.colour && after.intensity == before.intensity) << b;
   }
-  renderer_->brightness = 1.0f;
+  enter(picture_, settingField("brightness"), 1.0f);
   EXPECT_LT(meanDifference(shoot(kW, kH), made, {0, 0, kW, kH}), 0.01);
 }
 
@@ -478,7 +478,7 @@ TEST_F(RenderTest, AViewShownAFrameLateIsTheOneDrawnTheFrameBefore) {
   auto isLit = [&](double v) { return std::abs(v - lit) < std::abs(v - dark); };
 
   renderer_->viewOneFrameLate = true;
-  renderer_->renderScale = 0.5f;
+  setScale(0.5f);
   Screen screen(kW, kH), other(kW / 2, kH / 2);
   lamps(true);
   EXPECT_TRUE(isLit(screen.frame(*renderer_, *scene_))) << "the first frame shows its own view";

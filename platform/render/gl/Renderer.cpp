@@ -9,7 +9,6 @@
 #include "platform/render/OverlayImage.h"
 #include "platform/render/gl/ColourTarget.h"
 #include "platform/scene/Runtime.h"
-#include "platform/settings/Settings.h"
 
 namespace ow::gl {
 
@@ -34,12 +33,7 @@ class CachedTextures : public render::TextureFacts {
 
 }  // namespace
 
-namespace {
-// The player's brightness, as the settings bring it in; anything else shows the picture as made.
-float finiteBrightness(float b) { return std::isfinite(b) && b > 0 ? std::min(b, 4.0f) : 1.0f; }
-}  // namespace
-
-Renderer::Renderer() {
+Renderer::Renderer(const Settings& picture) : picture_(picture) {
   // The common program now, so that a broken driver shows at once rather than mid-game.
   program({});
   overlayProgram_ = buildProgram(fullscreenVertexSource(), overlayFragmentSource(), "overlay");
@@ -111,7 +105,7 @@ void Renderer::setFrameUniforms(Program& p) {
               atmosphere.fogColour.y * atmosphere.fogColour.y,
               atmosphere.fogColour.z * atmosphere.fogColour.z);
   glUniform4f(p.screen, 1.0f / static_cast<float>(v.width), 1.0f / static_cast<float>(v.height),
-              atmosphere.vignette, finiteBrightness(brightness));
+              atmosphere.vignette, picture_.brightness);
   if (p.bake >= 0) {
     const render::SceneBake& b = plan.bake();
     glUniform4fv(p.bake, 3, &b.fromWorld[0][0]);
@@ -401,9 +395,7 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
     lastScene_ = scene.serial();
     textures_.trim();
   }
-  static const SettingField& range = settingField("renderScale");
-  float s =
-      std::clamp(std::isfinite(renderScale) ? renderScale : range.fallback, range.lowest, range.highest);
+  const float s = fullSize ? 1.0f : picture_.renderScale;
   int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * s)));
   int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * s)));
   stats_.sceneWidth = sw;
@@ -432,7 +424,7 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
   glDepthMask(GL_TRUE);
   // The clear colour is the fog's after the grade, so far things melt into the background.
   Vec3 f = atmosphere.fogColour;
-  const float b = finiteBrightness(brightness);
+  const float b = picture_.brightness;
   glClearColor(f.x * 0.93f * b, (f.y + 0.004f) * b, (f.z * 0.97f + 0.008f) * b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 

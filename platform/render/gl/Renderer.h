@@ -16,6 +16,7 @@
 #include "platform/render/gl/Shaders.h"
 #include "platform/render/gl/TextureCache.h"
 #include "platform/scene/Scene.h"
+#include "platform/settings/Settings.h"
 
 namespace ow {
 class OverlayImage;
@@ -49,7 +50,10 @@ struct Atmosphere {
 class Renderer {
  public:
   // Needs a current OpenGL ES 3.0 context; throws std::runtime_error if a program fails to build.
-  Renderer();
+  // Draws with `picture`'s render scale and brightness as they are when each frame is drawn
+  // (the run's settings, which bring every value into its range as it enters); `picture`
+  // outlives the renderer.
+  explicit Renderer(const Settings& picture);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -59,9 +63,8 @@ class Renderer {
   // scale 1, and copied over (scaled up).
   void render(Scene& scene, int width, int height, GLuint framebuffer = 0);
 
-  // The share of width and height the 3D view is drawn at, brought into the render scale
-  // setting's range.
-  float renderScale = 1.0f;
+  // Draws the 3D view at full size whatever the render scale: pictures for the record.
+  bool fullSize = false;
   // The 3D view is shown one frame late: a frame first copies over the view the frame before
   // drew, then draws its own for the next. The copy then waits for nothing, and a software
   // rasteriser's threads go from the copy straight on to the new view instead of stopping
@@ -69,9 +72,6 @@ class Renderer {
   // milliseconds, behind). A frame that has no view of the same scene, size and framebuffer
   // before it draws its own and shows it at once, as it always does with this off.
   bool viewOneFrameLate = false;
-  // Times the finished 3D picture's brightness (the player's setting for their display); the
-  // lights and what the game does with them are untouched.
-  float brightness = 1.0f;
   // Below full size, scale the view up sharpened rather than plainly stretched (smoothed, or
   // pixel for pixel at a whole ratio).
   bool sharpenScaleUp = false;
@@ -169,6 +169,10 @@ class Renderer {
   render::ComponentsWatch imagesFound_;
   std::vector<Ref<Texture>> prefetch_;
   RenderStats stats_;
+  // The render scale (the share of width and height the 3D view is drawn at) and the brightness
+  // the finished 3D picture is multiplied by, for the player's display: the lights and what the
+  // game does with them are untouched.
+  const Settings& picture_;
 };
 
 }  // namespace ow::gl
