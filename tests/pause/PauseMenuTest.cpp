@@ -203,88 +203,110 @@ TEST(MenuFieldTable, ListsThePublicFieldsInOrder) {
   EXPECT_EQ(fresh.CursorControlOnContinue, Veld_UIPause::Free);
 }
 
-TEST(MenuWithoutPauseScreen, PausesAllTheSameButShowsNothingAndLeavesTheCursor) {
-  test::MenuParts parts;
-  parts.pauseScreen = false;
-  MenuHarness t(parts);
-  t.h.load();
-  t.setCursor(false, true);
-  test::pressPause();
-  EXPECT_TRUE(test::paused());
-  EXPECT_FLOAT_EQ(test::timeScale(), 0.0f);
-  EXPECT_FALSE(t.cursor().visible);
-  EXPECT_TRUE(t.cursor().locked);
-  t.cursor() = Cursor{true, false};
-  t.m.continueButton->click();
-  EXPECT_FALSE(test::paused());
-  EXPECT_TRUE(t.cursor().visible);
-  EXPECT_FALSE(t.cursor().locked);
-  EXPECT_TRUE(t.h.lines().empty());
-}
+// A scene without one of the menu's parts: what the menu still does, step by step. Each step
+// checks only what it names (the part that is missing cannot be looked at).
+struct WithoutStep {
+  const char* action;  // "pause input", "continue", "settings", "close settings",
+                       // "cursor hidden and locked", "cursor shown and free", "kit's manager"
+  std::optional<bool> screen = {}, settings = {}, paused = {}, visible = {}, locked = {}, pauseInput = {};
+};
 
-// Closing the settings screen is the one reaction that does not test for the pause screen:
-// it fails after the pause input is back on, and the settings screen is already hidden.
-TEST(MenuWithoutPauseScreen, ClosingSettingsFailsAfterTurningThePauseInputBackOn) {
+struct WithoutCase {
+  const char* name;
+  bool test::MenuParts::*missing;
+  std::vector<WithoutStep> walk;
+  const char* error;  // part of the one error line the walk leaves, or none: no line at all
+};
+
+void PrintTo(const WithoutCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuWithout : public ::testing::TestWithParam<WithoutCase> {};
+
+TEST_P(MenuWithout, StillDoesWhatItsOtherPartsAllow) {
+  const WithoutCase& tc = GetParam();
   test::MenuParts parts;
-  parts.pauseScreen = false;
+  parts.*tc.missing = false;
   MenuHarness t(parts);
   t.h.load();
-  test::pressPause();
-  t.m.settingsButton->click();
-  EXPECT_TRUE(t.settingsShown());
-  EXPECT_FALSE(t.m.manager->pauseInputEnabled);
-  t.m.settings->close();
-  EXPECT_FALSE(t.settingsShown());
-  EXPECT_TRUE(t.m.manager->pauseInputEnabled);
+  for (std::size_t i = 0; i < tc.walk.size(); ++i) {
+    const WithoutStep& s = tc.walk[i];
+    SCOPED_TRACE(fmt::format("step {}: {}", i, s.action));
+    const std::string a = s.action;
+    if (a == "pause input") test::pressPause();
+    if (a == "continue") t.m.continueButton->click();
+    if (a == "settings") t.m.settingsButton->click();
+    if (a == "close settings") t.m.settings->close();
+    if (a == "cursor hidden and locked") t.setCursor(false, true);
+    if (a == "cursor shown and free") t.setCursor(true, false);
+    if (a == "kit's manager") {
+      // The menu's accessor has the kit make one, and the menu follows that one.
+      PauseManager* pm = test::pauseManager();
+      ASSERT_NE(pm, nullptr);
+      EXPECT_EQ(pm->object().name(), "PauseManager");
+      EXPECT_TRUE(pm->pauseEvent.hasListener(*t.m.menu, "OnPauseGame"));
+    }
+    // Looked at only when the step names it: the missing part's state cannot be read.
+    auto expect = [](const char* what, const std::optional<bool>& want, auto seen) {
+      if (want) {
+        EXPECT_EQ(seen(), *want) << what;
+      }
+    };
+    expect("pause screen shown", s.screen, [&] { return t.screenShown(); });
+    expect("settings screen shown", s.settings, [&] { return t.settingsShown(); });
+    expect("paused", s.paused, [] { return test::paused(); });
+    if (s.paused) {
+      EXPECT_FLOAT_EQ(test::timeScale(), *s.paused ? 0.0f : 1.0f);
+    }
+    expect("cursor visible", s.visible, [&] { return t.cursor().visible; });
+    expect("cursor locked", s.locked, [&] { return t.cursor().locked; });
+    expect("pause input on", s.pauseInput, [&] { return t.m.manager->pauseInputEnabled; });
+  }
+  if (!tc.error) {
+    EXPECT_TRUE(t.h.lines().empty());
+    return;
+  }
   auto errors = t.h.errors();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("Veld_UIPause on \"PauseMenu\", OnCloseSettingsScreen"), std::string::npos)
-      << errors[0];
-  EXPECT_TRUE(test::paused());
+  EXPECT_NE(errors[0].find(tc.error), std::string::npos) << errors[0];
 }
 
-TEST(MenuWithoutSettingsScreen, SettingsButtonStillHidesThePauseScreenAndTurnsThePauseInputOff) {
-  test::MenuParts parts;
-  parts.settingsScreen = false;
-  MenuHarness t(parts);
-  t.h.load();
-  test::pressPause();
-  t.m.settingsButton->click();
-  EXPECT_FALSE(t.screenShown());
-  EXPECT_FALSE(t.m.manager->pauseInputEnabled);
-  EXPECT_TRUE(test::paused());
-  EXPECT_TRUE(t.h.lines().empty());
-}
+using MP = test::MenuParts;
+const auto on = std::optional<bool>(true);
+const auto off = std::optional<bool>(false);
+const auto any = std::optional<bool>();
 
-TEST(MenuWithoutButtons, SetsUpAndStillFollowsThePauseInput) {
-  test::MenuParts parts;
-  parts.buttons = false;
-  MenuHarness t(parts);
-  t.h.load();
-  test::pressPause();
-  EXPECT_TRUE(t.screenShown());
-  test::pressPause();
-  EXPECT_FALSE(t.screenShown());
-  EXPECT_TRUE(t.h.lines().empty());
-}
-
-// With no pause manager in the scene, the menu's accessor has the kit make one, and the menu
-// follows that one.
-TEST(MenuWithoutPauseManager, FollowsTheManagerTheKitMakes) {
-  test::MenuParts parts;
-  parts.pauseManager = false;
-  MenuHarness t(parts);
-  t.h.load();
-  PauseManager* pm = test::pauseManager();
-  ASSERT_NE(pm, nullptr);
-  EXPECT_EQ(pm->object().name(), "PauseManager");
-  EXPECT_TRUE(pm->pauseEvent.hasListener(*t.m.menu, "OnPauseGame"));
-  test::pressPause();
-  EXPECT_TRUE(t.screenShown());
-  t.m.continueButton->click();
-  EXPECT_FALSE(t.screenShown());
-  EXPECT_TRUE(t.h.lines().empty());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Parts, MenuWithout,
+    ::testing::Values(
+        // Pauses all the same, but shows nothing and leaves the cursor as it was.
+        WithoutCase{"PauseScreenPausesButLeavesTheCursor",
+                    &MP::pauseScreen,
+                    {{"cursor hidden and locked"},
+                     {"pause input", any, any, on, off, on},
+                     {"cursor shown and free"},
+                     {"continue", any, any, off, on, off}},
+                    nullptr},
+        // Closing the settings screen is the one reaction that does not test for the pause
+        // screen: it fails after the pause input is back on, the settings screen already hidden.
+        WithoutCase{"PauseScreenClosingSettingsFailsAfterThePauseInputIsBackOn",
+                    &MP::pauseScreen,
+                    {{"pause input"},
+                     {"settings", any, on, any, any, any, off},
+                     {"close settings", any, off, on, any, any, on}},
+                    "Veld_UIPause on \"PauseMenu\", OnCloseSettingsScreen"},
+        WithoutCase{"SettingsScreenStillHidesThePauseScreenAndTurnsThePauseInputOff",
+                    &MP::settingsScreen,
+                    {{"pause input"}, {"settings", off, any, on, any, any, off}},
+                    nullptr},
+        WithoutCase{"ButtonsSetsUpAndStillFollowsThePauseInput",
+                    &MP::buttons,
+                    {{"pause input", on}, {"pause input", off}},
+                    nullptr},
+        WithoutCase{"PauseManagerFollowsTheManagerTheKitMakes",
+                    &MP::pauseManager,
+                    {{"kit's manager"}, {"pause input", on}, {"continue", off}},
+                    nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MenuRemoval, UnsetupTakesOffOnlyTheMenusOwnPauseAndContinueListeners) {
   int events = 0;
