@@ -324,6 +324,8 @@ def build(lights_file):
     s.material("clothDarkMat", "Image/cloth_dark")
     s.material("clothLightMat", "Image/cloth_light", colour=(1.0, 0.72, 0.8, 1))  # a pink onesie
     s.material("ghostMat", "Image/ghost", colour=(0.9, 0.95, 1, 0.8))
+    # Her face and hand at the door are solid, painted only: they must hide what lies behind them.
+    s.material("ghostSolidMat", colour=(0.9, 0.95, 1, 1))
     s.material("lampMat", None, colour=(1, 1, 0.95, 1), emission=(1, 0.97, 0.9, 1))
     s.material("doorMat", "Image/metal", colour=(0.55, 0.5, 0.45, 1))
     s.material("velvetMat", "Image/cloth_light", colour=(0.62, 0.1, 0.12, 1))
@@ -600,16 +602,27 @@ def build(lights_file):
     box_between(s, "StaffRoomEast", station, (16, FLOOR, 100.3), (16.3, 2.4, 103.3), "staffWallMat")
     box_between(s, "StaffRoomFloor", station, (13, -0.8, 100.3), (16, FLOOR, 103), "concreteMat")
     box_between(s, "StaffRoomCeiling", station, (12.7, 2.4, 100.3), (16.3, 2.6, 103.3), "darkMat", solid=False)
-    # The ghost stands just inside, where a look through the gap from the platform's east side
-    # falls, turned toward it; a cold light of her own shows her and spills through the gap.
-    # She stands on the line that looks from the platform's east side through the gap, close
-    # enough behind it to fill it; she sways and breathes a little, her head turning slowly.
+    # The ghost stands just inside the doorway, her white dress showing through the gap, and
+    # leans to it: her face comes round the leaf's free edge (where it stands when she is there)
+    # above the hand that holds it, fingers curled round the edge, white on the dark door. So she
+    # reads from the east, where the gap shows, and from the west and the south too, where the
+    # leaf hides it. She sways and breathes a little; her head turns slowly.
     ghost = s.obj("Ghost", station, (14.7, FLOOR, 100.42), world=True, active=False, oid="ghost")
-    s.obj("GhostFigure", ghost, (0, 0, 0), rot=(0, 140, 0),
+    s.obj("GhostFigure", ghost, (14.74, FLOOR, 100.25), rot=(0, 140, 0), world=True,
           components=[model("Mesh/ghost", "ghostMat", emissive=0.85),
                       drift(sway=(0.015, 0, 0.015), sway_period=(9, 9, 9), turn=(1.5, 5, 2), turn_period=(11, 17, 13),
                             breathe=0.012, breathe_period=5.5)])
-    s.obj("GhostLight", ghost, (0.25, 2.0, 0.15), components=[light((0.7, 0.82, 1.0, 1), 3.2, 5.5)])
+    ajar = 188  # the leaf's turn while the door stands ajar
+    edge = (14.0 - math.cos(math.radians(ajar)), 99.95 + math.sin(math.radians(ajar)))
+    s.obj("GhostFace", ghost, (edge[0] + 0.07, FLOOR + 1.66, edge[1] + 0.03), rot=(0, ajar - 45, 0), world=True,
+          components=[model("Mesh/ghost_face", "ghostSolidMat", emissive=0.9),
+                      drift(turn=(2, 6, 3), turn_period=(13, 19, 11), phase=0.3)])
+    s.obj("GhostHand", ghost, (edge[0], FLOOR + 1.3, edge[1]), rot=(0, ajar, 0), world=True,
+          components=[model("Mesh/ghost_hand", "ghostSolidMat", emissive=0.9)])
+    # A cold light spilling from the gap onto the floor and the wall beside it, behind the leaf
+    # (which stays dark) and too short to reach the room behind, which stays dark too.
+    s.obj("GhostLight", ghost, (15.05, FLOOR + 0.3, 99.87), world=True,
+          components=[light((0.7, 0.82, 1.0, 1), 2.6, 2.3)])
 
     # The vending machine and the can templates.
     # Its painted cabinet, with the lit front (local +z, toward the platform) on one face only.

@@ -272,13 +272,15 @@ MeshData baby() {
   return f.finish();
 }
 
-// A tall woman in a long pale dress hanging in folds, its hem ragged, black hair hanging over
-// her face to her chest, one grey eye showing through it, arms limp, long thin fingers.
+// A tall woman in a long pale dress hanging in folds, its hem ragged, black hair hanging down
+// either side of a white face: dark sunken sockets, pale staring eyes, the mouth hanging open;
+// arms limp, long thin fingers. Her face is what shows through a narrow gap, so it is the
+// palest of her.
 MeshData ghost() {
   Figure f;
   Rgba dress = cloth(1, 1, 1), shade = cloth(0.82f, 0.84f, 0.88f), skin = paint(0.78, 0.82, 0.86),
-       hair = paint(0.02, 0.02, 0.025);
-  Rgba eye = paint(0.9f, 0.92f, 0.95f), socket = paint(0.2f, 0.22f, 0.26f);
+       face = paint(0.95f, 0.97f, 1.0f), hair = paint(0.02, 0.02, 0.025);
+  Rgba eye = paint(0.9f, 0.92f, 0.95f), socket = paint(0.06f, 0.06f, 0.08f);
   f.drum({0, 0.64, 0}, {0.62, 1.28, 0.5}, dress, 1.0f, 0.58f, {}, 16);
   // Folds down the skirt, and the ragged hem.
   for (int k = 0; k < 10; ++k) {
@@ -291,24 +293,70 @@ MeshData ghost() {
   f.drum({0, 1.42, 0}, {0.38, 0.34, 0.25}, dress, 0.95f, 1.05f, {}, 14);
   f.drum({0, 1.26, 0}, {0.33, 0.05, 0.23}, shade, 1, 1, {}, 14);  // a sash at the waist
   f.limb({0, 1.58, 0}, {0, 1.66, 0.01}, 0.08f, skin);
-  const Vec3 headAt{0, 1.75f, 0.02f};
-  f.ball(headAt, {0.2, 0.25, 0.21}, skin, {}, 12, 8);
-  f.ball({0, 1.79, -0.005}, {0.22, 0.24, 0.22}, hair);
-  f.box({0, 1.5, 0.115}, {0.2, 0.58, 0.03}, hair, {-4, 0, 0});  // over the face, down to the chest
-  // One eye between the strands, staring.
-  f.ball({0.06f, 1.77f, 0.13f}, {0.05f, 0.035f, 0.02f}, socket);
-  f.ball({0.06f, 1.77f, 0.138f}, {0.03f, 0.022f, 0.012f}, eye);
-  f.box({-0.03f, 1.62f, 0.13f}, {0.035f, 0.5f, 0.012f}, hair, {-4, 0, 3});  // loose strands in front
-  f.box({0.1f, 1.58f, 0.13f}, {0.03f, 0.42f, 0.012f}, hair, {-4, 0, -4});
-  f.box({0, 1.38, -0.1}, {0.26, 0.84, 0.05}, hair, {6, 0, 0});  // down the back
+  // The head bowed a little, the face looking up from under it.
+  const Vec3 headAt{0, 1.75f, 0.02f}, headSize{0.2f, 0.25f, 0.21f}, tilt{8, 0, 0};
+  f.ball(headAt, headSize, face, tilt, 12, 8);
+  f.face(headAt, headSize, tilt, {face, socket, eye, socket, 1.35f, 0.9f, 0.03f, false, false});
+  f.ball({0, 1.8, -0.025}, {0.22, 0.24, 0.21}, hair);
   f.pair([&](float s) {
-    f.box({0.105f * s, 1.48f, 0.02f}, {0.05f, 0.5f, 0.16f}, hair, {0, 0, -3 * s});
+    // The hair parted over the brow and hanging either side of the face, down to the chest.
+    f.box({0.085f * s, 1.58f, 0.09f}, {0.06f, 0.5f, 0.05f}, hair, {-5, 0, 4 * s});
+    f.box({0.05f * s, 1.86f, 0.09f}, {0.1f, 0.05f, 0.06f}, hair, {-20, 0, -22 * s});
+    f.box({0.125f * s, 1.48f, 0.02f}, {0.05f, 0.5f, 0.16f}, hair, {0, 0, -3 * s});
     Vec3 shoulder{0.2f * s, 1.5f, 0}, elbow{0.23f * s, 1.2f, 0.02f}, wrist{0.25f * s, 0.94f, 0.06f};
     f.limb(shoulder, elbow, 0.075f, dress);
     f.drum(elbow + Vec3{0, -0.04f, 0}, {0.1f, 0.1f, 0.1f}, dress, 1.3f, 1, {}, 10);  // a loose sleeve
     f.limb(elbow, wrist, 0.06f, skin);
     f.hand(wrist, {0.03f * s, -1, 0.05f}, {0, 0, 1}, 0.085f, skin, 0.15f, -s);  // long fingers, limp
   });
+  f.box({-0.02f, 1.64f, 0.125f}, {0.02f, 0.34f, 0.01f}, hair, {-6, 0, 4});  // a loose strand across
+  f.box({0, 1.38, -0.1}, {0.26, 0.84, 0.05}, hair, {6, 0, 0});              // down the back
+  return f.finish();
+}
+
+// Her face where it comes round the door's edge: a white face, sunken dark sockets with pale
+// staring eyes, the mouth hanging open, black hair hanging either side of it. Its origin is the
+// middle of the head, facing +z, so a slow turn of it turns the head about itself.
+MeshData ghostFace() {
+  Figure f;
+  const Rgba face = paint(0.95f, 0.97f, 1.0f), hair = paint(0.02f, 0.02f, 0.025f);
+  const Rgba eye = paint(0.97f, 0.98f, 1.0f), socket = paint(0.12f, 0.12f, 0.16f),
+             mouth = paint(0.08f, 0.08f, 0.1f);
+  const Vec3 head{0.19f, 0.25f, 0.2f}, tilt{6, 0, 0};
+  f.ball({}, head, face, tilt, 12, 8);
+  f.face({}, head, tilt, {face, socket, eye, mouth, 0.9f, 0.8f, 0.03f, false, false});
+  f.ball({0, 0.05f, -0.05f}, {0.21f, 0.22f, 0.18f}, hair);  // the crown and the back of the head
+  f.pair([&](float s) {
+    f.box({0.095f * s, -0.14f, 0.02f}, {0.04f, 0.36f, 0.06f}, hair, {-4, 0, 4 * s});  // hanging by the face
+  });
+  f.box({-0.03f, -0.06f, 0.105f}, {0.014f, 0.3f, 0.01f}, hair, {-6, 0, 5});  // a loose strand across
+  return f.finish();
+}
+
+// Her hand, holding the door she stands behind: long white fingers curled round the edge of
+// the leaf from the dark, lying along its outer face. Its origin is the leaf's edge at the
+// height of the grip, half way through the leaf; +z is the leaf's outer face (toward whoever
+// looks), +x runs along the leaf toward the hinge, and the wrist and forearm lie back in the
+// gap behind the edge.
+MeshData ghostHand() {
+  Figure f;
+  const Rgba skin = paint(0.86f, 0.9f, 0.95f), nail = paint(0.5f, 0.53f, 0.58f);
+  const float leaf = 0.03f;  // half the leaf's thickness
+  const float lengths[4] = {0.09f, 0.105f, 0.1f, 0.075f};
+  for (int k = 0; k < 4; ++k) {
+    const float y = 0.033f - 0.021f * static_cast<float>(k), reach = lengths[k];
+    const Vec3 knuckle{-0.014f, y, -leaf - 0.012f};
+    const Vec3 bend{-0.012f, y - 0.002f, leaf + 0.009f};
+    const Vec3 middle{0.01f + 0.35f * reach, y - 0.006f, leaf + 0.01f};
+    const Vec3 tip{0.01f + 0.7f * reach, y - 0.012f - 0.01f * k, leaf + 0.006f};  // the tips bent in
+    f.limb(knuckle, bend, 0.018f, skin, 6);
+    f.limb(bend, middle, 0.016f, skin, 6);
+    f.limb(middle, tip, 0.013f, skin, 6);
+    f.ball(tip + Vec3{0.003f, 0, 0.005f}, {0.011f, 0.009f, 0.004f}, nail);
+  }
+  // The back of the hand in the gap, the wrist and forearm going back into the dark.
+  f.box({-0.02f, -0.005f, -leaf - 0.04f}, {0.02f, 0.09f, 0.06f}, skin, {0, 10, 0});
+  f.limb({-0.022f, -0.04f, -leaf - 0.06f}, {0.1f, -0.32f, -0.3f}, 0.045f, skin);
   return f.finish();
 }
 
@@ -350,8 +398,16 @@ MeshData can() { return sided(12); }
 
 const std::vector<MeshEntry>& meshTable() {
   static const std::vector<MeshEntry> table = {
-      {"poor_man", poorMan},  {"zombie", zombie}, {"baby", baby},   {"ghost", ghost},
-      {"armchair", armchair}, {"pipe", pipe},     {"cable", cable}, {"can", can},
+      {"poor_man", poorMan},
+      {"zombie", zombie},
+      {"baby", baby},
+      {"ghost", ghost},
+      {"ghost_face", ghostFace},
+      {"ghost_hand", ghostHand},
+      {"armchair", armchair},
+      {"pipe", pipe},
+      {"cable", cable},
+      {"can", can},
   };
   return table;
 }
