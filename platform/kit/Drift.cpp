@@ -1,13 +1,14 @@
 #include "platform/kit/Drift.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "platform/scene/Runtime.h"
 
 namespace ow {
 
 namespace {
-constexpr double kTwoPi = 6.28318530717958647692;
+constexpr double kTwoPi = 2 * std::numbers::pi;
 
 // One swing each way over `period` seconds; a period of 0 or less holds still.
 float wave(float amplitude, float period, double t, double offset) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
@@ -14,7 +15,7 @@
 namespace ow {
 
 namespace {
-constexpr float kDeg = 180.0f / 3.14159265358979323846f;
+constexpr float kDeg = 180.0f / std::numbers::pi_v<float>;
 
 SceneObject* taggedChild(SceneObject& o, std::string_view tag) {
   for (SceneObject* c : o.children()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/scene/Runtime.h"
 
@@ -29,7 +30,7 @@ void Sway::onFrame() {
   swing_ += (target - swing_) * std::min(1.0f, dt / std::max(settle, 0.01f));
   if (swing_ < kStill && target == 0) swing_ = 0;
   clock_ += dt;
-  const double turn = 2 * 3.14159265358979 * clock_ / std::max(period, 0.1f);
+  const double turn = 2 * std::numbers::pi * clock_ / std::max(period, 0.1f);
   const float angle = swing_ == 0 ? 0.0f : swing_ * static_cast<float>(std::sin(turn));
   object().setLocalRotation(rest_ * Quat::axisAngle({0, 0, 1}, angle));
 }

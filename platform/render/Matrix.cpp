@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace ow::render {
 
@@ -28,7 +29,7 @@ Mat4 Mat4::fromAffine(const Affine& a) {
 
 Mat4 Mat4::perspective(float fov, float aspect, float n, float f) {
   Mat4 r;
-  float t = 1.0f / std::tan(fov * 3.14159265358979f / 360.0f);
+  float t = 1.0f / std::tan(fov * std::numbers::pi_v<float> / 360.0f);
   r.m.fill(0);
   r.at(0, 0) = t / aspect;
   r.at(1, 1) = t;

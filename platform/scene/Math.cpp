@@ -1,13 +1,14 @@
 #include "platform/scene/Math.h"
 
 #include <algorithm>
+#include <numbers>
 
 #include "platform/scene/SteadyMath.h"
 
 namespace ow {
 
 namespace {
-constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 }
 
 Quat Quat::axisAngle(Vec3 axis, float degrees) {

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 // The arc tangent and the arc cosine follow fdlibm's float versions:
 //   Copyright (C) 1993 by Sun Microsystems, Inc. All rights reserved.
@@ -224,8 +225,9 @@ float steadyHypot(float x, float y) {
 }
 
 float steadyAtan2(float y, float x) {
-  constexpr float tiny = 1.0e-30f, quarterPi = 7.8539818525e-01f, halfPi = 1.5707963705e+00f,
-                  pi = 3.1415927410e+00f, piLo = -8.7422776573e-08f;
+  // piLo: what the float nearest pi leaves out of pi, added back where it counts.
+  constexpr float tiny = 1.0e-30f, pi = std::numbers::pi_v<float>, halfPi = pi / 2, quarterPi = pi / 4,
+                  piLo = -8.7422776573e-08f;
   const std::int32_t hx = bitsOf(x), hy = bitsOf(y);
   const std::int32_t ix = hx & 0x7fffffff, iy = hy & 0x7fffffff;
   if (ix > 0x7f800000 || iy > 0x7f800000) return x + y;      // NaN
@@ -264,8 +266,8 @@ float steadyAtan2(float y, float x) {
 }
 
 float steadyAsin(float x) {
-  constexpr float halfPiHi = 1.57079637050628662109375f, halfPiLo = -4.37113900018624283e-8f,
-                  quarterPiHi = 0.785398185253143310546875f;
+  constexpr float halfPiHi = std::numbers::pi_v<float> / 2, halfPiLo = -4.37113900018624283e-8f,
+                  quarterPiHi = std::numbers::pi_v<float> / 4;
   constexpr float p0 = 1.666675248e-1f, p1 = 7.495297643e-2f, p2 = 4.547037598e-2f, p3 = 2.417951451e-2f,
                   p4 = 4.216630880e-2f;
   const std::int32_t hx = bitsOf(x), ix = hx & 0x7fffffff;

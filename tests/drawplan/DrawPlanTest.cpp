@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numbers>
 #include <string>
 
 #include "platform/render/BakedLight.h"
@@ -152,7 +153,7 @@ TEST(SceneLight, EachKindIsSetUpForTheShaders) {
   };
   const Case cases[] = {
       {"point", LightKind::Point, {1, 2, 3, 1}, -2},
-      {"spot", LightKind::Spot, {1, 2, 3, 1}, std::cos(3.14159265f / 4)},
+      {"spot", LightKind::Spot, {1, 2, 3, 1}, std::cos(std::numbers::pi_v<float> / 4)},
       {"directional", LightKind::Directional, {-1, 0, 0, 0}, -2},
       {"neon", LightKind::Point, {1, 2, 3, 1}, -2},
   };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/kit/Sway.h"
 #include "support/Harness.h"
@@ -16,7 +17,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The swing now, in degrees about the object's own z axis, from its rest rotation.
 float swingDegrees(const SceneObject& o, const Quat& rest) {
   const Vec3 side = (rest.inverse() * o.localRotation()).rotate({1, 0, 0});
-  return std::atan2(side.y, side.x) * 180.0f / 3.14159265f;
+  return std::atan2(side.y, side.x) * 180.0f / std::numbers::pi_v<float>;
 }
 
 TEST(Sway, SwingsOnlyWhileWhatItFollowsMovesAndComesBackToRestExactly) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "platform/render/MeshData.h"
 #include "tools/assetgen/tests/MeshChecks.h"
@@ -17,7 +18,7 @@ TEST(MeshShape, ClosedShapesWindOutwardAndHaveTheirVolume) {
     const char* shape;
     double volume;
   };
-  const double pi = 3.14159265358979;
+  const double pi = std::numbers::pi;
   // A capsule of height 2 and width 1 is a cylinder of height 1 and a whole sphere. Round shapes
   // are polygons, so a little smaller than the true solid.
   const Case cases[] = {{"box", 1.0}, {"sphere", pi / 6}, {"cylinder", pi / 4}, {"capsule", pi / 4 + pi / 6}};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "platform/input/Input.h"
@@ -360,7 +361,7 @@ void OverlayImGui::drawTouchControls(ImDrawList* list, float width, float height
   const float lr = r * 0.6f;
   list->AddCircle(look, lr, colourOf({1, 1, 1, 0.14f}), 40, 2 * s);
   for (int k = 0; k < 4; ++k) {
-    const float a = static_cast<float>(k) * 1.5707964f;
+    const float a = static_cast<float>(k) * std::numbers::pi_v<float> / 2;
     const ImVec2 d(std::cos(a), std::sin(a));
     const ImVec2 tip(look.x + d.x * lr * 1.35f, look.y + d.y * lr * 1.35f);
     const ImVec2 side(-d.y * lr * 0.18f, d.x * lr * 0.18f);

@@ -1,10 +1,12 @@
 #pragma once
+#include <numbers>
+
 // Elementary functions built only from IEEE-exact operations (+ - * / sqrt, rounding),
 // so every texture and sound comes out with the same bytes whatever libm the machine has.
 namespace assetgen::dm {
 
-inline constexpr double kPi = 3.14159265358979323846;
-inline constexpr double kTwoPi = 6.28318530717958647692;
+inline constexpr double kPi = std::numbers::pi;
+inline constexpr double kTwoPi = 2 * std::numbers::pi;
 
 double sin(double x);
 double cos(double x);
