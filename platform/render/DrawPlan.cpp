@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 
 #include "platform/render/BakedLight.h"
 #include "platform/render/Camera.h"
@@ -61,7 +62,7 @@ bool sceneLight(const Light& light, SceneLight& l) {
     l.spot[1] = forward.y;
     l.spot[2] = forward.z;
     float angle = std::isfinite(light.spotAngle) ? light.spotAngle : Light{}.spotAngle;
-    float half = std::clamp(angle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f;
+    float half = std::clamp(angle, 1.0f, 179.0f) * 0.5f * std::numbers::pi_v<float> / 180.0f;
     l.spot[3] = std::cos(half);
   }
   return true;
@@ -143,58 +144,75 @@ void DrawPlan::make(Scene& scene, const Mat4& viewProjection, Vec3 eye, TextureF
   findDrawables(scene);
   float bakedStrength[3] = {0, 0, 0};
   findBake(bakedStrength);
-  // A batch is lit one way throughout: the figures the bake does not light stay out of them.
-  if (batching) {
-    batches_.update(scene, meshes_, [&](const MeshRenderer& mr) {
-      return opaque(mr, textures) && (mr.mesh.empty() || !underBake(&mr.object()));
-    });
-  } else {
-    batches_.clear();
-  }
+  updateBatches(scene, textures);
   for (const Drawable& d : drawables_) {
-    const Component* c = d.component;
-    if (!c->alive()) continue;
+    if (!d.component->alive()) continue;
     const int group = bake_.present && d.light ? d.light->bakedGroup : -1;
     if (group >= 0 && group < 3) bakedStrength[group] += std::max(d.light->intensity, 0.0f);
-    if (!c->activeAndEnabled()) continue;
-    if (const Light* light = d.light) {
-      SceneLight l;
-      if (!sceneLight(*light, l)) continue;
-      l.inBake = underBake(&light->object());
-      if (group >= 0 && group < 3) {
-        l.bakedGroup = group;
-        for (int k = 0; k < 3; ++k) bake_.colour[group][k] += l.colour[k];
-      }
-      lights_.push_back(l);
-    } else if (const MeshRenderer* mr = d.renderer) {
-      if (batches_.covers(*mr)) {
-        ++stats_.batched;
-        continue;
-      }
-      Affine objectWorld = mr->object().worldMatrix();
-      Vec3 scale;
-      const MeshLibrary::Entry& mesh = meshes_.meshFor(*mr, objectWorld, scale);
-      Affine world = objectWorld * Affine::trs(mr->centre, Quat{}, scale);
-      if (!frustum.overlaps(transformBounds(world, mesh.data.bounds))) {
-        ++stats_.culled;
-        continue;
-      }
-      DrawItem it{};
-      it.mesh = mesh.index;
-      it.batch = -1;
-      it.material = mr->material.present() ? mr->material.get() : &defaultMaterial();
-      it.tint = times(it.material->colour, mr->colour);
-      it.tilingU = mr->tiling.x;
-      it.tilingV = mr->tiling.y;
-      it.emissive = mr->emissive;
-      it.glowTint = lampGlow(*mr);
-      it.blended = !opaque(*mr, textures);
-      // Figures (meshes from files) take the lamps live: they move, turn and grow, and their
-      // shapes want the light's direction, which the bake does not keep.
-      it.baked = mr->mesh.empty() && underBake(&mr->object());
-      addParts(it, mesh.data, world, frustum, eye);
-    }
+    if (!d.component->activeAndEnabled()) continue;
+    if (d.light)
+      addLight(*d.light, group);
+    else if (d.renderer)
+      addRenderer(*d.renderer, frustum, eye, textures);
   }
+  addBatches(frustum, eye);
+  shareBakedColours(bakedStrength);
+  for (DrawItem& item : items_) prepare(item, textures);
+  order();
+}
+
+void DrawPlan::updateBatches(Scene& scene, TextureFacts& textures) {
+  if (!batching) {
+    batches_.clear();
+    return;
+  }
+  // A batch is lit one way throughout: the figures the bake does not light stay out of them.
+  batches_.update(scene, meshes_, [&](const MeshRenderer& mr) {
+    return opaque(mr, textures) && (mr.mesh.empty() || !underBake(&mr.object()));
+  });
+}
+
+void DrawPlan::addLight(const Light& light, int group) {
+  SceneLight l;
+  if (!sceneLight(light, l)) return;
+  l.inBake = underBake(&light.object());
+  if (group >= 0 && group < 3) {
+    l.bakedGroup = group;
+    for (int k = 0; k < 3; ++k) bake_.colour[group][k] += l.colour[k];
+  }
+  lights_.push_back(l);
+}
+
+void DrawPlan::addRenderer(const MeshRenderer& mr, const Frustum& frustum, Vec3 eye, TextureFacts& textures) {
+  if (batches_.covers(mr)) {
+    ++stats_.batched;
+    return;
+  }
+  Affine objectWorld = mr.object().worldMatrix();
+  Vec3 scale;
+  const MeshLibrary::Entry& mesh = meshes_.meshFor(mr, objectWorld, scale);
+  Affine world = objectWorld * Affine::trs(mr.centre, Quat{}, scale);
+  if (!frustum.overlaps(transformBounds(world, mesh.data.bounds))) {
+    ++stats_.culled;
+    return;
+  }
+  DrawItem it{};
+  it.mesh = mesh.index;
+  it.batch = -1;
+  it.material = mr.material.present() ? mr.material.get() : &defaultMaterial();
+  it.tint = times(it.material->colour, mr.colour);
+  it.tilingU = mr.tiling.x;
+  it.tilingV = mr.tiling.y;
+  it.emissive = mr.emissive;
+  it.glowTint = lampGlow(mr);
+  it.blended = !opaque(mr, textures);
+  // Figures (meshes from files) take the lamps live: they move, turn and grow, and their
+  // shapes want the light's direction, which the bake does not keep.
+  it.baked = mr.mesh.empty() && underBake(&mr.object());
+  addParts(it, mesh.data, world, frustum, eye);
+}
+
+void DrawPlan::addBatches(const Frustum& frustum, Vec3 eye) {
   const auto& batches = batches_.batches();
   for (std::size_t i = 0; i < batches.size(); ++i) {
     const Batches::Batch& b = batches[i];
@@ -215,13 +233,14 @@ void DrawPlan::make(Scene& scene, const Mat4& viewProjection, Vec3 eye, TextureF
     }
     addParts(it, b.mesh, world, frustum, eye);
   }
-  // Each group's colour: its lamps' live light over all the light baked for it, so a group
-  // with half its lamps off gives half its light.
+}
+
+// Each group's colour: its lamps' live light over all the light baked for it, so a group with
+// half its lamps off gives half its light.
+void DrawPlan::shareBakedColours(const float (&bakedStrength)[3]) {
   for (int g = 0; g < 3; ++g)
     for (int k = 0; k < 3; ++k)
       bake_.colour[g][k] = bakedStrength[g] > 0 ? bake_.colour[g][k] / bakedStrength[g] : 0.0f;
-  for (DrawItem& item : items_) prepare(item, textures);
-  order();
 }
 
 void DrawPlan::findBake(float (&sums)[3]) {

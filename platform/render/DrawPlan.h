@@ -151,6 +151,12 @@ class DrawPlan {
   void findBake(float (&sums)[3]);
   bool underBake(const SceneObject* o) const;
   void findDrawables(const Scene& scene);
+  // The phases of make, in order.
+  void updateBatches(Scene& scene, TextureFacts& textures);
+  void addLight(const Light& light, int group);
+  void addRenderer(const MeshRenderer& mr, const Frustum& frustum, Vec3 eye, TextureFacts& textures);
+  void addBatches(const Frustum& frustum, Vec3 eye);
+  void shareBakedColours(const float (&bakedStrength)[3]);
   bool opaque(const MeshRenderer& mr, TextureFacts& textures) const;
   void addParts(DrawItem item, const MeshData& mesh, const Affine& world, const Frustum& frustum, Vec3 eye);
   void chooseLights(const Bounds& where, bool baked);

@@ -44,34 +44,9 @@ void SdlInput::handle(const SDL_Event& e, int screenW, int screenH) {
   if (screenW > 0 && screenH > 0) aspect_ = static_cast<float>(screenW) / static_cast<float>(screenH);
   touch_.setScreen(aspect_, touchControlSize_, safe_);
   switch (e.type) {
-    case SDL_KEYDOWN: {
-      if (e.key.repeat) break;
-      switch (e.key.keysym.sym) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:  // a phone's back button acts as Escape
-          once_.pausePressed = true;
-          break;
-        case SDLK_UP:
-        case SDLK_w:
-          once_.menuUp = true;
-          break;
-        case SDLK_DOWN:
-        case SDLK_s:
-          once_.menuDown = true;
-          break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-        case SDLK_SPACE:
-          once_.menuAccept = true;
-          break;
-        case SDLK_BACKSPACE:
-          once_.menuBack = true;
-          break;
-        default:
-          break;
-      }
+    case SDL_KEYDOWN:
+      if (!e.key.repeat) pressKey(e.key.keysym.sym);
       break;
-    }
     case SDL_MOUSEMOTION:
       if (mouseLook_ && e.motion.which != SDL_TOUCH_MOUSEID) {
         once_.lookX += static_cast<float>(e.motion.xrel) * tuning.mouseDegreesPerPixel;
@@ -82,34 +57,10 @@ void SdlInput::handle(const SDL_Event& e, int screenW, int screenH) {
       openController(e.cdevice.which);
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
-      if (controller_ && e.cdevice.which == controllerId_) {
-        SDL_GameControllerClose(controller_);
-        controller_ = nullptr;
-        controllerId_ = -1;
-        for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)
-          if (SDL_IsGameController(i)) openController(i);
-      }
+      controllerRemoved(e.cdevice.which);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
-      switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_START:
-          once_.pausePressed = true;
-          break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-          once_.menuUp = true;
-          break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-          once_.menuDown = true;
-          break;
-        case SDL_CONTROLLER_BUTTON_A:
-          once_.menuAccept = true;
-          break;
-        case SDL_CONTROLLER_BUTTON_B:
-          once_.menuBack = true;
-          break;
-        default:
-          break;
-      }
+      pressButton(e.cbutton.button);
       break;
     case SDL_FINGERDOWN:
       touch_.down(e.tfinger.fingerId, e.tfinger.x, e.tfinger.y, e.tfinger.timestamp / 1000.0);
@@ -123,6 +74,65 @@ void SdlInput::handle(const SDL_Event& e, int screenW, int screenH) {
     default:
       break;
   }
+}
+
+void SdlInput::pressKey(std::int32_t key) {
+  switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:  // a phone's back button acts as Escape
+      once_.pausePressed = true;
+      break;
+    case SDLK_UP:
+    case SDLK_w:
+      once_.menuUp = true;
+      break;
+    case SDLK_DOWN:
+    case SDLK_s:
+      once_.menuDown = true;
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+      once_.menuAccept = true;
+      break;
+    case SDLK_BACKSPACE:
+      once_.menuBack = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlInput::pressButton(std::uint8_t button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_START:
+      once_.pausePressed = true;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      once_.menuUp = true;
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      once_.menuDown = true;
+      break;
+    case SDL_CONTROLLER_BUTTON_A:
+      once_.menuAccept = true;
+      break;
+    case SDL_CONTROLLER_BUTTON_B:
+      once_.menuBack = true;
+      break;
+    default:
+      break;
+  }
+}
+
+// The controller in use went away: the next one plugged in, if any, takes over.
+void SdlInput::controllerRemoved(std::int32_t id) {
+  if (!controller_ || id != controllerId_) return;
+  SDL_GameControllerClose(controller_);
+  controller_ = nullptr;
+  controllerId_ = -1;
+  for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)
+    if (SDL_IsGameController(i)) openController(i);
 }
 
 void SdlInput::collect(InputActions& into) {

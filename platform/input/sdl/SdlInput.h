@@ -51,6 +51,10 @@ class SdlInput : public InputSource {
 
  private:
   void openController(int deviceIndex);
+  void controllerRemoved(std::int32_t id);
+  // The menu and pause presses of a key (an SDL_Keycode) and of a controller button.
+  void pressKey(std::int32_t key);
+  void pressButton(std::uint8_t button);
   float stick(std::int16_t raw) const;
   float keyAxis(bool negative, bool positive) const {
     return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);

@@ -116,12 +116,33 @@ void World::remove(Piece& p) {
 
 void World::rescan() {
   groupColliders(*scene_, groups_);
+  std::vector<std::unique_ptr<Piece>> next;
+  std::vector<std::size_t> rebuiltFrom;
+  keepUnchangedPieces(next, rebuiltFrom);
+  // Leaving pieces go first, then new ones join in scene order: the same scene changes always
+  // give the same world.
+  for (auto& p : pieces_)
+    if (p) remove(*p);
+  buildChangedPieces(next, rebuiltFrom);
+  pieces_.swap(next);
+  next.clear();  // the pieces that left
+  findDynamicAndFollowers();
+  markHeard();
+  findWhatMovesEach();
+  seenStructure_ = scene_->structureEpoch();
+  seenComponents_ = scene_->components().size();
+  forceSync_ = true;
+}
+
+// A group whose piece is unchanged (the same kind, anchor, body and colliders) takes that piece
+// over into `next`, out of pieces_; every other group gets an empty place, and `rebuiltFrom`
+// names the piece of the same body it replaces, if any.
+void World::keepUnchangedPieces(std::vector<std::unique_ptr<Piece>>& next,
+                                std::vector<std::size_t>& rebuiltFrom) {
   std::unordered_map<const void*, std::size_t> old;  // look-ups only
   for (std::size_t i = 0; i < pieces_.size(); ++i) old.emplace(pieces_[i]->identity, i);
-  std::vector<std::unique_ptr<Piece>> next;
   next.reserve(groups_.size());
-  std::vector<bool> kept(pieces_.size(), false);
-  std::vector<std::size_t> rebuiltFrom(groups_.size(), ~std::size_t{0});
+  rebuiltFrom.assign(groups_.size(), kNoPiece);
   for (std::size_t gi = 0; gi < groups_.size(); ++gi) {
     const Group& g = groups_[gi];
     auto it = old.find(g.identity);
@@ -134,7 +155,6 @@ void World::rescan() {
       for (std::size_t i = 0; same && i < g.colliders.size(); ++i)
         same = p.members[i].ref.get() == g.colliders[i];
       if (same) {
-        kept[it->second] = true;
         next.push_back(std::move(pieces_[it->second]));
         continue;
       }
@@ -142,15 +162,17 @@ void World::rescan() {
     }
     next.push_back(nullptr);
   }
-  // Leaving pieces go first, then new ones join in scene order: the same scene changes always
-  // give the same world.
-  for (std::size_t i = 0; i < pieces_.size(); ++i)
-    if (!kept[i] && pieces_[i]) remove(*pieces_[i]);
+}
+
+// Builds a piece for each empty place of `next` and adds it to the world, but for a body built
+// below the world's floor, which has fallen.
+void World::buildChangedPieces(std::vector<std::unique_ptr<Piece>>& next,
+                               const std::vector<std::size_t>& rebuiltFrom) {
   for (std::size_t gi = 0; gi < groups_.size(); ++gi) {
     if (next[gi]) continue;
     next[gi] = buildPiece(groups_[gi]);
     Piece& p = *next[gi];
-    if (rebuiltFrom[gi] != ~std::size_t{0}) {
+    if (rebuiltFrom[gi] != kNoPiece) {
       // Same body, other colliders: it keeps moving as it did.
       Piece& before = *pieces_[rebuiltFrom[gi]];
       if (p.rigid && before.rigid && p.dynamic() && before.dynamic()) {
@@ -165,9 +187,11 @@ void World::rescan() {
     }
     add(p);
   }
-  pieces_.swap(next);
-  next.clear();  // the pieces that left
+}
 
+// The dynamic pieces, and the followers: the pieces below a dynamic one's anchor, which move
+// with it.
+void World::findDynamicAndFollowers() {
   dynamic_.clear();
   followers_.clear();
   std::unordered_set<const SceneObject*> dynamicAnchors;
@@ -183,7 +207,10 @@ void World::rescan() {
       p->follower = dynamicAnchors.count(o) > 0;
     if (p->follower) followers_.push_back(p.get());
   }
-  // Touches nobody hears of are not reported at all (a can on a can, a can on the floor).
+}
+
+// Contacts nobody hears of are not reported at all (a can on a can, a can on the floor).
+void World::markHeard() {
   for (auto& p : pieces_) {
     p->heardAny = false;
     for (Member& m : p->members) {
@@ -191,6 +218,9 @@ void World::rescan() {
       p->heardAny = p->heardAny || m.heard;
     }
   }
+}
+
+void World::findWhatMovesEach() {
   movedBy_.clear();
   for (auto& p : pieces_) {
     auto watch = [&](const SceneObject* o) {
@@ -201,9 +231,6 @@ void World::rescan() {
     for (const Member& m : p->members)
       for (const SceneObject* o = m.object; o && o != p->anchor; o = o->parent()) watch(o);
   }
-  seenStructure_ = scene_->structureEpoch();
-  seenComponents_ = scene_->components().size();
-  forceSync_ = true;
 }
 
 void World::syncAll(bool force) {
@@ -283,7 +310,6 @@ void World::sync(Piece& p, bool force) {
 
 void World::place(Piece& p, bool force, bool shapeMoved) {
   const btTransform target = rigid(p.anchor->position(), p.anchor->rotation()) * p.offset;
-  btCollisionObject& co = *p.object;
   if (!finite(target)) {
     if (p.dynamic())
       fall(p);
@@ -292,80 +318,93 @@ void World::place(Piece& p, bool force, bool shapeMoved) {
     return;
   }
   // After a scan everything is checked; what has not moved stays as it is (and asleep).
-  if (!shapeMoved && p.inWorld && !p.dynamic() && target == co.getWorldTransform()) return;
+  if (!shapeMoved && p.inWorld && !p.dynamic() && target == p.object->getWorldTransform()) return;
   switch (p.kind) {
-    case PieceKind::Dynamic: {
-      if (p.carry) release(p);  // the scene put it somewhere: it is simulated again
-      if (p.fallen) {
-        // Put back into the world from below it: it starts again from rest.
-        if (target.getOrigin().y() < kWorldFloor) return;
-        co.setWorldTransform(target);
-        p.rigid->setInterpolationWorldTransform(target);
-        const Vec3 v = p.body && finite(p.body->velocity) ? p.body->velocity : Vec3{};
-        p.rigid->setLinearVelocity(toBt(v));
-        p.rigid->setAngularVelocity(btVector3(0, 0, 0));
-        p.lastVelocity = v;
-        p.fallen = false;
-        add(p);
-        p.rigid->activate(true);
-        return;
-      }
-      if (force && !shapeMoved && nearlySame(target, co.getWorldTransform())) return;
-      co.setWorldTransform(target);
-      p.rigid->setInterpolationWorldTransform(target);
-      p.rigid->activate(true);
-      if (p.inWorld) world_.updateSingleAabb(&co);
+    case PieceKind::Dynamic:
+      placeDynamic(p, target, force, shapeMoved);
       return;
-    }
-    case PieceKind::Kinematic: {
-      if (!p.inWorld) add(p);
-      const btTransform& from = p.rigid->getInterpolationWorldTransform();
-      const bool jumped = (target.getOrigin() - from.getOrigin()).length() > kJump ||
-                          from.getRotation().angleShortestPath(target.getRotation()) > kJumpTurn;
-      const double elapsed = lastStep_ < 0 ? 0 : now_ - lastStep_;
-      const btVector3 velocity =
-          jumped || elapsed <= 0 ? btVector3(0, 0, 0)
-                                 : (target.getOrigin() - from.getOrigin()) / static_cast<btScalar>(elapsed);
-      if (jumped) {
-        p.rigid->setInterpolationWorldTransform(target);
-      } else if (elapsed > 0 && stepLength_ > 0) {
-        // Bullet takes the speed from where the piece was at the last step to where it is now,
-        // over one step. The scene moved it over the game time since then, one or two frames
-        // of it: the speed it moved at is that distance over that time, steady even when
-        // frames and steps do not line up.
-        btTransform paced = from;
-        const btScalar share = static_cast<btScalar>(stepLength_ / elapsed);
-        paced.setOrigin(target.getOrigin() - (target.getOrigin() - from.getOrigin()) * share);
-        p.rigid->setInterpolationWorldTransform(paced);
-      }
-      co.setWorldTransform(target);
-      p.rigid->activate(true);
-      if (jumped || shapeMoved) p.sweptLo = p.sweptHi = btVector3(0, 0, 0);  // bounds anew
-      keepSwept(p, velocity);
-      if (jumped || shapeMoved) {
-        btVector3 lo, hi;
-        co.getCollisionShape()->getAabb(target, lo, hi);
-        wakeAround(lo, hi);
-      }
+    case PieceKind::Kinematic:
+      placeKinematic(p, target, shapeMoved);
       return;
-    }
     case PieceKind::Static:
-    case PieceKind::Trigger: {
-      if (!p.inWorld) add(p);
-      btVector3 lo0, hi0, lo1, hi1;
-      co.getCollisionShape()->getAabb(co.getWorldTransform(), lo0, hi0);
-      co.setWorldTransform(target);
-      co.setInterpolationWorldTransform(target);
-      world_.updateSingleAabb(&co);
-      if (p.kind == PieceKind::Static) {
-        // Bodies asleep where it was or where it is now must notice.
-        co.getCollisionShape()->getAabb(target, lo1, hi1);
-        lo0.setMin(lo1);
-        hi0.setMax(hi1);
-        wakeAround(lo0, hi0);
-      }
+    case PieceKind::Trigger:
+      placeStill(p, target);
       return;
-    }
+  }
+}
+
+void World::placeDynamic(Piece& p, const btTransform& target, bool force, bool shapeMoved) {
+  btCollisionObject& co = *p.object;
+  if (p.carry) release(p);  // the scene put it somewhere: it is simulated again
+  if (p.fallen) {
+    // Put back into the world from below it: it starts again from rest.
+    if (target.getOrigin().y() < kWorldFloor) return;
+    co.setWorldTransform(target);
+    p.rigid->setInterpolationWorldTransform(target);
+    const Vec3 v = p.body && finite(p.body->velocity) ? p.body->velocity : Vec3{};
+    p.rigid->setLinearVelocity(toBt(v));
+    p.rigid->setAngularVelocity(btVector3(0, 0, 0));
+    p.lastVelocity = v;
+    p.fallen = false;
+    add(p);
+    p.rigid->activate(true);
+    return;
+  }
+  if (force && !shapeMoved && nearlySame(target, co.getWorldTransform())) return;
+  co.setWorldTransform(target);
+  p.rigid->setInterpolationWorldTransform(target);
+  p.rigid->activate(true);
+  if (p.inWorld) world_.updateSingleAabb(&co);
+}
+
+void World::placeKinematic(Piece& p, const btTransform& target, bool shapeMoved) {
+  btCollisionObject& co = *p.object;
+  if (!p.inWorld) add(p);
+  const btTransform& from = p.rigid->getInterpolationWorldTransform();
+  const bool jumped = (target.getOrigin() - from.getOrigin()).length() > kJump ||
+                      from.getRotation().angleShortestPath(target.getRotation()) > kJumpTurn;
+  const double elapsed = lastStep_ < 0 ? 0 : now_ - lastStep_;
+  const btVector3 velocity = jumped || elapsed <= 0
+                                 ? btVector3(0, 0, 0)
+                                 : (target.getOrigin() - from.getOrigin()) / static_cast<btScalar>(elapsed);
+  if (jumped) {
+    p.rigid->setInterpolationWorldTransform(target);
+  } else if (elapsed > 0 && stepLength_ > 0) {
+    // Bullet takes the speed from where the piece was at the last step to where it is now,
+    // over one step. The scene moved it over the game time since then, one or two frames
+    // of it: the speed it moved at is that distance over that time, steady even when
+    // frames and steps do not line up.
+    btTransform paced = from;
+    const btScalar share = static_cast<btScalar>(stepLength_ / elapsed);
+    paced.setOrigin(target.getOrigin() - (target.getOrigin() - from.getOrigin()) * share);
+    p.rigid->setInterpolationWorldTransform(paced);
+  }
+  co.setWorldTransform(target);
+  p.rigid->activate(true);
+  if (jumped || shapeMoved) p.sweptLo = p.sweptHi = btVector3(0, 0, 0);  // bounds anew
+  keepSwept(p, velocity);
+  if (jumped || shapeMoved) {
+    btVector3 lo, hi;
+    co.getCollisionShape()->getAabb(target, lo, hi);
+    wakeAround(lo, hi);
+  }
+}
+
+// A static collider or a trigger volume.
+void World::placeStill(Piece& p, const btTransform& target) {
+  btCollisionObject& co = *p.object;
+  if (!p.inWorld) add(p);
+  btVector3 lo0, hi0, lo1, hi1;
+  co.getCollisionShape()->getAabb(co.getWorldTransform(), lo0, hi0);
+  co.setWorldTransform(target);
+  co.setInterpolationWorldTransform(target);
+  world_.updateSingleAabb(&co);
+  if (p.kind == PieceKind::Static) {
+    // Bodies asleep where it was or where it is now must notice.
+    co.getCollisionShape()->getAabb(target, lo1, hi1);
+    lo0.setMin(lo1);
+    hi0.setMax(hi1);
+    wakeAround(lo0, hi0);
   }
 }
 

@@ -85,13 +85,25 @@ class World {
     btCollisionAlgorithm* findAlgorithm(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                                         btPersistentManifold* shared, ebtDispatcherQueryType query) override;
   };
+  // Pieces for the scene's colliders as they are now, the unchanged ones kept (rescan), and
+  // its phases in order.
   void rescan();
+  static constexpr std::size_t kNoPiece = ~std::size_t{0};
+  void keepUnchangedPieces(std::vector<std::unique_ptr<Piece>>& next, std::vector<std::size_t>& rebuiltFrom);
+  void buildChangedPieces(std::vector<std::unique_ptr<Piece>>& next,
+                          const std::vector<std::size_t>& rebuiltFrom);
+  void findDynamicAndFollowers();
+  void markHeard();
+  void findWhatMovesEach();
   void add(Piece& p);
   void remove(Piece& p);
   void syncAll(bool force);
   void syncMoved();
   void sync(Piece& p, bool force);
   void place(Piece& p, bool force, bool shapeMoved);
+  void placeDynamic(Piece& p, const btTransform& target, bool force, bool shapeMoved);
+  void placeKinematic(Piece& p, const btTransform& target, bool shapeMoved);
+  void placeStill(Piece& p, const btTransform& target);
   void wakeAround(const btVector3& lo, const btVector3& hi);
   void applyVelocities();
   void writeBack();
