@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "bot/Bot.h"
 #include "platform/scene/DebugLog.h"
 
 namespace ow {
@@ -67,125 +69,167 @@ const char* usageText() {
          "  4  output lost: the trace or the picture could not be written whole\n";
 }
 
+namespace {
+
+// The parts of `text` between its commas, each read by `read` and added to `out`; false at the
+// first part refused (an empty one among them).
+template <class T, class Read>
+bool readCommaList(const std::string& text, std::vector<T>& out, Read read) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    T part;
+    if (!read(text.substr(start, end - start), part)) return false;
+    out.push_back(part);
+    start = end + 1;
+  }
+  return true;
+}
+
+// The options that stand alone.
+struct Flag {
+  std::string_view name;
+  bool Options::*member;
+};
+constexpr Flag kFlags[] = {{"--headless", &Options::headless}, {"--until-exit", &Options::untilExit},
+                           {"--help", &Options::help},         {"-h", &Options::help},
+                           {"--version", &Options::version},   {"--quiet", &Options::quiet},
+                           {"--verbose", &Options::verbose}};
+
+// Each reader of an option's value: false, with `error` set, when the value is refused.
+using Reader = bool (*)(const std::string& option, const std::string& value, Options& o, std::string& error);
+
+bool readFileName(const std::string& option, const std::string& value, Options& o, std::string& error) {
+  if (value.empty()) {
+    error = option == "--log" ? "option --log needs a file name"
+                              : "option " + option + " needs a file name, not an empty one";
+    return false;
+  }
+  (option == "--scene"   ? o.scene
+   : option == "--trace" ? o.trace
+   : option == "--log"   ? o.log
+                         : o.screenshot) = value;
+  return true;
+}
+
+bool readLanguage(const std::string&, const std::string& value, Options& o, std::string& error) {
+  if (value == "en")
+    o.language = Language::English;
+  else if (value == "ko")
+    o.language = Language::Korean;
+  else {
+    error = "option --language takes en or ko, not \"" + value + "\"";
+    return false;
+  }
+  return true;
+}
+
+bool readAutoplay(const std::string&, const std::string& value, Options& o, std::string& error) {
+  Bot::Mode mode;
+  if (!Bot::parseMode(value, mode)) {
+    error = "option --autoplay takes " + Bot::modeNames() + ", not \"" + value + "\"";
+    return false;
+  }
+  o.autoplay = value;
+  return true;
+}
+
+// --fps and --seconds.
+bool readRate(const std::string& option, const std::string& value, Options& o, std::string& error) {
+  const bool fps = option == "--fps";
+  const double lo = fps ? kMinFps : kMinSeconds, hi = fps ? kMaxFps : kMaxSeconds;
+  double d;
+  if (!toNumber(value, d) || d < lo || d > hi) {
+    error = fmt::format("option {} takes a number from {} to {}, not \"{}\"", option, lo, hi, value);
+    return false;
+  }
+  (fps ? o.fps : o.seconds.emplace()) = d;
+  return true;
+}
+
+bool readSeed(const std::string&, const std::string& value, Options& o, std::string& error) {
+  std::int32_t n;
+  if (!toInt(value, n)) {
+    error = "option --seed takes an integer, not \"" + value + "\"";
+    return false;
+  }
+  o.seed = n;
+  return true;
+}
+
+bool readRolls(const std::string&, const std::string& value, Options& o, std::string& error) {
+  if (!readCommaList(value, o.rolls, toInt)) {
+    error = "option --rolls takes integers separated by commas, not \"" + value + "\"";
+    return false;
+  }
+  return true;
+}
+
+bool readCamera(const std::string&, const std::string& value, Options& o, std::string& error) {
+  // Within a float's range: converting a larger number to one is undefined.
+  const auto toFloat = [](const std::string& s, float& out) {
+    double d;
+    if (!toNumber(s, d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+  };
+  std::vector<float> parts;
+  if (!readCommaList(value, parts, toFloat) || parts.size() != 5) {
+    error = "option --camera takes five numbers x,y,z,yaw,pitch, not \"" + value + "\"";
+    return false;
+  }
+  o.camera = parts;
+  return true;
+}
+
+// --width and --height.
+bool readSize(const std::string& option, const std::string& value, Options& o, std::string& error) {
+  std::int32_t n;
+  if (!toInt(value, n) || n < kMinSize || n > kMaxSize) {
+    error = fmt::format("option {} takes a size in pixels from {} to {}, not \"{}\"", option, kMinSize,
+                        kMaxSize, value);
+    return false;
+  }
+  (option == "--width" ? o.width : o.height) = n;
+  return true;
+}
+
+// The options that take a value, the next argument.
+struct ValueOption {
+  std::string_view name;
+  Reader read;
+};
+constexpr ValueOption kValueOptions[] = {
+    {"--scene", readFileName}, {"--trace", readFileName},    {"--screenshot", readFileName},
+    {"--log", readFileName},   {"--language", readLanguage}, {"--autoplay", readAutoplay},
+    {"--fps", readRate},       {"--seconds", readRate},      {"--seed", readSeed},
+    {"--rolls", readRolls},    {"--camera", readCamera},     {"--width", readSize},
+    {"--height", readSize}};
+
+}  // namespace
+
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        error = "option " + a + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--headless")
-      o.headless = true;
-    else if (a == "--until-exit")
-      o.untilExit = true;
-    else if (a == "--help" || a == "-h")
-      o.help = true;
-    else if (a == "--version")
-      o.version = true;
-    else if (a == "--quiet")
-      o.quiet = true;
-    else if (a == "--verbose")
-      o.verbose = true;
-    else if (a == "--scene" || a == "--trace" || a == "--screenshot") {
-      std::string& file = a == "--scene" ? o.scene : a == "--trace" ? o.trace : o.screenshot;
-      if (!value(file)) return std::nullopt;
-      if (file.empty()) {
-        error = "option " + a + " needs a file name, not an empty one";
-        return std::nullopt;
-      }
-    } else if (a == "--log") {
-      if (!value(o.log)) return std::nullopt;
-      if (o.log.empty()) {
-        error = "option --log needs a file name";
-        return std::nullopt;
-      }
-    } else if (a == "--language") {
-      if (!value(v)) return std::nullopt;
-      if (v == "en")
-        o.language = Language::English;
-      else if (v == "ko")
-        o.language = Language::Korean;
-      else {
-        error = "option --language takes en or ko, not \"" + v + "\"";
-        return std::nullopt;
-      }
-    } else if (a == "--autoplay") {
-      if (!value(o.autoplay)) return std::nullopt;
-      if (o.autoplay != "perfect" && o.autoplay != "train1" && o.autoplay != "train2" &&
-          o.autoplay != "random" && o.autoplay != "idle") {
-        error = "option --autoplay takes perfect, train1, train2, random or idle, not \"" + o.autoplay + "\"";
-        return std::nullopt;
-      }
-    } else if (a == "--fps" || a == "--seconds") {
-      const bool fps = a == "--fps";
-      const double lo = fps ? kMinFps : kMinSeconds, hi = fps ? kMaxFps : kMaxSeconds;
-      double d;
-      if (!value(v)) return std::nullopt;
-      if (!toNumber(v, d) || d < lo || d > hi) {
-        error = fmt::format("option {} takes a number from {} to {}, not \"{}\"", a, lo, hi, v);
-        return std::nullopt;
-      }
-      (fps ? o.fps : o.seconds.emplace()) = d;
-    } else if (a == "--seed") {
-      std::int32_t n;
-      if (!value(v)) return std::nullopt;
-      if (!toInt(v, n)) {
-        error = "option --seed takes an integer, not \"" + v + "\"";
-        return std::nullopt;
-      }
-      o.seed = n;
-    } else if (a == "--rolls") {
-      if (!value(v)) return std::nullopt;
-      std::size_t start = 0;
-      while (start <= v.size()) {
-        std::size_t end = v.find(',', start);
-        if (end == std::string::npos) end = v.size();
-        std::int32_t n;
-        if (!toInt(v.substr(start, end - start), n)) {
-          error = "option --rolls takes integers separated by commas, not \"" + v + "\"";
-          return std::nullopt;
-        }
-        o.rolls.push_back(n);
-        start = end + 1;
-      }
-    } else if (a == "--camera") {
-      if (!value(v)) return std::nullopt;
-      std::vector<float> parts;
-      std::size_t start = 0;
-      while (start <= v.size()) {
-        std::size_t end = v.find(',', start);
-        if (end == std::string::npos) end = v.size();
-        double d;
-        // Within a float's range: converting a larger number to one is undefined.
-        if (!toNumber(v.substr(start, end - start), d) || std::fabs(d) > std::numeric_limits<float>::max())
-          break;
-        parts.push_back(static_cast<float>(d));
-        start = end + 1;
-      }
-      if (parts.size() != 5) {
-        error = "option --camera takes five numbers x,y,z,yaw,pitch, not \"" + v + "\"";
-        return std::nullopt;
-      }
-      o.camera = parts;
-    } else if (a == "--width" || a == "--height") {
-      std::int32_t n;
-      if (!value(v)) return std::nullopt;
-      if (!toInt(v, n) || n < kMinSize || n > kMaxSize) {
-        error = fmt::format("option {} takes a size in pixels from {} to {}, not \"{}\"", a, kMinSize,
-                            kMaxSize, v);
-        return std::nullopt;
-      }
-      (a == "--width" ? o.width : o.height) = n;
-    } else {
+    const auto flag =
+        std::find_if(std::begin(kFlags), std::end(kFlags), [&](const Flag& f) { return f.name == a; });
+    if (flag != std::end(kFlags)) {
+      o.*flag->member = true;
+      continue;
+    }
+    const auto option = std::find_if(std::begin(kValueOptions), std::end(kValueOptions),
+                                     [&](const ValueOption& v) { return v.name == a; });
+    if (option == std::end(kValueOptions)) {
       error = "unknown option \"" + a + "\" (see --help)";
       return std::nullopt;
     }
+    if (i + 1 >= args.size()) {
+      error = "option " + a + " needs a value";
+      return std::nullopt;
+    }
+    if (!option->read(a, args[++i], o, error)) return std::nullopt;
   }
   return o;
 }

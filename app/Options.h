@@ -34,7 +34,7 @@ struct Options {
   bool untilExit = false;
   std::optional<std::int32_t> seed;
   std::vector<std::int32_t> rolls;
-  std::string autoplay;  // perfect | train1 | train2 | random | idle
+  std::string autoplay;  // a bot's mode by name (Bot::parseMode), or none
   std::string trace;     // file, or "-" for stdout
   std::string log;       // the whole debug log as text into this file, in place of last-run.log
   std::string screenshot;

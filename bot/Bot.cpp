@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "Script/ScenarioManager.h"
 #include "platform/scene/SteadyMath.h"
@@ -10,7 +13,6 @@
 namespace ow {
 
 namespace {
-constexpr float kPi = 3.14159265358979323846f;
 constexpr float kArrive = 0.35f;     // metres from a waypoint that count as there
 constexpr float kTurnPerFrame = 12;  // degrees of look a frame, about what a quick thumb does
 
@@ -33,20 +35,30 @@ constexpr const char* kTrainPlaces[] = {"Approach", "DoorOutside", "DoorInside",
 std::string trainMarker(int train, const char* place) { return "BotTrain" + std::to_string(train) + place; }
 }  // namespace
 
-bool Bot::parseMode(const std::string& text, Mode& out) {
-  if (text == "perfect")
-    out = Mode::Perfect;
-  else if (text == "train1")
-    out = Mode::Train1;
-  else if (text == "train2")
-    out = Mode::Train2;
-  else if (text == "random")
-    out = Mode::Random;
-  else if (text == "idle")
-    out = Mode::Idle;
-  else
-    return false;
-  return true;
+namespace {
+constexpr std::pair<std::string_view, Bot::Mode> kModes[] = {{"perfect", Bot::Mode::Perfect},
+                                                             {"train1", Bot::Mode::Train1},
+                                                             {"train2", Bot::Mode::Train2},
+                                                             {"random", Bot::Mode::Random},
+                                                             {"idle", Bot::Mode::Idle}};
+}  // namespace
+
+bool Bot::parseMode(std::string_view text, Mode& out) {
+  for (const auto& [name, mode] : kModes)
+    if (name == text) {
+      out = mode;
+      return true;
+    }
+  return false;
+}
+
+std::string Bot::modeNames() {
+  std::string names;
+  for (std::size_t i = 0; i < std::size(kModes); ++i) {
+    if (i > 0) names += i + 1 == std::size(kModes) ? " or " : ", ";
+    names += kModes[i].first;
+  }
+  return names;
 }
 
 Bot::Bot(Mode mode, std::int32_t seed, std::function<void(const InputActions&)> deliver)
@@ -203,8 +215,8 @@ InputActions Bot::steer(Runtime& rt, SceneObject& player) {
     return a;
   }
   Vec3 f = player.rotation().rotate({0, 0, 1});
-  float heading = steadyAtan2(f.x, f.z) * 180 / kPi;
-  float wanted = steadyAtan2(dx, dz) * 180 / kPi;
+  float heading = steadyAtan2(f.x, f.z) * 180 / std::numbers::pi_v<float>;
+  float wanted = steadyAtan2(dx, dz) * 180 / std::numbers::pi_v<float>;
   float turn = std::remainder(wanted - heading, 360.0f);
   a.lookX = std::clamp(turn, -kTurnPerFrame, kTurnPerFrame);
   if (std::fabs(turn) < 40) a.moveY = 1;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,7 +21,9 @@ namespace ow {
 class Bot : public FrameStage {
  public:
   enum class Mode { Perfect, Train1, Train2, Random, Idle };
-  static bool parseMode(const std::string& text, Mode& out);
+  // The modes by the names --autoplay takes; modeNames lists them ("perfect, ... or idle").
+  static bool parseMode(std::string_view text, Mode& out);
+  static std::string modeNames();
 
   // `deliver` receives the actions for this frame, before the per-frame hooks run.
   Bot(Mode mode, std::int32_t seed, std::function<void(const InputActions&)> deliver);

@@ -59,6 +59,8 @@ TEST(Options, DefaultsAndEveryOption) {
   EXPECT_EQ(parse({"--language", "en"}, error)->language, Language::English);
   EXPECT_EQ(all->log, "run.log");
   EXPECT_EQ(none->log, "");
+  EXPECT_EQ(parse({"--camera", "1,2.5,-3,90,-10"}, error)->camera,
+            (std::vector<float>{1, 2.5f, -3, 90, -10}));
 }
 
 // Both ends of each documented range are taken.
@@ -91,35 +93,38 @@ TEST_P(BadOptions, AreRefusedWithOneLineNamingThem) {
   EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
-                         ::testing::Values(BadOption{"Unknown", {"--bogus"}, "--bogus"},
-                                           BadOption{"Positional", {"--headless", "Ostwick"}, "\"Ostwick\""},
-                                           BadOption{"MissingValue", {"--headless", "--scene"}, "--scene"},
-                                           BadOption{"LogEmpty", {"--log", ""}, "--log"},
-                                           BadOption{"FpsNotANumber", {"--fps", "fast"}, "--fps"},
-                                           BadOption{"FpsZero", {"--fps", "0"}, "--fps"},
-                                           BadOption{"SecondsNegative", {"--seconds", "-1"}, "--seconds"},
-                                           BadOption{"SecondsInfinite", {"--seconds", "inf"}, "--seconds"},
-                                           BadOption{"SecondsTrailingText", {"--seconds", "3s"}, "--seconds"},
-                                           BadOption{"SeedNotAnInteger", {"--seed", "1.5"}, "--seed"},
-                                           BadOption{"SeedTooLarge", {"--seed", "99999999999"}, "--seed"},
-                                           BadOption{"RollsEmptyEntry", {"--rolls", "1,,2"}, "--rolls"},
-                                           BadOption{"RollsTrailingComma", {"--rolls", "1,"}, "--rolls"},
-                                           BadOption{
-                                               "AutoplayUnknown", {"--autoplay", "sleepy"}, "--autoplay"},
-                                           BadOption{"FpsTooHigh", {"--fps", "1e9"}, "--fps"},
-                                           BadOption{"FpsHuge", {"--fps", "1e308"}, "--fps"},
-                                           BadOption{"FpsTooLow", {"--fps", "1e-300"}, "--fps"},
-                                           BadOption{"SecondsTooLong", {"--seconds", "1e20"}, "--seconds"},
-                                           BadOption{"SecondsZero", {"--seconds", "0"}, "--seconds"},
-                                           BadOption{"WidthTooLarge", {"--width", "16384"}, "--width"},
-                                           BadOption{"HeightJustTooLarge", {"--height", "4097"}, "--height"},
-                                           BadOption{"WidthTooSmall", {"--width", "4"}, "--width"},
-                                           BadOption{"HeightNotANumber", {"--height", "tall"}, "--height"},
-                                           BadOption{"LanguageUnknown", {"--language", "fr"}, "--language"},
-                                           BadOption{"LanguageLocale", {"--language", "ko_KR"}, "--language"},
-                                           BadOption{"LanguageMissing", {"--language"}, "--language"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadOptions,
+    ::testing::Values(BadOption{"Unknown", {"--bogus"}, "--bogus"},
+                      BadOption{"Positional", {"--headless", "Ostwick"}, "\"Ostwick\""},
+                      BadOption{"MissingValue", {"--headless", "--scene"}, "--scene"},
+                      BadOption{"LogEmpty", {"--log", ""}, "--log"},
+                      BadOption{"FpsNotANumber", {"--fps", "fast"}, "--fps"},
+                      BadOption{"FpsZero", {"--fps", "0"}, "--fps"},
+                      BadOption{"SecondsNegative", {"--seconds", "-1"}, "--seconds"},
+                      BadOption{"SecondsInfinite", {"--seconds", "inf"}, "--seconds"},
+                      BadOption{"SecondsTrailingText", {"--seconds", "3s"}, "--seconds"},
+                      BadOption{"SeedNotAnInteger", {"--seed", "1.5"}, "--seed"},
+                      BadOption{"SeedTooLarge", {"--seed", "99999999999"}, "--seed"},
+                      BadOption{"RollsEmptyEntry", {"--rolls", "1,,2"}, "--rolls"},
+                      BadOption{"RollsTrailingComma", {"--rolls", "1,"}, "--rolls"},
+                      BadOption{"AutoplayUnknown", {"--autoplay", "sleepy"}, "--autoplay"},
+                      BadOption{"FpsTooHigh", {"--fps", "1e9"}, "--fps"},
+                      BadOption{"FpsHuge", {"--fps", "1e308"}, "--fps"},
+                      BadOption{"FpsTooLow", {"--fps", "1e-300"}, "--fps"},
+                      BadOption{"SecondsTooLong", {"--seconds", "1e20"}, "--seconds"},
+                      BadOption{"SecondsZero", {"--seconds", "0"}, "--seconds"},
+                      BadOption{"WidthTooLarge", {"--width", "16384"}, "--width"},
+                      BadOption{"HeightJustTooLarge", {"--height", "4097"}, "--height"},
+                      BadOption{"WidthTooSmall", {"--width", "4"}, "--width"},
+                      BadOption{"HeightNotANumber", {"--height", "tall"}, "--height"},
+                      BadOption{"LanguageUnknown", {"--language", "fr"}, "--language"},
+                      BadOption{"LanguageLocale", {"--language", "ko_KR"}, "--language"},
+                      BadOption{"LanguageMissing", {"--language"}, "--language"},
+                      BadOption{"CameraFourNumbers", {"--camera", "1,2,3,4"}, "--camera"},
+                      BadOption{"CameraTextAfterFive", {"--camera", "1,2,3,4,5,x"}, "--camera"},
+                      BadOption{"CameraSixNumbers", {"--camera", "1,2,3,4,5,6"}, "--camera"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ow
