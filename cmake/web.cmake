@@ -13,7 +13,7 @@ target_link_libraries(ostwick_app PUBLIC ostwick_web)
 
 # Exceptions: the game catches a few (a bad scene file, a component's fault, a lost trace), and
 # emscripten's way of catching them sends every call that may throw, in every file built for it,
-# through JavaScript, which makes the game three times slower than native. So only the files that
+# through JavaScript, which makes the game several times slower than native. So only the files that
 # catch are built for it: a throw elsewhere still reaches their catch, though the frames it leaves
 # on the way do not run their destructors (an error's path only).
 foreach(target ostwick ostwick_app ostwick_bot ostwick_game ostwick_platform ${OSTWICK_WINDOW_LIBS} ostwick_bullet ostwick_web)

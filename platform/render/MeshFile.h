@@ -19,7 +19,7 @@
 
 namespace ow::render {
 
-// The largest mesh file read; the station's largest is some 60 KB.
+// The largest mesh file read, far above any mesh the station has.
 inline constexpr std::uint64_t kMaxMeshFileBytes = std::uint64_t{32} << 20;
 
 std::vector<std::uint8_t> encodeMesh(const MeshData& mesh);

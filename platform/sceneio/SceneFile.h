@@ -23,7 +23,7 @@
 
 namespace ow {
 
-// Far above any scene we make (the game's is under 200 KB), far below what would strain a phone.
+// Far above any scene we make, far below what would strain a phone.
 inline constexpr std::size_t kMaxSceneBytes = 16 * 1024 * 1024;
 
 std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, Resources& resources,

@@ -25,7 +25,7 @@ bool decodeVorbis(std::span<const std::uint8_t> bytes, PcmSound& out, std::strin
 inline constexpr int kMaxVorbisSeconds = 600;
 // A sound of either kind, told apart by its first bytes.
 bool decodeSound(std::span<const std::uint8_t> bytes, PcmSound& out, std::string& error);
-// The largest sound file read: minutes of CD-quality sound; the longest we ship is some 1 MB.
+// The largest sound file read: minutes of CD-quality sound, far longer than any we ship.
 inline constexpr std::uint64_t kMaxSoundFileBytes = std::uint64_t{64} << 20;
 // The same, read from a file through the asset reader; `error` names the file when it cannot be
 // read (not a regular file, larger than kMaxSoundFileBytes).

@@ -49,7 +49,7 @@ struct Waker : btBroadphaseAabbCallback {
 };
 
 // Bullet keeps ready-made contact records and pair algorithms in pools, 4096 of each by
-// default, every one written at start: four megabytes resident in a station where a few dozen
+// default, every one written at start: megabytes resident in a station where a few dozen
 // things touch. A heap of cans needs more; those beyond the pools are allocated one by one and
 // freed when their pair parts.
 btDefaultCollisionConstructionInfo smallPools() {

@@ -68,9 +68,9 @@ class Renderer {
   // The 3D view is shown one frame late: a frame first copies over the view the frame before
   // drew, then draws its own for the next. The copy then waits for nothing, and a software
   // rasteriser's threads go from the copy straight on to the new view instead of stopping
-  // twice a frame (about a fifth of a frame saved there; the view is one frame, a few
-  // milliseconds, behind). A frame that has no view of the same scene, size and framebuffer
-  // before it draws its own and shows it at once, as it always does with this off.
+  // twice a frame (docs/platform.md gives what that saves); the view is one frame behind. A
+  // frame that has no view of the same scene, size and framebuffer before it draws its own and
+  // shows it at once, as it always does with this off.
   bool viewOneFrameLate = false;
   // Below full size, scale the view up sharpened rather than plainly stretched (smoothed, or
   // pixel for pixel at a whole ratio).
