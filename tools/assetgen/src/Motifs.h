@@ -9,6 +9,11 @@
 // sparkles, drop shadows) and the horror ones (eyes, drips, smeared ink, grime).
 namespace assetgen {
 
+// The posters' and cards' shorthand for a text style: `f` at `size` pixels in `col`.
+inline TextStyle style(const Font& f, double size, Color col, Align a = Align::Center) {
+  return {&f, size, col, a, 0.0};
+}
+
 // Light wedges radiating from a centre, like a sunburst behind a product.
 void sunRays(Canvas& c, double cx, double cy, int count, double length, Color col);
 // A four-pointed glint.

@@ -9,10 +9,6 @@
 namespace assetgen::tex {
 namespace {
 
-TextStyle style(const Font& f, double size, Color col, Align a = Align::Center) {
-  return {&f, size, col, a, 0.0};
-}
-
 void drawCan(Canvas& c, double cx, double cy, double w, double h, bool horror) {
   const Color body = horror ? rgb(58, 22, 20) : rgb(30, 160, 150);
   const Color rim = horror ? rgb(70, 60, 55) : rgb(215, 220, 225);

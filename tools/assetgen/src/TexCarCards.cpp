@@ -4,14 +4,6 @@
 #include "Textures.h"
 
 namespace assetgen::tex {
-namespace {
-
-TextStyle style(const Font& f, double size, Color col, Align a = Align::Left) {
-  return {&f, size, col, a, 0.0};
-}
-
-}  // namespace
-
 Canvas carCard(const DrawContext& dc, int card) {
   const int w = dc.width;
   const int h = dc.height;
@@ -21,9 +13,10 @@ Canvas carCard(const DrawContext& dc, int card) {
     case 1: {
       // The line at night: a route strip with its stops, the one you are on circled.
       c.verticalGradient(0, 0, w, h, rgb(18, 30, 62), rgb(8, 14, 32));
-      drawText(c, style(f.bold, h * 0.2, rgb(245, 240, 225)), "NIGHT SERVICE", w * 0.04, h * 0.24);
-      drawText(c, style(f.regular, h * 0.12, rgb(190, 205, 230)), "A train every twelve minutes, all night",
-               w * 0.04, h * 0.45);
+      drawText(c, style(f.bold, h * 0.2, rgb(245, 240, 225), Align::Left), "NIGHT SERVICE", w * 0.04,
+               h * 0.24);
+      drawText(c, style(f.regular, h * 0.12, rgb(190, 205, 230), Align::Left),
+               "A train every twelve minutes, all night", w * 0.04, h * 0.45);
       const double y = h * 0.74;
       c.line(w * 0.06, y, w * 0.94, y, h * 0.05, rgb(0, 150, 210));
       for (int i = 0; i < 9; ++i) {
@@ -42,9 +35,9 @@ Canvas carCard(const DrawContext& dc, int card) {
         const double x0 = w * (0.64 + 0.048 * i), top = h * (0.62 - 0.05 * (i % 3));
         c.rect(x0, top, x0 + w * 0.042, h, rgb(120, 105, 160));
       }
-      drawText(c, style(f.bold, h * 0.22, rgb(70, 50, 110)), "Sleep deeper.", w * 0.04, h * 0.3);
-      drawText(c, style(f.regular, h * 0.13, rgb(90, 75, 130)), "Lantern Mattresses, since 1931", w * 0.04,
-               h * 0.6);
+      drawText(c, style(f.bold, h * 0.22, rgb(70, 50, 110), Align::Left), "Sleep deeper.", w * 0.04, h * 0.3);
+      drawText(c, style(f.regular, h * 0.13, rgb(90, 75, 130), Align::Left), "Lantern Mattresses, since 1931",
+               w * 0.04, h * 0.6);
       break;
     }
     default: {
@@ -56,8 +49,9 @@ Canvas carCard(const DrawContext& dc, int card) {
         c.polygon({{x, h * 0.86}, {x + w / 48.0, h * 0.86}, {x + w / 24.0, h * 1.0}, {x + w / 48.0, h * 1.0}},
                   rgb(250, 214, 60));
       }
-      drawText(c, style(f.bold, h * 0.22, rgb(25, 25, 25)), "LEFT SOMETHING BEHIND?", w * 0.04, h * 0.3);
-      drawText(c, style(f.regular, h * 0.13, rgb(40, 40, 40)),
+      drawText(c, style(f.bold, h * 0.22, rgb(25, 25, 25), Align::Left), "LEFT SOMETHING BEHIND?", w * 0.04,
+               h * 0.3);
+      drawText(c, style(f.regular, h * 0.13, rgb(40, 40, 40), Align::Left),
                "Ask the staff at any station. Do not go back for it.", w * 0.04, h * 0.62);
       break;
     }

@@ -7,10 +7,6 @@
 namespace assetgen::tex {
 namespace {
 
-TextStyle style(const Font& f, double size, Color col, Align a = Align::Center) {
-  return {&f, size, col, a, 0.0};
-}
-
 // A ridge line of mountains between x0 and x1 filled down to `base`.
 void mountains(Canvas& c, double base, double height, int peaks, Color col, std::uint32_t seed) {
   Rng rng(seed);
@@ -25,6 +21,32 @@ void mountains(Canvas& c, double base, double height, int peaks, Color col, std:
   c.polygon(pts, col);
 }
 
+// The lake poster's view, bright or twisted: sky, sun, two ridges of hills, the water and its
+// ripples.
+struct LakeColours {
+  Color skyTop, skyBottom, sun, farHills, nearHills, waterTop, waterBottom, ripple;
+};
+const LakeColours kBrightLake{rgb(120, 190, 240), rgb(255, 225, 180), rgb(255, 245, 210), rgb(120, 140, 175),
+                              rgb(70, 130, 100),  rgb(70, 150, 200),  rgb(30, 90, 150),   {1, 1, 1, 0.35}};
+const LakeColours kDarkLake{rgb(10, 0, 0), rgb(90, 8, 5), rgb(160, 15, 10), rgb(25, 5, 5),
+                            rgb(6, 0, 0),  rgb(90, 0, 0), rgb(20, 0, 0),    {0.6, 0.1, 0.1, 0.35}};
+
+void lake(Canvas& c, double horizon, const LakeColours& k) {
+  const int w = c.width();
+  const int h = c.height();
+  c.verticalGradient(0, 0, w, static_cast<int>(horizon), k.skyTop, k.skyBottom);
+  c.circle(w * 0.68, h * 0.36, 60, k.sun);
+  mountains(c, horizon, h * 0.24, 3, k.farHills, 201);
+  mountains(c, horizon, h * 0.13, 5, k.nearHills, 202);
+  c.verticalGradient(0, static_cast<int>(horizon), w, h, k.waterTop, k.waterBottom);
+  Rng rng(203);
+  for (int i = 0; i < 30; ++i) {
+    const double y = rng.range(horizon + 8, h * 0.8);
+    const double x = rng.range(0, w);
+    c.line(x, y, x + rng.range(20, 70), y, 2, k.ripple);
+  }
+}
+
 }  // namespace
 
 Canvas lakePoster(const DrawContext& dc, bool horror) {
@@ -33,18 +55,8 @@ Canvas lakePoster(const DrawContext& dc, bool horror) {
   const Fonts& f = dc.fonts;
   Canvas c(w, h, {0, 0, 0, 1});
   const double horizon = h * 0.58;
+  lake(c, horizon, horror ? kDarkLake : kBrightLake);
   if (!horror) {
-    c.verticalGradient(0, 0, w, static_cast<int>(horizon), rgb(120, 190, 240), rgb(255, 225, 180));
-    c.circle(w * 0.68, h * 0.36, 60, rgb(255, 245, 210));
-    mountains(c, horizon, h * 0.24, 3, rgb(120, 140, 175), 201);
-    mountains(c, horizon, h * 0.13, 5, rgb(70, 130, 100), 202);
-    c.verticalGradient(0, static_cast<int>(horizon), w, h, rgb(70, 150, 200), rgb(30, 90, 150));
-    Rng rng(203);
-    for (int i = 0; i < 30; ++i) {
-      const double y = rng.range(horizon + 8, h * 0.8);
-      const double x = rng.range(0, w);
-      c.line(x, y, x + rng.range(20, 70), y, 2, {1, 1, 1, 0.35});
-    }
     for (int i = 0; i < 9; ++i) {
       const double y = horizon + 10 + i * 14;
       const double half = 40 - i * 3.5;
@@ -55,17 +67,6 @@ Canvas lakePoster(const DrawContext& dc, bool horror) {
               rgb(150, 70, 40));
     c.polygon({{w * 0.31, h * 0.57}, {w * 0.31, h * 0.655}, {w * 0.36, h * 0.655}}, {1, 1, 1, 1});
   } else {
-    c.verticalGradient(0, 0, w, static_cast<int>(horizon), rgb(10, 0, 0), rgb(90, 8, 5));
-    c.circle(w * 0.68, h * 0.36, 60, rgb(160, 15, 10));
-    mountains(c, horizon, h * 0.24, 3, rgb(25, 5, 5), 201);
-    mountains(c, horizon, h * 0.13, 5, rgb(6, 0, 0), 202);
-    c.verticalGradient(0, static_cast<int>(horizon), w, h, rgb(90, 0, 0), rgb(20, 0, 0));
-    Rng rng(203);
-    for (int i = 0; i < 30; ++i) {
-      const double y = rng.range(horizon + 8, h * 0.8);
-      const double x = rng.range(0, w);
-      c.line(x, y, x + rng.range(20, 70), y, 2, {0.6, 0.1, 0.1, 0.35});
-    }
     // A figure standing in the water where the boat was.
     const double bx = w * 0.31, by = h * 0.69;
     c.roundRect(bx - 14, by - 120, bx + 14, by, 12, rgb(2, 0, 0));
