@@ -20,7 +20,7 @@ std::vector<std::string> preferredLocales() {
 
 int runWindowed(Session&, const Options&, const WindowHooks&) {
   std::cerr << "ostwick: this build has no window; run it with --headless\n";
-  return 2;
+  return kExitBadOption;
 }
 
 bool writeRunScreenshot(Session&, const Options&) {

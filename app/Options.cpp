@@ -36,37 +36,40 @@ void printError(std::string_view text) {
   std::fprintf(stderr, "ostwick: %s\n", escapeControls(text).c_str());
 }
 
-const char* usageText() {
-  return "usage: ostwick [options]\n"
-         "  --headless            no window, no audio device, fixed frame time\n"
-         "  --scene NAME|FILE     the scene to load (default: the game scene \"Ostwick\")\n"
-         "  --fps F               frame rate for the fixed frame time, 0.1 to 1000 (default 60);\n"
-         "                        a frame counts at most 1/3 s of game time\n"
-         "  --seconds S           stop after S seconds of game time, 0.001 to 86400\n"
-         "  --until-exit          stop when the exit trigger fires, with --seconds as the upper\n"
-         "                        bound (default 3600); exit code 3 if not reached\n"
-         "  --seed N              the value used in place of the clock's millisecond for seeding\n"
-         "  --rolls A,B,C         integers the generator's range calls return first, in order\n"
-         "  --autoplay MODE       a bot plays: perfect | train1 | train2 | random | idle\n"
-         "  --trace FILE          write every debug-log line as JSON, one per line (\"-\" for stdout)\n"
-         "  --log FILE            write the whole debug log as text to FILE (at most 4 MiB), in\n"
-         "                        place of the window's last-run.log\n"
-         "  --screenshot FILE     render one frame offscreen at the end of the run and write a PNG\n"
-         "  --width W --height H  window or screenshot size, 16 to 4096 pixels (default 1280x720)\n"
-         "  --camera X,Y,Z,YAW,PITCH  take the screenshot from there instead of the player's eyes\n"
-         "  --quiet               no debug-log text on stderr\n"
-         "  --verbose             (window) every debug-log line on stderr, not only warnings and\n"
-         "                        errors, and the whole log in last-run.log; without it neither\n"
-         "                        holds a line that tells what a station holds\n"
-         "  --language en|ko      the texts in English or in Korean, whatever the settings and the\n"
-         "                        system prefer\n"
-         "  --help, --version\n"
-         "exit codes:\n"
-         "  0  the run ended as asked\n"
-         "  1  the game could not start (the scene cannot be loaded, no window)\n"
-         "  2  a bad option, named in one line on stderr\n"
-         "  3  --until-exit: the run was not finished within the time allowed\n"
-         "  4  output lost: the trace or the picture could not be written whole\n";
+const std::string& usageText() {
+  static const std::string text = [] {
+    std::string t = fmt::format(
+        "usage: ostwick [options]\n"
+        "  --headless            no window, no audio device, fixed frame time\n"
+        "  --scene NAME|FILE     the scene to load (default: the game scene \"Ostwick\")\n"
+        "  --fps F               frame rate for the fixed frame time, 0.1 to 1000 (default 60);\n"
+        "                        a frame counts at most 1/3 s of game time\n"
+        "  --seconds S           stop after S seconds of game time, 0.001 to 86400\n"
+        "  --until-exit          stop when the exit trigger fires, with --seconds as the upper\n"
+        "                        bound (default 3600); exit code {} if not reached\n"
+        "  --seed N              the value used in place of the clock's millisecond for seeding\n"
+        "  --rolls A,B,C         integers the generator's range calls return first, in order\n"
+        "  --autoplay MODE       a bot plays: perfect | train1 | train2 | random | idle\n"
+        "  --trace FILE          write every debug-log line as JSON, one per line (\"-\" for stdout)\n"
+        "  --log FILE            write the whole debug log as text to FILE (at most 4 MiB), in\n"
+        "                        place of the window's last-run.log\n"
+        "  --screenshot FILE     render one frame offscreen at the end of the run and write a PNG\n"
+        "  --width W --height H  window or screenshot size, 16 to 4096 pixels (default 1280x720)\n"
+        "  --camera X,Y,Z,YAW,PITCH  take the screenshot from there instead of the player's eyes\n"
+        "  --quiet               no debug-log text on stderr\n"
+        "  --verbose             (window) every debug-log line on stderr, not only warnings and\n"
+        "                        errors, and the whole log in last-run.log; without it neither\n"
+        "                        holds a line that tells what a station holds\n"
+        "  --language en|ko      the texts in English or in Korean, whatever the settings and the\n"
+        "                        system prefer\n"
+        "  --help, --version\n"
+        "exit codes:\n",
+        static_cast<int>(kExitNotFinished));
+    for (const ExitCodeMeaning& m : kExitCodeMeanings)
+      t += fmt::format("  {}  {}\n", static_cast<int>(m.code), m.meaning);
+    return t;
+  }();
+  return text;
 }
 
 namespace {

@@ -12,11 +12,24 @@ namespace ow {
 
 // The process's exit codes, a contract with the scripts that run the game.
 enum ExitCode : int {
-  kExitDone = 0,         // the run ended as asked
-  kExitCannotStart = 1,  // the scene could not be loaded, or no window could open
-  kExitBadOption = 2,    // a bad option (one line names it)
-  kExitNotFinished = 3,  // --until-exit: the run was not finished within the time allowed
-  kExitOutputLost = 4,   // the trace or the picture could not be written whole
+  kExitDone = 0,
+  kExitCannotStart = 1,
+  kExitBadOption = 2,
+  kExitNotFinished = 3,
+  kExitOutputLost = 4,
+};
+
+// What each exit code means, as --help words it (docs/command-line.md tells each at length).
+struct ExitCodeMeaning {
+  ExitCode code;
+  const char* meaning;
+};
+inline constexpr ExitCodeMeaning kExitCodeMeanings[] = {
+    {kExitDone, "the run ended as asked"},
+    {kExitCannotStart, "the game could not start (the scene cannot be loaded, no window)"},
+    {kExitBadOption, "a bad option, named in one line on stderr"},
+    {kExitNotFinished, "--until-exit: the run was not finished within the time allowed"},
+    {kExitOutputLost, "output lost: the trace or the picture could not be written whole"},
 };
 
 // The ranges the numeric options take (both ends included).
@@ -52,7 +65,8 @@ struct Options {
 
 // Parses argv; on a bad option returns nothing and sets `error` to one line naming it.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
-const char* usageText();
+// What --help prints.
+const std::string& usageText();
 
 // Writes "ostwick: TEXT" as one line on stderr, its control characters escaped (TEXT may hold
 // names from outside).

@@ -162,8 +162,8 @@ void Session::placeCamera(const std::vector<float>& v) {
 }
 
 int Session::exitCode() const {
-  if (options_.untilExit && !runtime_->runFinished()) return 3;
-  return 0;
+  if (options_.untilExit && !runtime_->runFinished()) return kExitNotFinished;
+  return kExitDone;
 }
 
 int Session::runHeadless() {

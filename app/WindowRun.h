@@ -69,7 +69,7 @@ class WindowHost {
   Options options_;
   WindowHooks hooks_;
   std::unique_ptr<Parts> parts_;
-  int exitCode_ = 0;
+  int exitCode_ = kExitDone;
 };
 
 // Opens the window, runs until the window is closed or the run ends, and closes; returns the

@@ -53,11 +53,11 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::cout << ow::usageText();
-    return 0;
+    return ow::kExitDone;
   }
   if (options->version) {
     std::cout << "ostwick " << OSTWICK_VERSION << "\n";
-    return 0;
+    return ow::kExitDone;
   }
   if (options->trace == "-" && stdoutClosed) {
     std::cerr << "ostwick: cannot write the trace to standard output: it is closed\n";

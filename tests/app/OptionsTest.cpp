@@ -2,6 +2,11 @@
 // that names it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
 #include "app/Options.h"
 
 namespace ow {
@@ -76,6 +81,30 @@ TEST(Options, TheEndsOfEachRangeAreAccepted) {
     EXPECT_EQ(o->seconds, std::stod(a[3]));
     EXPECT_EQ(o->width, std::stoi(a[5]));
   }
+}
+
+// The exit codes are a contract with the scripts that run the game: --help and the table of
+// docs/command-line.md give each of them, and no other.
+TEST(Options, HelpAndTheDocsGiveEveryExitCode) {
+  std::ifstream in(std::filesystem::path(OSTWICK_SOURCE_DIR) / "docs" / "command-line.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string docs = text.str();
+  const std::size_t table = docs.find("## Exit codes");
+  ASSERT_NE(table, std::string::npos) << "docs/command-line.md has no table of exit codes";
+  std::vector<int> documented;
+  std::istringstream rows(docs.substr(table, docs.find("\n## ", table + 1) - table));
+  std::smatch row;
+  for (std::string line; std::getline(rows, line);)
+    if (std::regex_match(line, row, std::regex(R"(\| (\d+) \|.*)"))) documented.push_back(std::stoi(row[1]));
+  std::vector<int> codes;
+  const std::string help = usageText();
+  for (const ExitCodeMeaning& m : kExitCodeMeanings) {
+    codes.push_back(m.code);
+    EXPECT_NE(help.find("\n  " + std::to_string(m.code) + "  " + m.meaning + "\n"), std::string::npos)
+        << m.code;
+  }
+  EXPECT_EQ(documented, codes);
 }
 
 struct BadOption {
