@@ -119,7 +119,6 @@ void Bot::planStation(bool abnormal, int station) {
   }
   if (station >= 8) {
     phase_ = Phase::Exit;
-    say("walking to the exit");
     for (const Stop& stop : kWalkOut) route_.push_back(at(stop.marker, stop.dwell));
     return;
   }
@@ -142,7 +141,6 @@ void Bot::planStation(bool abnormal, int station) {
   }
   phase_ = Phase::Explore;
   if (mode_ == Mode::Perfect) {
-    say("looking around the station");
     for (const Stop& stop : kLookAround) route_.push_back(at(stop.marker, stop.dwell));
     route_.push_back(at(trainMarker(train_, "Approach")));
   }
@@ -164,15 +162,12 @@ void Bot::plan(Runtime& rt) {
       if (next_ >= route_.size() && phase_ != Phase::Done && phase_ != Phase::Exit) {
         phase_ = Phase::Ride;
         sawRide_ = false;
-        ++boardings_;
-        say(train_ == 1 ? "riding train 1" : "riding train 2");
       }
       break;
     case Phase::Ride:
       if (riding) sawRide_ = true;
       if (sawRide_ && !riding && !s->close_door) {
         phase_ = Phase::Leave;
-        say("leaving the train");
         route_ = {at(trainMarker(train_, "DoorInside")), at(trainMarker(train_, "DoorOutside"))};
         next_ = 0;
       } else if (!sawRide_ && s->station_num >= 8) {

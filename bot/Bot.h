@@ -31,10 +31,6 @@ class Bot : public FrameStage {
   void sceneLoaded(Runtime&, Scene&) override;
   void beforeFrame(Runtime& rt) override;
 
-  // What the bot is doing, for tests and the trace.
-  const std::string& activity() const { return activity_; }
-  int boardings() const { return boardings_; }
-
  private:
   struct Waypoint {
     float x, z;
@@ -46,7 +42,6 @@ class Bot : public FrameStage {
   void plan(Runtime& rt);
   void planStation(bool abnormal, int station);
   InputActions steer(Runtime& rt, SceneObject& player);
-  void say(const std::string& what) { activity_ = what; }
 
   Mode mode_;
   Random choice_;  // the bot's own generator: it never draws from the game's
@@ -61,10 +56,8 @@ class Bot : public FrameStage {
   int train_ = 1;
   int plannedStation_ = -1;
   bool sawRide_ = false;
-  int boardings_ = 0;
   float stuckFor_ = 0;
   float bestDistance_ = 1e9f;
-  std::string activity_ = "starting";
 };
 
 }  // namespace ow

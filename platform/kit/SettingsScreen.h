@@ -22,8 +22,6 @@ class SettingsScreen : public SettingsPanel {
   bool open() const { return object().activeInHierarchy(); }
   // Only an open screen closes: a closed one changes nothing and raises nothing.
   void close() override;
-  // What the close input calls.
-  void onCloseInput() { close(); }
 
   void onCreate() override;
   bool wantsFrames() const override { return false; }

@@ -22,7 +22,6 @@ const char* levelName(LogLevel l) {
 }
 
 void DebugLog::write(LogLevel level, std::string_view text) {
-  if (level == LogLevel::Error) ++errors_;
   if (sinks_.empty()) return;
   LogLine line;
   line.frame = frameSource ? frameSource() : 0;

@@ -39,15 +39,12 @@ class DebugLog {
 
   void addSink(std::shared_ptr<LogSink> sink) { sinks_.push_back(std::move(sink)); }
   void removeSink(const std::shared_ptr<LogSink>& sink);
-  void clearSinks() { sinks_.clear(); }
   // Where frame numbers and game time come from.
   std::function<std::uint64_t()> frameSource;
   std::function<double()> timeSource;
-  std::uint64_t errorCount() const { return errors_; }
 
  private:
   std::vector<std::shared_ptr<LogSink>> sinks_;
-  std::uint64_t errors_ = 0;
 };
 
 // Human-readable lines, on stderr or into a file, of `least` and above, with control characters

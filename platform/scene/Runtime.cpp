@@ -283,7 +283,6 @@ void Runtime::deliver(ContactEvent event, SceneObject& receiver, const Contact& 
 
 void Runtime::frame(float realSeconds) {
   if (!std::isfinite(realSeconds) || realSeconds < 0) realSeconds = 0;
-  inFrame_ = true;
   ++time_.frame;  // frame 0 is the load; the first frame run is frame 1
   time_.realFrameTime = std::min(realSeconds, time_.maxFrameTime);
   time_.frameTime = time_.realFrameTime * time_.timeScale;
@@ -307,7 +306,6 @@ void Runtime::frame(float realSeconds) {
   if (scene_) runRoutines();                       // 6 routines
   for (auto& st : stages_) st->afterFrame(*this);  // 7 presenters
   if (scene_) scene_->purgeDestroyed();
-  inFrame_ = false;
   finishPendingLoad();  // 8 scene replacement
 }
 

@@ -131,8 +131,6 @@ class Runtime {
   enum class ContactEvent { ContactBegin, ContactContinue, ContactEnd, OverlapBegin, OverlapEnd };
   void deliver(ContactEvent event, SceneObject& receiver, const Contact& contact);
 
-  bool inFrame() const { return inFrame_; }
-
   // The millisecond part (0 to 999) of the local time, or the value set in its place.
   std::int32_t clockMillisecond() const;
   std::optional<std::int32_t> clockMillisecondOverride;
@@ -181,7 +179,6 @@ class Runtime {
   } pendingLoad_;
   bool quitRequested_ = false;
   bool runFinished_ = false;
-  bool inFrame_ = false;
   Runtime* previous_ = nullptr;
 };
 

@@ -80,13 +80,6 @@ Ref<SceneObject> Scene::findAnyByName(std::string_view name) const {
   return {};
 }
 
-std::vector<SceneObject*> Scene::roots() const {
-  std::vector<SceneObject*> out;
-  for (auto& o : objects_)
-    if (o->alive() && !o->parent_) out.push_back(o.get());
-  return out;
-}
-
 SceneObject& Scene::cloneInto(const SceneObject& source, SceneObject* parent) {
   SceneObject& copy = makeObject(source.name_, parent, false);
   copy.tag_ = source.tag_;

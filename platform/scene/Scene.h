@@ -52,12 +52,9 @@ class Scene {
   const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
   const std::vector<std::unique_ptr<SceneObject>>& templates() const { return templates_; }
   const std::vector<std::unique_ptr<Material>>& materials() const { return materials_; }
-  std::vector<SceneObject*> roots() const;
   // Components in creation order (destroyed ones are removed between frames).
   const std::vector<Component*>& components() const { return components_; }
 
-  // Counts every change of placement in the scene, so backends can skip work when nothing moved.
-  std::uint64_t placementEpoch() const { return placementEpoch_; }
   // Changes whenever objects or components come or go. Its values are never shared between two
   // scenes of the process, so what is kept for a scene and this value cannot be taken for a new
   // scene that was made where an old one stood in memory.
@@ -89,7 +86,7 @@ class Scene {
   bool hasDestroyed_ = false;
   int holdCreation_ = 0;  // while a copy is being built, its creation hooks wait until it is whole
   bool leaving_ = false;
-  std::uint64_t placementEpoch_ = 0;
+  std::uint64_t placementEpoch_ = 0;  // counts every change of placement; stamps what lies above
   std::uint64_t structureEpoch_;
   std::uint64_t serial_;
   void changeStructure();

@@ -21,7 +21,6 @@ class AlDevice {
 
   // Makes this device's context the one AL calls go to (cheap when it already is).
   void makeCurrent();
-  bool isLoopback() const { return render_ != nullptr; }
   int rate() const { return rate_; }
   // Loopback only: mixes `frames` stereo frames, left then right, into `out`.
   void render(float* out, int frames);

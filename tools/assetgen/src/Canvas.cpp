@@ -177,13 +177,6 @@ void Canvas::verticalGradient(int x0, int y0, int x1, int y1, Color top, Color b
   shade(x0, y0, x1, y1, [&](int, int y) { return mix(top, bottom, (y - y0) / span); });
 }
 
-void Canvas::radialGradient(double cx, double cy, double r, Color inner, Color outer) {
-  shade(0, 0, w_, h_, [&](int x, int y) {
-    const double d = std::sqrt((x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy)) / r;
-    return mix(inner, outer, dm::clamp(d, 0.0, 1.0));
-  });
-}
-
 void Canvas::vignette(double strength) {
   for (int y = 0; y < h_; ++y) {
     for (int x = 0; x < w_; ++x) {

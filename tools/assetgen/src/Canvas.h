@@ -58,7 +58,6 @@ class Canvas {
   static std::vector<Point> arc(double cx, double cy, double r, double a0, double a1, int steps);
 
   void verticalGradient(int x0, int y0, int x1, int y1, Color top, Color bottom);
-  void radialGradient(double cx, double cy, double r, Color inner, Color outer);
   // Darkens towards the corners by up to `strength`.
   void vignette(double strength);
   // Adds per-pixel grain of +-amount from a seeded hash.
