@@ -12,8 +12,8 @@ TEST(ContactReport, FallingBoxBeginsOnceThenContinuesEveryStepThenEnds) {
   SceneObject& floor = h.floor("Floor", 0);
   SceneObject& box = h.box("Box", {0, 1.5f, 0}, {0.5f, 0.5f, 0.5f});
   PhysicsHarness::body(box);
-  auto& floorLog = floor.add<TouchLog>();
-  auto& boxLog = box.add<TouchLog>();
+  auto& floorLog = floor.add<ContactLog>();
+  auto& boxLog = box.add<ContactLog>();
   h.load();
 
   int landedAt = -1;
@@ -27,8 +27,8 @@ TEST(ContactReport, FallingBoxBeginsOnceThenContinuesEveryStepThenEnds) {
   // Resting, then asleep: one continue per step all along, on both parties.
   h.steps(300);
   EXPECT_FALSE(h.bullet->awake(box)) << "a resting box goes to sleep";
-  for (TouchLog* log : {&floorLog, &boxLog}) {
-    TouchLog::Counts t = log->total();
+  for (ContactLog* log : {&floorLog, &boxLog}) {
+    ContactLog::Counts t = log->total();
     EXPECT_EQ(t.begin, 1);
     EXPECT_EQ(t.lasting, 300);
     EXPECT_EQ(t.end, 0);
@@ -52,7 +52,7 @@ TEST(ContactReport, FallingBoxBeginsOnceThenContinuesEveryStepThenEnds) {
 TEST(ContactReport, PlayerStandingStillOnATrainBaseKeepsReportingEveryStep) {
   PhysicsHarness h;
   SceneObject& base = h.box("Base1", {0, -0.6f, 0}, {3.2f, 0.2f, 24});
-  auto& baseLog = base.add<TouchLog>();
+  auto& baseLog = base.add<ContactLog>();
   SceneObject& player = h.player({0, -0.5f, 0});
   h.load();
   h.steps(50);  // settle
@@ -76,9 +76,9 @@ TEST(ContactReport, TriggersReportOverlapsAndNeverContacts) {
   h.floor("Floor", 0);
   SceneObject& gate = h.box("Gate", {0, 2, 0}, {2, 1, 2});
   gate.find<Collider>()->trigger = true;
-  auto& gateLog = gate.add<TouchLog>();
+  auto& gateLog = gate.add<ContactLog>();
   SceneObject& ball = h.ball({0, 4, 0});
-  auto& ballLog = ball.add<TouchLog>();
+  auto& ballLog = ball.add<ContactLog>();
   h.load();
   h.steps(150);
 
@@ -112,7 +112,7 @@ TEST(ContactReport, ATriggerOverlapsWhatReachesIntoItAndNothingElse) {
     h.floor("Floor", 0);
     SceneObject& gate = h.box("Gate", c.centre, c.size);
     gate.find<Collider>()->trigger = true;
-    auto& gateLog = gate.add<TouchLog>();
+    auto& gateLog = gate.add<ContactLog>();
     if (c.player) {
       h.player({0, 0, 0});
     } else {
@@ -132,7 +132,7 @@ TEST(ContactReport, ABodysOwnTriggerNeverReportsItsOwnColliders) {
   PhysicsHarness::body(cart);
   SceneObject& sensor = h.box("Sensor", {0, 0.5f, 0}, {3, 3, 3}, &cart);
   sensor.find<Collider>()->trigger = true;
-  auto& sensorLog = sensor.add<TouchLog>();
+  auto& sensorLog = sensor.add<ContactLog>();
   SceneObject& crate = h.box("Crate", {3, 0.5f, 0}, {1, 1, 1});
   PhysicsHarness::body(crate);
   h.load();
@@ -152,7 +152,7 @@ TEST(ContactReport, ABodysOwnTriggerNeverReportsItsOwnColliders) {
 TEST(ContactReport, InactiveObjectsLeaveTheWorldAndComeBackDestroyedOnesLeaveForGood) {
   PhysicsHarness h;
   SceneObject& floor = h.floor("Floor", 0);
-  auto& floorLog = floor.add<TouchLog>();
+  auto& floorLog = floor.add<ContactLog>();
   SceneObject& box = h.box("Box", {0, 0.25f, 0}, {0.5f, 0.5f, 0.5f});
   PhysicsHarness::body(box);
   h.load();
@@ -181,7 +181,7 @@ TEST(ContactReport, InactiveObjectsLeaveTheWorldAndComeBackDestroyedOnesLeaveFor
 TEST(ContactReport, CollidersAddedLaterJoinBeforeTheNextStep) {
   PhysicsHarness h;
   SceneObject& floor = h.floor("Floor", 0);
-  auto& floorLog = floor.add<TouchLog>();
+  auto& floorLog = floor.add<ContactLog>();
   h.load();
   h.steps(5);
   // Made between frames, as a copy of a template would be: it is in the next step.

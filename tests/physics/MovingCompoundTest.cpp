@@ -44,10 +44,10 @@ SceneObject& crateOn(PhysicsHarness& h, Vec3 at) {
 TEST(MovingCompound, IsOneCollisionObjectAndCarriesWhatRestsOnIt) {
   PhysicsHarness h;
   Station s = buildStation(h);
-  auto& stationLog = s.root->add<TouchLog>();
-  auto& floorLog = s.floor->add<TouchLog>();
+  auto& stationLog = s.root->add<ContactLog>();
+  auto& floorLog = s.floor->add<ContactLog>();
   SceneObject& crate = crateOn(h, {0, 0, 0});
-  auto& crateLog = crate.add<TouchLog>();
+  auto& crateLog = crate.add<ContactLog>();
   h.load();
   h.steps(30);
   EXPECT_EQ(h.bullet->piecesInWorld(), 3u) << "station solids, station gate, crate";
@@ -98,7 +98,7 @@ TEST(MovingCompound, WhatRestsOnItAtASteadySpeedRidesAlongAndMovesOnWhenItStops)
   PhysicsHarness h;
   Station s = buildStation(h);
   SceneObject& crate = crateOn(h, {-4, 0, 0});
-  auto& crateLog = crate.add<TouchLog>();
+  auto& crateLog = crate.add<ContactLog>();
   h.load();
   h.steps(60);
 
@@ -149,7 +149,7 @@ TEST(MovingCompound, ACarriedBodyThatIsHitIsSimulatedAgainAndRidesOnWithWhatHitI
 TEST(MovingCompound, ItsTriggerReportsWhereItIsNow) {
   PhysicsHarness h;
   Station s = buildStation(h);
-  auto& gateLog = s.gate->add<TouchLog>();
+  auto& gateLog = s.gate->add<ContactLog>();
   h.box("Stand", {24, -0.5f, 30}, {4, 1, 4});
   SceneObject& probe = h.box("Probe", {24, 0.25f, 30}, {0.5f, 0.5f, 0.5f});
   PhysicsHarness::body(probe);
@@ -170,7 +170,7 @@ TEST(MovingCompound, ChangingItsChildrenKeepsTheContactsGoing) {
   PhysicsHarness h;
   Station s = buildStation(h);
   SceneObject& crate = crateOn(h, {-3, 0, -3});
-  auto& crateLog = crate.add<TouchLog>();
+  auto& crateLog = crate.add<ContactLog>();
   h.load();
   h.steps(30);
   ASSERT_EQ(crateLog.by["Station"].begin, 1);
@@ -205,7 +205,7 @@ TEST(MovingCompound, ObjectsReParentedUnderItMoveWithIt) {
 
   s.root->setPosition({10, 0, 0});
   SceneObject& ball = h.ball({60, 3, 0});
-  auto& ballLog = ball.add<TouchLog>();
+  auto& ballLog = ball.add<ContactLog>();
   h.steps(60);
   EXPECT_NEAR(ball.position().y, 2.2f, 0.03f) << "resting on the post where the station took it";
   ASSERT_FALSE(ballLog.colliders.empty());

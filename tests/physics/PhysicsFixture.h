@@ -12,8 +12,8 @@
 
 namespace ow::test {
 
-struct TouchLog : Component {
-  static constexpr std::string_view kKind = "TestTouchLog";
+struct ContactLog : Component {
+  static constexpr std::string_view kKind = "TestContactLog";
   struct Counts {
     int begin = 0, lasting = 0, end = 0, enter = 0, leave = 0;
   };
@@ -28,11 +28,11 @@ struct TouchLog : Component {
     }
     return t;
   }
-  void note(const char* what, const Contact& t, int Counts::*field) {
-    std::string other = t.other ? t.other->name() : "?";
+  void note(const char* what, const Contact& contact, int Counts::*field) {
+    std::string other = contact.other ? contact.other->name() : "?";
     by[other].*field += 1;
     events.push_back(std::string(what) + " " + other);
-    colliders.push_back(t.otherCollider ? t.otherCollider->object().name() : "?");
+    colliders.push_back(contact.otherCollider ? contact.otherCollider->object().name() : "?");
   }
   void onContactBegin(const Contact& c) override { note("begin", c, &Counts::begin); }
   void onContactContinue(const Contact& c) override { note("continue", c, &Counts::lasting); }

@@ -231,32 +231,32 @@ void World::gatherCandidates() {
 // that meets anything but its carrier and its fellow riders is to be let go.
 void World::scanContacts() {
   const int manifolds = dispatcher_.getNumManifolds();
-  for (int m = 0; m < manifolds; ++m) {
-    const btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(m);
+  for (int index = 0; index < manifolds; ++index) {
+    const btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(index);
     bool touching = false;
-    for (int j = 0; j < manifold->getNumContacts() && !touching; ++j)
-      touching = manifold->getContactPoint(j).getDistance() <= kTouchDistance;
+    for (int point = 0; point < manifold->getNumContacts() && !touching; ++point)
+      touching = manifold->getContactPoint(point).getDistance() <= kContactDistance;
     if (!touching) continue;
-    Piece* a = pieceOf(manifold->getBody0());
-    Piece* b = pieceOf(manifold->getBody1());
-    if (!a || !b) continue;
-    if (a->carry) noteMeeting(*a, *b);
-    if (b->carry) noteMeeting(*b, *a);
-    const bool candidateA = a->candidateIndex >= 0 && a->dynamic();
-    const bool candidateB = b->candidateIndex >= 0 && b->dynamic();
-    if (candidateA && candidateB) {
-      islandOf_[static_cast<std::size_t>(rootOf(islandOf_, a->candidateIndex))] =
-          rootOf(islandOf_, b->candidateIndex);
-    } else if (candidateA) {
-      noteTouch(*a, *b);
-    } else if (candidateB) {
-      noteTouch(*b, *a);
+    Piece* first = pieceOf(manifold->getBody0());
+    Piece* second = pieceOf(manifold->getBody1());
+    if (!first || !second) continue;
+    if (first->carry) noteMeeting(*first, *second);
+    if (second->carry) noteMeeting(*second, *first);
+    const bool firstIsCandidate = first->candidateIndex >= 0 && first->dynamic();
+    const bool secondIsCandidate = second->candidateIndex >= 0 && second->dynamic();
+    if (firstIsCandidate && secondIsCandidate) {
+      islandOf_[static_cast<std::size_t>(rootOf(islandOf_, first->candidateIndex))] =
+          rootOf(islandOf_, second->candidateIndex);
+    } else if (firstIsCandidate) {
+      noteContact(*first, *second);
+    } else if (secondIsCandidate) {
+      noteContact(*second, *first);
     }
   }
 }
 
 // A candidate touching something that is not one.
-void World::noteTouch(const Piece& candidate, Piece& other) {
+void World::noteContact(const Piece& candidate, Piece& other) {
   if (other.kind == PieceKind::Trigger) return;
   const auto index = static_cast<std::size_t>(candidate.candidateIndex);
   if (movingCarrier(&other)) {

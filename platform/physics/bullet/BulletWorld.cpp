@@ -499,7 +499,7 @@ void World::collect(std::vector<ColliderPair>& contacts, std::vector<ColliderPai
     const Piece* p1 = pieceOf(m->getBody1());
     if (!p0 || !p1 || (!p0->heardAny && !p1->heardAny)) continue;
     const bool overlap = p0->kind == PieceKind::Trigger || p1->kind == PieceKind::Trigger;
-    const btScalar limit = overlap ? btScalar(0) : kTouchDistance;
+    const btScalar limit = overlap ? btScalar(0) : kContactDistance;
     std::vector<ColliderPair>& out = overlap ? overlaps : contacts;
     const Collider* lastA = nullptr;
     const Collider* lastB = nullptr;

@@ -17,7 +17,7 @@ namespace ow::bullet {
 constexpr float kWorldFloor =
     -40.0f;  // nothing in the station lies below a few metres; the player is put back at -30
 // A manifold point at most this far apart counts as a contact; overlaps need real penetration.
-constexpr btScalar kTouchDistance = btScalar(0.01);
+constexpr btScalar kContactDistance = btScalar(0.01);
 
 // Bodies at rest on a kinematic piece that moves steadily (cans on the station during a ride)
 // ride along with it instead of being simulated: they are still relative to it, as physics
@@ -114,7 +114,7 @@ class World {
   void findResting(float seconds);
   void gatherCandidates();
   void scanContacts();
-  void noteTouch(const Piece& candidate, Piece& other);
+  void noteContact(const Piece& candidate, Piece& other);
   void noteMeeting(Piece& rider, const Piece& other);
   void gatherAtRoots();
   void markReadyIslands(float seconds);
