@@ -236,6 +236,7 @@ bool WindowHost::open() {
   // A software rasteriser shows the view a frame late, which spares its threads a stop in every
   // frame.
   p.renderer->viewOneFrameLate = isSoftwareGl();
+  if (p.window->hasDepth()) p.renderer->framebufferWithDepth = 0;
   // Below full size the view is scaled up sharpened rather than plainly stretched.
   p.renderer->sharpenScaleUp = true;
   Settings& settings = session_.host().settings;

@@ -209,6 +209,7 @@ int main(int argc, char** argv) {
   ow::Settings picture;
   ow::enter(picture, ow::settingField("renderScale"), a.scale);
   ow::gl::Renderer renderer(picture);
+  if (window && window->hasDepth()) renderer.framebufferWithDepth = 0;  // as the game draws
   if (a.lights >= 0) renderer.plan.maxLightsPerDraw = a.lights;
   if (a.part >= 0) renderer.plan.partMetres = a.part;
   if (a.cell >= 0) renderer.plan.batchCellMetres = a.cell;

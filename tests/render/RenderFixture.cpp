@@ -183,6 +183,7 @@ void RenderTest::SetUp() {
   ASSERT_TRUE(context_->makeCurrent());
   picture_ = Settings{};
   renderer_->viewOneFrameLate = false;
+  renderer_->framebufferWithDepth = -1;
   renderer_->drawOverlayImages = true;
   renderer_->atmosphere = gl::Atmosphere{};
 }

@@ -506,5 +506,74 @@ TEST_F(RenderTest, AViewShownAFrameLateIsTheOneDrawnTheFrameBefore) {
   EXPECT_TRUE(isLit(screen.frame(*renderer_, *scene_))) << "the fresh room's lamps are on";
 }
 
+// A framebuffer with a depth buffer of its own, as a window with one.
+struct ScreenWithDepth {
+  ScreenWithDepth(int width, int height) : w(width), h(height) {
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(2, rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+    complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  ~ScreenWithDepth() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(2, rb);
+  }
+  Picture frame(gl::Renderer& r, Scene& scene) {
+    r.render(scene, w, h, fbo);
+    Picture p;
+    std::string error;
+    EXPECT_TRUE(readPicture(fbo, w, h, p, error)) << error;
+    return p;
+  }
+  int w, h;
+  GLuint fbo = 0, rb[2] = {};
+  bool complete = false;
+};
+
+// Where the framebuffer has a depth buffer of its own, the view at full size is drawn straight
+// into it: the same picture as one drawn aside and copied over, shown in its own frame (never a
+// frame late); below full size the view is drawn aside and scaled up as ever.
+TEST_F(RenderTest, AtFullSizeTheViewIsDrawnStraightIntoAFramebufferWithDepth) {
+  ASSERT_TRUE(loadRoom());
+  const Picture copied = shoot(kW, kH);
+  ASSERT_TRUE(renderer_->stats().viewCopied);
+  auto lamps = [this](bool on) { object("Lamps").setActive(on); };
+  lamps(false);
+  const Picture dark = shoot(kW, kH);
+  lamps(true);
+
+  ScreenWithDepth screen(kW, kH);
+  ASSERT_TRUE(screen.complete);
+  renderer_->framebufferWithDepth = screen.fbo;
+  renderer_->viewOneFrameLate = true;
+  for (float scale : {1.0f, 0.5f, 1.0f}) {
+    SCOPED_TRACE(scale);
+    setScale(scale);
+    const Picture p = screen.frame(*renderer_, *scene_);
+    EXPECT_EQ(renderer_->stats().viewCopied, scale < 1.0f);
+    if (scale == 1.0f) {
+      EXPECT_EQ(meanDifference(p, copied, {0, 0, kW, kH}), 0.0);
+      lamps(false);
+      EXPECT_EQ(meanDifference(screen.frame(*renderer_, *scene_), dark, {0, 0, kW, kH}), 0.0)
+          << "the lamps went out: this very frame shows it";
+      lamps(true);
+    } else {
+      EXPECT_NEAR(meanColour(p).luminance(), meanColour(copied).luminance(),
+                  meanColour(copied).luminance() * 0.08);
+    }
+  }
+  // A picture for the record goes into a framebuffer without depth: drawn aside and copied.
+  EXPECT_EQ(meanDifference(shoot(kW, kH), copied, {0, 0, kW, kH}), 0.0);
+  EXPECT_TRUE(renderer_->stats().viewCopied);
+  renderer_->framebufferWithDepth = -1;
+}
+
 }  // namespace
 }  // namespace ow::test

@@ -59,11 +59,7 @@ Renderer::~Renderer() {
   glDeleteProgram(scaleUpProgram_);
   glDeleteProgram(sharpScaleUpProgram_);
   glDeleteVertexArrays(1, &emptyVao_);
-  for (ViewTarget& v : views_) {
-    if (v.fbo) glDeleteFramebuffers(1, &v.fbo);
-    if (v.colour) glDeleteTextures(1, &v.colour);
-  }
-  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  releaseSceneTargets();
   if (bakeVolume_.id) glDeleteTextures(1, &bakeVolume_.id);
 }
 
@@ -185,6 +181,18 @@ void Renderer::ensureSceneTarget(int width, int height, int targets) {
   }
   sceneFboWidth_ = width;
   sceneFboHeight_ = height;
+}
+
+void Renderer::releaseSceneTargets() {
+  for (ViewTarget& v : views_) {
+    if (v.fbo) glDeleteFramebuffers(1, &v.fbo);
+    if (v.colour) glDeleteTextures(1, &v.colour);
+    v = {};
+  }
+  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  sceneDepth_ = 0;
+  sceneFboWidth_ = sceneFboHeight_ = 0;
+  waiting_.target = -1;
 }
 
 void Renderer::findOverlays(const Scene& scene) {
@@ -400,7 +408,14 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
   int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * s)));
   stats_.sceneWidth = sw;
   stats_.sceneHeight = sh;
-  ensureSceneTarget(sw, sh, viewOneFrameLate ? 2 : 1);
+  const bool straight =
+      framebufferWithDepth == static_cast<long long>(framebuffer) && sw == width && sh == height;
+  stats_.viewCopied = !straight;
+  if (straight) {
+    releaseSceneTargets();
+  } else {
+    ensureSceneTarget(sw, sh, viewOneFrameLate ? 2 : 1);
+  }
   // A whole number of screen pixels per view pixel scales up crisp (and cheaper); any other
   // ratio is smoothed. Drawn rather than blitted: a software rasteriser's blit costs more.
   const bool whole = width % sw == 0 && height % sh == 0 && width / sw == height / sh;
@@ -408,16 +423,16 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
   const GLint filter = whole && !sharpen ? GL_NEAREST : GL_LINEAR;
   // Last frame's view goes up first when it was drawn for this very picture; this frame's is
   // drawn into the other target then.
-  const bool late = viewOneFrameLate && waiting_.target >= 0 && waiting_.scene == scene.serial() &&
-                    waiting_.framebuffer == framebuffer && waiting_.width == width &&
-                    waiting_.height == height;
+  const bool late = !straight && viewOneFrameLate && waiting_.target >= 0 &&
+                    waiting_.scene == scene.serial() && waiting_.framebuffer == framebuffer &&
+                    waiting_.width == width && waiting_.height == height;
   int target = 0;
   if (late) {
     scaleUp(views_[waiting_.target], framebuffer, width, height, filter, sharpen);
     target = 1 - waiting_.target;
   }
   waiting_.target = -1;
-  glBindFramebuffer(GL_FRAMEBUFFER, views_[target].fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, straight ? framebuffer : views_[target].fbo);
   glViewport(0, 0, sw, sh);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -452,14 +467,14 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
   }
   // Without a camera there is no view, but the overlay (a fade, a menu) still shows.
 
-  if (late) {
+  if (late || straight) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   } else {
     scaleUp(views_[target], framebuffer, width, height, filter, sharpen);
   }
   // Shown now too when not late, so the next frame shows it again (once, as the late showing
   // begins) while it draws into the other target.
-  if (viewOneFrameLate) waiting_ = {target, scene.serial(), framebuffer, width, height};
+  if (viewOneFrameLate && !straight) waiting_ = {target, scene.serial(), framebuffer, width, height};
   if (drawOverlayImages) drawOverlays(width, height);
   glViewport(0, 0, width, height);
 }

@@ -35,6 +35,7 @@ struct RenderStats {
   int overlays = 0;   // overlay images drawn
   int firstLook = 0;  // parts drawn once, out of view too, as a new scene's first frame began
   int sceneWidth = 0, sceneHeight = 0;  // the 3D view's framebuffer after the render scale
+  bool viewCopied = false;              // drawn into a target of the renderer's and copied over
   bool cameraFound = false;
 };
 
@@ -72,6 +73,10 @@ class Renderer {
   // frame that has no view of the same scene, size and framebuffer before it draws its own and
   // shows it at once, as it always does with this off.
   bool viewOneFrameLate = false;
+  // A framebuffer with a depth buffer of its own (0 for the window), or -1 for none: drawn into
+  // at render scale 1, the 3D view goes straight into it, without targets of the renderer's own
+  // (two colours and a depth at the view's size, the same again as the window) or the copy.
+  long long framebufferWithDepth = -1;
   // Below full size, scale the view up sharpened rather than plainly stretched (smoothed, or
   // pixel for pixel at a whole ratio).
   bool sharpenScaleUp = false;
@@ -114,6 +119,8 @@ class Renderer {
   Program& program(const SceneVariant& v);
   void setFrameUniforms(Program& p);
   void ensureSceneTarget(int width, int height, int targets);
+  // Lets go of them (and of a view waiting to be shown) when the view is drawn straight.
+  void releaseSceneTargets();
   // `everything`: parts out of view too.
   void collect(Scene& scene, bool everything = false);
   void uploadBatches();

@@ -43,15 +43,22 @@ void leaveACoreToTheGame() {
 #endif
 }
 
-void requestGles3() {
+void requestGles3(int depthBits) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  // The renderer draws the 3D view into a target of its own and copies it over: the window needs no
-  // depth buffer, and without one a software rasteriser copies and scales far faster.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
+
+// At full size the renderer draws the 3D view straight into the window, which then needs a depth
+// buffer of its own; below full size it draws into targets of its own and copies the view over.
+// The page's canvas keeps none: there the view is always copied.
+#ifdef __EMSCRIPTEN__
+constexpr int kWindowDepthBits[] = {0};
+#else
+constexpr int kWindowDepthBits[] = {24, 0};  // without, where no window with depth can be had
+#endif
 
 }  // namespace
 
@@ -181,7 +188,7 @@ std::unique_ptr<OffscreenGl> OffscreenGl::create(std::string& error) {
     reasons.push_back(std::string("SDL offscreen: ") + SDL_GetError());
   } else {
     gl->ownsSdlVideo_ = !videoWasUp;
-    requestGles3();
+    requestGles3(0);  // it draws into framebuffers of its own
     gl->window_ = SDL_CreateWindow("ostwick offscreen", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (gl->window_) gl->sdlContext_ = SDL_GL_CreateContext(gl->window_);
     if (gl->sdlContext_) {
@@ -209,28 +216,38 @@ bool OffscreenGl::makeCurrent() {
 
 std::unique_ptr<GameWindow> GameWindow::open(const std::string& title, int width, int height,
                                              std::string& error) {
-  std::unique_ptr<GameWindow> w(new GameWindow());
   leaveACoreToTheGame();
-  requestGles3();
   // The game is played with the screen held sideways, either way round, never upright.
   SDL_SetHint(SDL_HINT_ORIENTATIONS, kLandscapeOnly);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  bool fullscreen = false;
 #ifdef __ANDROID__
   // A phone gives the game the whole screen, its status and navigation bars hidden.
   flags |= SDL_WINDOW_FULLSCREEN;
-  w->fullscreen_ = true;
+  fullscreen = true;
 #endif
-  w->window_ =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-  if (!w->window_) {
-    error = std::string("cannot open the window: ") + SDL_GetError();
-    return nullptr;
+  std::unique_ptr<GameWindow> w;
+  for (int depthBits : kWindowDepthBits) {
+    w.reset(new GameWindow());
+    w->fullscreen_ = fullscreen;
+    requestGles3(depthBits);
+    w->window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!w->window_) {
+      error = std::string("cannot open the window: ") + SDL_GetError();
+      continue;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+      error = std::string("cannot make an OpenGL ES 3.0 context: ") + SDL_GetError();
+      continue;
+    }
+    int bits = 0;
+    w->depth_ = SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &bits) == 0 && bits > 0;
+    error.clear();
+    break;
   }
-  w->context_ = SDL_GL_CreateContext(w->window_);
-  if (!w->context_) {
-    error = std::string("cannot make an OpenGL ES 3.0 context: ") + SDL_GetError();
-    return nullptr;
-  }
+  if (!w->context_) return nullptr;
   // Adaptive sync where offered, else plain vsync.
   if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   return w;

@@ -45,12 +45,15 @@ class GameWindow {
   void present();
   void toggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
+  // Whether the window has a depth buffer of its own to draw the 3D view straight into.
+  bool hasDepth() const { return depth_; }
 
  private:
   GameWindow() = default;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool fullscreen_ = false;
+  bool depth_ = false;
 };
 
 // The version and renderer strings of the current context, for a log line.
