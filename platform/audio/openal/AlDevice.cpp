@@ -58,6 +58,14 @@ class MutedStderr {
 // Sounds fall off linearly and are gone at their source's range.
 void setUpContext() { alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED); }
 
+// No sound is sent to an effect (no reverb, no echo): the voices need no sends, and OpenAL Soft
+// sets aside the memory for each of its voices' sends whether used or not (some 0.7 MB).
+#ifdef ALC_MAX_AUXILIARY_SENDS
+#define OSTWICK_AL_NO_SENDS ALC_MAX_AUXILIARY_SENDS, 0,
+#else
+#define OSTWICK_AL_NO_SENDS
+#endif
+
 }  // namespace
 
 std::unique_ptr<AlDevice> AlDevice::openDefault(std::string& why) {
@@ -71,7 +79,8 @@ std::unique_ptr<AlDevice> AlDevice::openDefault(std::string& why) {
     why = "no audio output device";
     return nullptr;
   }
-  ALCcontext* context = alcCreateContext(device, nullptr);
+  const ALCint attributes[] = {OSTWICK_AL_NO_SENDS 0};
+  ALCcontext* context = alcCreateContext(device, attributes);
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
     alcCloseDevice(device);
@@ -115,7 +124,7 @@ std::unique_ptr<AlDevice> AlDevice::openLoopback(int rate, std::string& why) {
                                rate,
                                ALC_HRTF_SOFT,
                                ALC_FALSE,
-                               0};
+                               OSTWICK_AL_NO_SENDS 0};
   ALCcontext* context = alcCreateContext(device, attributes);
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
