@@ -44,7 +44,8 @@ TEST(SdlAssetReader, PicturesSoundsAndTheFontAreReadThroughTheProgramsReader) {
   std::vector<std::uint8_t> font;
   std::string error;
   ASSERT_TRUE(reader->read("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", font, error)) << error;
-  memory->files["pack/Font/DejaVuSans.ttf"] = font;
+  const std::string packedFont = std::string("pack/Font/") + kLatinFontFile;
+  memory->files[packedFont] = font;
   test::UsingAssetReader using_(memory);
 
   int w = 0, h = 0;
@@ -65,7 +66,7 @@ TEST(SdlAssetReader, PicturesSoundsAndTheFontAreReadThroughTheProgramsReader) {
   EXPECT_EQ(ImGui::GetIO().Fonts->ConfigData[0].FontDataSize, static_cast<int>(font.size()))
       << "the menus' font is the one in the package, not the system's";
   ImGui::DestroyContext();
-  EXPECT_EQ(memory->opened.back(), "pack/Font/DejaVuSans.ttf");
+  EXPECT_EQ(memory->opened.back(), packedFont);
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ namespace {
 // A font of a few scripts is a few MB; the atlas takes its size as an int.
 constexpr std::uint64_t kMaxFontBytes = std::uint64_t{32} << 20;
 
+// What the atlas takes of the Latin font, and all the build keeps of it (CMakeLists.txt).
+constexpr ImWchar kLatinGlyphs[] = {0x0020, 0x00FF, 0};
+
 // The first of `candidates` that reads as a font, added to the atlas with `config`.
 ImFont* addFont(const std::vector<std::filesystem::path>& candidates, ImFontConfig config,
                 const ImWchar* ranges) {
@@ -65,8 +68,8 @@ ImFont* loadOverlayFont(const std::filesystem::path& resources) {
   latin.OversampleH = 2;
   latin.OversampleV = 2;
   ImFont* font =
-      addFont({resources / "Font" / "DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
-              latin, nullptr);
+      addFont({resources / "Font" / kLatinFontFile, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}, latin,
+              kLatinGlyphs);
   if (!font) {
     font = io.Fonts->AddFontDefault();  // small and blocky when scaled, but always there
   }

@@ -13,10 +13,12 @@ inline constexpr float kFontPixels = 64.0f;
 // Widget text at the reference height.
 inline constexpr float kWidgetTextSize = 28.0f;
 
-// The Korean font the build cuts down to the glyphs of the texts, in the resource folder's Font/.
+// The fonts the build cuts down, in the resource folder's Font/: DejaVu Sans to Latin-1, and the
+// Korean font to the glyphs of the texts.
+inline constexpr const char* kLatinFontFile = "LatinGlyphs.ttf";
 inline constexpr const char* kKoreanFontFile = "KoreanGlyphs.ttf";
 
-// Adds DejaVu Sans from the resource folder ("Font/DejaVuSans.ttf") or the system's fonts, or
+// Adds DejaVu Sans's Latin-1 from the resource folder or the system's fonts, or
 // ImGui's own font when neither is there, with the Korean font's glyphs merged in for the
 // characters the texts write beyond Latin-1, and builds the atlas. Returns the font.
 ImFont* loadOverlayFont(const std::filesystem::path& resources);
