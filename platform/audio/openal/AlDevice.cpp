@@ -59,7 +59,7 @@ class MutedStderr {
 void setUpContext() { alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED); }
 
 // No sound is sent to an effect (no reverb, no echo): the voices need no sends, and OpenAL Soft
-// sets aside the memory for each of its voices' sends whether used or not (some 0.7 MB).
+// sets aside memory for each of its voices' sends whether used or not (docs/platform.md).
 #ifdef ALC_MAX_AUXILIARY_SENDS
 #define OSTWICK_AL_NO_SENDS ALC_MAX_AUXILIARY_SENDS, 0,
 #else
