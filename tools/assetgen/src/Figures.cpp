@@ -314,9 +314,9 @@ MeshData ghost() {
   return f.finish();
 }
 
-// Her face where it comes round the door's edge: a white face, sunken dark sockets with pale
-// staring eyes, the mouth hanging open, black hair hanging either side of it. Its origin is the
-// middle of the head, facing +z, so a slow turn of it turns the head about itself.
+// Her face where it comes round the door's edge: a white face, sunken dark sockets with a pale
+// pinpoint of an eye in each, the mouth hanging open, black hair hanging either side of it. Its
+// origin is the middle of the head, facing +z, so a slow turn of it turns the head about itself.
 MeshData ghostFace() {
   Figure f;
   const Rgba face = paint(0.95f, 0.97f, 1.0f), hair = paint(0.02f, 0.02f, 0.025f);
@@ -349,14 +349,14 @@ MeshData ghostHand() {
     const Vec3 bend{-0.012f, y - 0.002f, leaf + 0.009f};
     const Vec3 middle{0.01f + 0.35f * reach, y - 0.006f, leaf + 0.01f};
     const Vec3 tip{0.01f + 0.7f * reach, y - 0.012f - 0.01f * k, leaf + 0.006f};  // the tips bent in
-    f.limb(knuckle, bend, 0.018f, skin, 6);
-    f.limb(bend, middle, 0.016f, skin, 6);
-    f.limb(middle, tip, 0.013f, skin, 6);
+    f.limb(knuckle, bend, 0.018f, skin, 4);
+    f.limb(bend, middle, 0.016f, skin, 4);
+    f.limb(middle, tip, 0.013f, skin, 4);
     f.ball(tip + Vec3{0.003f, 0, 0.005f}, {0.011f, 0.009f, 0.004f}, nail);
   }
   // The back of the hand in the gap, the wrist and forearm going back into the dark.
   f.box({-0.02f, -0.005f, -leaf - 0.04f}, {0.02f, 0.09f, 0.06f}, skin, {0, 10, 0});
-  f.limb({-0.022f, -0.04f, -leaf - 0.06f}, {0.1f, -0.32f, -0.3f}, 0.045f, skin);
+  f.limb({-0.022f, -0.04f, -leaf - 0.06f}, {0.1f, -0.32f, -0.3f}, 0.045f, skin, 6);
   return f.finish();
 }
 
