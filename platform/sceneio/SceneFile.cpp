@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/AssetReader.h"
+#include "platform/sceneio/SceneFault.h"
 
 namespace ow {
 
@@ -17,12 +18,9 @@ namespace {
 
 using json = nlohmann::json;
 
-struct BadScene {
-  std::string pointer;
-  std::string what;
-};
-
-[[noreturn]] void fail(const std::string& pointer, const std::string& what) { throw BadScene{pointer, what}; }
+[[noreturn]] void fail(const std::string& pointer, const std::string& what) {
+  throw SceneFault{pointer, what};
+}
 
 // A key as a JSON pointer token: "~" and "/" escaped.
 std::string at(const std::string& base, const std::string& key) {
@@ -458,13 +456,10 @@ class StrictBuilder : public nlohmann::json_sax<json> {
 
 std::unique_ptr<Scene> loadSceneJson(const json& doc, const std::string& label, Resources& resources,
                                      std::string& error) {
-  try {
-    return Loader(doc, resources).run();
-  } catch (const BadScene& bad) {
-    error = oneLine(label + ": " + (bad.pointer.empty() ? "/" : bad.pointer) + ": " + bad.what);
-  } catch (const std::exception& e) {
-    error = oneLine(label + ": /: " + e.what());
-  }
+  std::unique_ptr<Scene> scene;
+  SceneFault fault;
+  if (readCatchingFaults([&] { scene = Loader(doc, resources).run(); }, fault)) return scene;
+  error = oneLine(label + ": " + (fault.pointer.empty() ? "/" : fault.pointer) + ": " + fault.what);
   return nullptr;
 }
 
@@ -480,11 +475,8 @@ std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string&
   if (auto nul = text.find('\0'); nul != std::string::npos)
     return refuse("", "malformed JSON: a NUL byte at byte " + std::to_string(nul));
   StrictBuilder builder;
-  try {
-    json::sax_parse(text, &builder);
-  } catch (const std::exception& e) {
-    return refuse(builder.pointer(), std::string("malformed JSON: ") + e.what());
-  }
+  if (SceneFault fault; !readCatchingFaults([&] { json::sax_parse(text, &builder); }, fault))
+    return refuse(builder.pointer(), "malformed JSON: " + fault.what);
   if (!builder.error.empty()) return refuse(builder.pointer(), builder.error);
   return loadSceneJson(builder.root, label, resources, error);
 }
