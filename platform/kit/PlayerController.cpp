@@ -117,7 +117,7 @@ double unit(std::uint64_t h) { return static_cast<double>(h >> 11) * (1.0 / 9007
 void PlayerController::soundStep(bool running) {
   AudioSource* feet = object().find<AudioSource>();
   if (!feet) return;
-  const StepSurface* floor = StepSurface::at(scene(), object().position());
+  const StepSurface* floor = StepSurface::at(surfaces_.in(scene()), object().position());
   const List<Ref<AudioClip>>& walk = floor ? floor->walk : footsteps;
   const List<Ref<AudioClip>>& run = floor ? floor->run : runningFootsteps;
   const List<Ref<AudioClip>>* takes = running && !run.empty() ? &run : walk.empty() ? nullptr : &walk;

@@ -10,8 +10,11 @@
 // order is the player's, not the game's dice, so the game's rolls are the same with or without it.
 #include "platform/physics/Collider.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/KindIndex.h"
 
 namespace ow {
+
+class StepSurface;
 
 class PlayerController : public Component {
  public:
@@ -61,6 +64,7 @@ class PlayerController : public Component {
   std::size_t lastTake_ = 0;
   const void* lastTakes_ = nullptr;  // the list the last take came from
   int respawns_ = 0;
+  KindIndex<StepSurface> surfaces_;  // the floors a step may sound on
 };
 
 }  // namespace ow

@@ -12,11 +12,9 @@ bool StepSurface::holds(Vec3 point) const {
          std::fabs(point.z - c.z) <= 0.5f * size.z;
 }
 
-const StepSurface* StepSurface::at(const Scene& scene, Vec3 point) {
-  for (const Component* c : scene.components()) {
-    const auto* s = dynamic_cast<const StepSurface*>(c);
-    if (s && s->alive() && s->object().activeInHierarchy() && s->holds(point)) return s;
-  }
+const StepSurface* StepSurface::at(const std::vector<const StepSurface*>& surfaces, Vec3 point) {
+  for (const StepSurface* s : surfaces)
+    if (s->alive() && s->object().activeInHierarchy() && s->holds(point)) return s;
   return nullptr;
 }
 

@@ -2,6 +2,8 @@
 // A floor that sounds unlike the station's tiles under the player's feet (the passage's bare
 // concrete, a car's ribbed floor): a box about its object, axis-aligned in the world and moving
 // with it, and the takes of a step on it. Outside every such box the player's own takes sound.
+#include <vector>
+
 #include "platform/scene/Component.h"
 
 namespace ow {
@@ -22,8 +24,9 @@ class StepSurface : public DataComponent {
   List<Ref<AudioClip>> run;  // empty: the walking takes, a little louder
 
   bool holds(Vec3 point) const;
-  // The first live surface in `scene` holding `point`, in creation order; none: null.
-  static const StepSurface* at(const Scene& scene, Vec3 point);
+  // The first of `surfaces` (a scene's, in creation order: KindIndex) that is live, in an active
+  // object, and holds `point`; none: null.
+  static const StepSurface* at(const std::vector<const StepSurface*>& surfaces, Vec3 point);
 };
 
 }  // namespace ow

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 
+#include "platform/scene/KindIndex.h"
 #include "runtime/Probe.h"
 #include "support/Harness.h"
 
@@ -186,6 +187,28 @@ TEST(Scene, ANewSceneInAnOldOnesPlaceNeverRepeatsItsSerialOrStructureEpoch) {
   ASSERT_EQ(&*scene, where);
   EXPECT_NE(second.first, first.first);
   EXPECT_NE(second.second, first.second);
+}
+
+// The index of one kind serves a question asked at every step: it must follow components that
+// come and go, and never hand out one that was destroyed.
+TEST(Scene, AKindsIndexFollowsItsComponentsComingAndGoing) {
+  test::Harness h;
+  test::Probe& first = h.object("First").add<test::Probe>();
+  h.object("Plain");
+  test::Probe& second = h.object("Second").add<test::Probe>();
+  h.load();
+  KindIndex<test::Probe> index;
+  EXPECT_EQ(index.in(*h.scene), (std::vector<const test::Probe*>{&first, &second}));
+  test::Probe& third = h.object("Third").add<test::Probe>();
+  EXPECT_EQ(index.in(*h.scene), (std::vector<const test::Probe*>{&first, &second, &third}));
+  h.scene->destroy(first.object());
+  EXPECT_EQ(index.in(*h.scene), (std::vector<const test::Probe*>{&second, &third}));
+  h.frame();  // the destroyed object and its probe go
+  EXPECT_EQ(index.in(*h.scene), (std::vector<const test::Probe*>{&second, &third}));
+  test::Harness other;
+  test::Probe& elsewhere = other.object("Elsewhere").add<test::Probe>();
+  other.load();
+  EXPECT_EQ(index.in(*other.scene), (std::vector<const test::Probe*>{&elsewhere}));
 }
 
 TEST(Scene, TagLookUpsSeeActiveObjectsOnlyInSceneOrder) {
