@@ -49,7 +49,7 @@ const std::string& usageText() {
         "                        bound (default 3600); exit code {} if not reached\n"
         "  --seed N              the value used in place of the clock's millisecond for seeding\n"
         "  --rolls A,B,C         integers the generator's range calls return first, in order\n"
-        "  --autoplay MODE       a bot plays: perfect | train1 | train2 | random | idle\n"
+        "  --autoplay MODE       a bot plays: {}\n"
         "  --trace FILE          write every debug-log line as JSON, one per line (\"-\" for stdout)\n"
         "  --log FILE            write the whole debug log as text to FILE (at most 4 MiB), in\n"
         "                        place of the window's last-run.log\n"
@@ -64,7 +64,7 @@ const std::string& usageText() {
         "                        system prefer\n"
         "  --help, --version\n"
         "exit codes:\n",
-        static_cast<int>(kExitNotFinished));
+        static_cast<int>(kExitNotFinished), Bot::modeNames(" | ", " | "));
     for (const ExitCodeMeaning& m : kExitCodeMeanings)
       t += fmt::format("  {}  {}\n", static_cast<int>(m.code), m.meaning);
     return t;

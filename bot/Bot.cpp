@@ -52,10 +52,10 @@ bool Bot::parseMode(std::string_view text, Mode& out) {
   return false;
 }
 
-std::string Bot::modeNames() {
+std::string Bot::modeNames(std::string_view between, std::string_view last) {
   std::string names;
   for (std::size_t i = 0; i < std::size(kModes); ++i) {
-    if (i > 0) names += i + 1 == std::size(kModes) ? " or " : ", ";
+    if (i > 0) names += i + 1 == std::size(kModes) ? last : between;
     names += kModes[i].first;
   }
   return names;

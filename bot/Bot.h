@@ -21,9 +21,10 @@ namespace ow {
 class Bot : public FrameStage {
  public:
   enum class Mode { Perfect, Train1, Train2, Random, Idle };
-  // The modes by the names --autoplay takes; modeNames lists them ("perfect, ... or idle").
+  // The modes by the names --autoplay takes; modeNames lists them, `between` between two and
+  // `last` before the last ("perfect, train1, ... or idle").
   static bool parseMode(std::string_view text, Mode& out);
-  static std::string modeNames();
+  static std::string modeNames(std::string_view between = ", ", std::string_view last = " or ");
 
   // `deliver` receives the actions for this frame, before the per-frame hooks run.
   Bot(Mode mode, std::int32_t seed, std::function<void(const InputActions&)> deliver);
