@@ -87,15 +87,35 @@ class TextsFit : public testing::Test {
         ui->frame(game->rt());
         ui->frame(game->rt());  // the settings window sizes itself to its rows on its first frame
         EXPECT_EQ(texts().language, l.language);
-        EXPECT_FALSE(ui->shownTexts().empty());
-        for (const auto& t : ui->shownTexts()) {
-          EXPECT_TRUE(t.fits()) << "\"" << t.text << "\" is " << t.width << "x" << t.height << " in "
-                                << t.room.w << "x" << t.room.h;
-          EXPECT_GE(t.room.x, -0.5f) << t.text;
-          EXPECT_LE(t.room.x + t.room.w, float(s.width) + 0.5f) << t.text;
-          EXPECT_EQ(texts().table.find(t.text), nullptr) << "a key shown as it is: " << t.text;
-        }
+        expectShownTextsFit(s);
       }
+  }
+  // Every text the last frame drew keeps inside its room, and its room inside the screen.
+  void expectShownTextsFit(const Shape& s) {
+    EXPECT_FALSE(ui->shownTexts().empty());
+    for (const auto& t : ui->shownTexts()) {
+      EXPECT_TRUE(t.fits()) << "\"" << t.text << "\" is " << t.width << "x" << t.height << " in " << t.room.w
+                            << "x" << t.room.h;
+      EXPECT_GE(t.room.x, -0.5f) << t.text;
+      EXPECT_LE(t.room.x + t.room.w, float(s.width) + 0.5f) << t.text;
+      EXPECT_EQ(texts().table.find(t.text), nullptr) << "a key shown as it is: " << t.text;
+    }
+  }
+  // A finger on the overlay at (x, y): down for a frame, then up.
+  void tapAt(float x, float y) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(x, y);
+    ui->frame(game->rt());
+    io.MouseDown[0] = true;
+    ui->frame(game->rt());
+    io.MouseDown[0] = false;
+    ui->frame(game->rt());
+    ui->frame(game->rt());
+  }
+  const OverlayImGui::ShownText* shownText(const std::string& text) {
+    for (const auto& t : ui->shownTexts())
+      if (t.text == text) return &t;
+    return nullptr;
   }
 
   std::unique_ptr<GameRun> game;
@@ -115,6 +135,45 @@ TEST_F(TextsFit, TheTitleWithTheLongestBestRun) {
 TEST_F(TextsFit, ThePauseScreen) { check("PauseScreen"); }
 
 TEST_F(TextsFit, TheSettingsScreen) { check("SettingsScreen"); }
+
+// Opened, the language choice lists its options each as tall as a settings row, so a finger finds
+// them as easily as the rows, with their names inside and on the screen; a tap low on one, where
+// a line of text alone would not reach, chooses it.
+TEST_F(TextsFit, TheLanguageChoiceOpenHasOptionsAsTallAsTheRows) {
+  for (const char* name : {"TitleScreen", "PauseScreen", "SettingsScreen", "ExitCanvas", "CueCaption"})
+    object(name).setActive(std::string(name) == "SettingsScreen");
+  const SettingField& field = settingField("language");
+  for (const LanguageCase& l : kLanguages)
+    for (const Shape& s : kShapes) {
+      SCOPED_TRACE(testing::Message() << languageCode(l.language) << " at " << s.width << "x" << s.height);
+      settings.language = l.choice;
+      ui->makeCurrent();
+      ImGui::GetIO().DisplaySize = ImVec2(float(s.width), float(s.height));
+      ui->frame(game->rt());
+      ui->frame(game->rt());
+      const OverlayImGui::ShownText* row = shownText(say(field.label));
+      const OverlayImGui::ShownText* choice =
+          shownText(say(field.optionLabels[static_cast<std::size_t>(field.choice(settings))]));
+      ASSERT_TRUE(row && choice);
+      tapAt(choice->room.centreX(), choice->room.centreY());
+      std::vector<Box> options;
+      for (const char* label : field.optionLabels)
+        for (const auto& b : ui->shownButtons())
+          if (b.text == say(label)) options.push_back(b.box);
+      ASSERT_EQ(options.size(), field.options.size()) << "the choice is open, its options shown";
+      for (const Box& b : options) {
+        EXPECT_GE(b.h, row->room.h - 0.5f);
+        EXPECT_GE(b.y, -0.5f);
+        EXPECT_LE(b.y + b.h, float(s.height) + 0.5f);
+      }
+      expectShownTextsFit(s);
+      // The other language, tapped near the bottom of its option.
+      const std::size_t other = l.choice == LanguageChoice::Korean ? 1 : 2;
+      ASSERT_EQ(field.options[other], l.choice == LanguageChoice::Korean ? std::string("en") : "ko");
+      tapAt(options[other].centreX(), options[other].y + options[other].h * 0.9f);
+      EXPECT_EQ(field.choice(settings), static_cast<int>(other));
+    }
+}
 
 TEST_F(TextsFit, TheExitPanelWithItsReview) {
   for (const auto& c : object("ExitCanvas").components())

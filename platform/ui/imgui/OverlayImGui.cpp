@@ -317,12 +317,22 @@ void OverlayImGui::drawSetting(const SettingField& field) {
            size.x,
            size.y});
       if (ImGui::BeginCombo(id.c_str(), shown.c_str())) {
+        // Each option as tall as a settings row, its name in the middle: as easy to tap.
+        const float tall = ImGui::GetFrameHeight();
+        ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.0f, 0.5f));
         for (std::size_t i = 0; i < field.options.size(); ++i) {
           const bool current = static_cast<int>(i) == now;
-          if (ImGui::Selectable(say(field.optionLabels[i]).c_str(), current))
+          const std::string option = say(field.optionLabels[i]);
+          const Box box{ImGui::GetCursorScreenPos().x, ImGui::GetCursorScreenPos().y,
+                        ImGui::GetContentRegionAvail().x, tall};
+          if (ImGui::Selectable(option.c_str(), current, 0, ImVec2(0, tall)))
             enter(settings_, field, static_cast<double>(i));
           if (current) ImGui::SetItemDefaultFocus();
+          shownButtons_.push_back({option, box});
+          const ImVec2 optionSize = widgetTextSize(option);
+          shownTexts_.push_back({option, box, optionSize.x, optionSize.y});
         }
+        ImGui::PopStyleVar();
         ImGui::EndCombo();
       }
       break;
