@@ -19,11 +19,11 @@ void ExitManager::onOverlapBegin(const ow::Overlap& o) {
   if (panel)
     panel->setActive(true);
   else
-    ow::log().warning("Object with name " + objectName + " not found.");
+    log().warning("Object with name " + objectName + " not found.");
   startRoutine(FadeInAndStayBlack());
-  ow::log().info(ow::compose("{0} 오브젝트가 {1} 와 충돌했습니다.", object().name(), o.other->name()));
+  log().info(ow::compose("{0} 오브젝트가 {1} 와 충돌했습니다.", object().name(), o.other->name()));
   // The run has reached its end; the app may stop here.
-  ow::markRunFinished();
+  markRunFinished();
 }
 
 ow::Ref<ow::SceneObject> ExitManager::FindInActiveObjectByName(ow::SceneObject& parent,
@@ -52,7 +52,7 @@ ow::Routine ExitManager::Fade(bool towardOpaque) {
   ow::Rgba colour{start.r, start.g, start.b, 1};
   fadeImage->colour = colour;
   while (elapsed < fadeDuration) {
-    elapsed += ow::frameTime();
+    elapsed += frameTime();
     const float progress = elapsed / fadeDuration;
     colour.a = std::clamp(towardOpaque ? progress : 1 - progress, 0.0f, 1.0f);
     fadeImage->colour = colour;

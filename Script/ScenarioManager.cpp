@@ -143,7 +143,7 @@ void ScenarioManager::onStartup() {
   setNewStation();
   StationTexture(0);
   // The first roll above came from the unseeded generator; station 0 is normal anyway.
-  ow::random().seed(ow::clockMillisecond());
+  random().seed(clockMillisecond());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -161,21 +161,21 @@ void ScenarioManager::restartAtmosphere() {
 
 void ScenarioManager::setNewStation() {
   restartAtmosphere();
-  std::int32_t roll = ow::random().range(0, 100);
+  std::int32_t roll = random().range(0, 100);
   poorMan->setActive(true);
   zombie->setActive(true);
   audio().playOneShot(arrAudio[kClipPreparation]);
-  ow::log().info("result:" + std::to_string(roll));
+  log().info("result:" + std::to_string(roll));
   normalSettings();
   if (station_num == 0) {  // the first station is always normal
     roll = 99;
     abnormalNum = 99;
   }
-  ow::log().info(std::string("##0000SCENARIO ABNORMAL:") + ow::boolText(abnormalStation));
+  log().info(std::string("##0000SCENARIO ABNORMAL:") + ow::boolText(abnormalStation));
   if (roll < 50) {
-    const std::int32_t kind = ow::random().range(0, 12);
+    const std::int32_t kind = random().range(0, 12);
     abnormalNum = kind;
-    ow::log().info("abnormal station target:" + std::to_string(kind));
+    log().info("abnormal station target:" + std::to_string(kind));
     abnormalStation = true;
     abnomal3->setActive(kind == 3);
     switch (kind) {
@@ -195,11 +195,11 @@ void ScenarioManager::setNewStation() {
         break;  // the rest show on contact, or (kind 3) are the extra object itself
     }
   } else {
-    ow::log().info("normal station");
+    log().info("normal station");
     abnomal3->setActive(false);
     abnormalStation = false;  // abnormalNum keeps the last kind
   }
-  ow::log().info(std::string("##1111SCENARIO ABNORMAL:") + ow::boolText(abnormalStation));
+  log().info(std::string("##1111SCENARIO ABNORMAL:") + ow::boolText(abnormalStation));
   if (station_num == 8) {
     // The last station: the way to the exit opens and no train leaves again. The roll stays,
     // so its contact anomaly still shows; kind 3's extra object stays too.
@@ -209,19 +209,19 @@ void ScenarioManager::setNewStation() {
     normalSettings();
   }
   hasPlayed = false;
-  ow::log().info(std::string("##2222SCENARIO ABNORMAL:") + ow::boolText(abnormalStation));
+  log().info(std::string("##2222SCENARIO ABNORMAL:") + ow::boolText(abnormalStation));
 }
 
 void ScenarioManager::determine() {
-  ow::log().info("Determine");
+  log().info("Determine");
   bool right = false;
   bool wrong = false;
   if (abnormalStation) {
-    ow::log().info("abnomal");
+    log().info("abnomal");
     right = departure_metro2;
     wrong = departure_metro1;
   } else {
-    ow::log().info("normal");
+    log().info("normal");
     right = departure_metro1;
     wrong = departure_metro2;
   }
@@ -234,7 +234,7 @@ void ScenarioManager::determine() {
     return;
   }
   StationTexture(station_num);
-  ow::log().info("station num:" + std::to_string(station_num));
+  log().info("station num:" + std::to_string(station_num));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -251,7 +251,7 @@ void ScenarioManager::onFrame() {
 }
 
 void ScenarioManager::moveStation(ow::Vec3 target) {
-  const float d = kSpeed * ow::frameTime();
+  const float d = kSpeed * frameTime();
   const ow::Vec3 p = station->position();
   station->setPosition(moveTowards(p, target, d));
 }
@@ -302,7 +302,7 @@ void ScenarioManager::rideOnTrain1() {
 // with the arrival's actions in its own order.
 void ScenarioManager::rideOnTrain2() {
   const bool returning = returnLegOf_ == 2;
-  ow::log().info("DEPARTURE_METRO2");
+  log().info("DEPARTURE_METRO2");
   poorMan->setActive(false);
   zombie->setActive(false);
   moveStation(kEndOfTrack2);
@@ -399,7 +399,7 @@ void ScenarioManager::putPosters(const char* const (&paths)[5]) {
   ow::Ref<ow::Texture>* const slots[5] = {&horrorTex0, &horrorTex1, &horrorTex2, &horrorTex3, &horrorTex4};
   for (std::size_t slot = 0; slot < 5; ++slot) {
     ow::Ref<ow::Texture>& tex = *slots[slot];
-    tex = ow::resources().texture(paths[slot]);  // loaded on every call, as a fresh look-up
+    tex = resources().texture(paths[slot]);  // loaded on every call, as a fresh look-up
     ow::Material& mat = *horrorMat[slot];
     mat.setTexture("_MainTex", tex);
     mat.setTexture("_EmissionMap", tex);
@@ -410,9 +410,9 @@ void ScenarioManager::StationTexture(std::int32_t station) {
   // A negative number counts as out of range too.
   if (static_cast<std::uint32_t>(station) <= 8u) {
     const std::string n = std::to_string(station);
-    station01Tex = ow::resources().texture("Image/station" + n + "_01");
+    station01Tex = resources().texture("Image/station" + n + "_01");
     // Station 0 has one picture, shown on both signs.
-    station02Tex = ow::resources().texture("Image/station" + n + (station == 0 ? "_01" : "_02"));
+    station02Tex = resources().texture("Image/station" + n + (station == 0 ? "_01" : "_02"));
   }
   station01Mat->setTexture("_MainTex", station01Tex);
   station01Mat->setTexture("_EmissionMap", station01Tex);

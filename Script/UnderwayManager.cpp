@@ -29,7 +29,7 @@ void UnderwayManager::onContactBegin(const ow::Contact& c) {
       scenario.DirtyTexture();
       break;
     case 4:
-      ow::log().info("RED LIGHT");
+      log().info("RED LIGHT");
       playOnce(1);
       paintLightsRed();
       break;
@@ -42,11 +42,11 @@ void UnderwayManager::onContactBegin(const ow::Contact& c) {
 }
 
 void UnderwayManager::onOverlapBegin(const ow::Overlap& o) {
-  ow::log().info(ow::compose("{0} 오브젝트가 {1} 와 충돌했습니다.", object().name(), o.other->name()));
+  log().info(ow::compose("{0} 오브젝트가 {1} 와 충돌했습니다.", object().name(), o.other->name()));
 }
 
 void UnderwayManager::onOverlapEnd(const ow::Overlap& o) {
-  ow::log().info(ow::compose("{0} 오브젝트가 {1} 와 떨어졌습니다.", object().name(), o.other->name()));
+  log().info(ow::compose("{0} 오브젝트가 {1} 와 떨어졌습니다.", object().name(), o.other->name()));
 }
 
 // A one-shot on the underway's own source, layered over whatever it plays.

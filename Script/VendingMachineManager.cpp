@@ -13,17 +13,17 @@ void VendingMachineManager::describe(ow::Describe<VendingMachineManager>& d) {
 
 void VendingMachineManager::onContactBegin(const ow::Contact& c) {
   const std::string& other = c.other->name();
-  ow::log().info("collision.sceneBody.name:" + other);
+  log().info("collision.sceneBody.name:" + other);
   if (other == "Player") showAnomaly();
-  ow::log().info(ow::compose("{0} 오브젝트가 {1} 와 collision enter.", object().name(), other));
+  log().info(ow::compose("{0} 오브젝트가 {1} 와 collision enter.", object().name(), other));
 }
 
 void VendingMachineManager::showAnomaly() {
   ScenarioManager& scenario = *ScenarioManager::instance;
-  ow::log().info(std::string("ScenarioManager.instance.abnormalStation:") +
-                 ow::boolText(scenario.abnormalStation));
+  log().info(std::string("ScenarioManager.instance.abnormalStation:") +
+             ow::boolText(scenario.abnormalStation));
   if (!scenario.abnormalStation) return;
-  ow::log().info("ScenarioManager.instance.abnormalNum:" + std::to_string(scenario.abnormalNum));
+  log().info("ScenarioManager.instance.abnormalNum:" + std::to_string(scenario.abnormalNum));
   if (scenario.abnormalNum == 9) {
     scenario.DoorOpen();
   } else if (scenario.abnormalNum == 7) {
@@ -50,23 +50,23 @@ void VendingMachineManager::makeCanHeap() {
     sound.play();
   }
   if (missing > 0)
-    ow::log().warning(ow::compose("{0} of the {1} can templates are missing; the heap is made without them.",
-                                  missing, kCans));
+    log().warning(ow::compose("{0} of the {1} can templates are missing; the heap is made without them.",
+                              missing, kCans));
   shown = true;
 }
 
 void VendingMachineManager::onContactContinue(const ow::Contact& c) {
-  ow::log().info(ow::compose("{0} 오브젝트가 {1} 와 collision stay.", object().name(), c.other->name()));
+  log().info(ow::compose("{0} 오브젝트가 {1} 와 collision stay.", object().name(), c.other->name()));
 }
 
 void VendingMachineManager::onContactEnd(const ow::Contact& c) {
-  ow::log().info(ow::compose("{0} 오브젝트가 {1} 와 collision exit.", object().name(), c.other->name()));
+  log().info(ow::compose("{0} 오브젝트가 {1} 와 collision exit.", object().name(), c.other->name()));
 }
 
 void VendingMachineManager::onOverlapBegin(const ow::Overlap& o) {
-  ow::log().info(ow::compose("{0} 오브젝트가 {1} 와 충돌했습니다.", object().name(), o.other->name()));
+  log().info(ow::compose("{0} 오브젝트가 {1} 와 충돌했습니다.", object().name(), o.other->name()));
 }
 
 void VendingMachineManager::onOverlapEnd(const ow::Overlap& o) {
-  ow::log().info(ow::compose("{0} 오브젝트가 {1} 와 떨어졌습니다.", object().name(), o.other->name()));
+  log().info(ow::compose("{0} 오브젝트가 {1} 와 떨어졌습니다.", object().name(), o.other->name()));
 }

@@ -39,7 +39,7 @@ void metroManager::onStartup() { cam = ow::Ref<ow::SceneObject>(scene().mainCame
 
 void metroManager::onContactBegin(const ow::Contact& c) {
   if (noRide(*ScenarioManager::instance) && c.other->name() == "Player") enter = true;
-  ow::log().info(ow::compose("{0} 오브젝트가 {1} 와 collision enter.", object().name(), c.other->name()));
+  log().info(ow::compose("{0} 오브젝트가 {1} 와 collision enter.", object().name(), c.other->name()));
 }
 
 void metroManager::onContactEnd(const ow::Contact& c) {
@@ -49,7 +49,7 @@ void metroManager::onContactEnd(const ow::Contact& c) {
     enter = false;
     stayCount = 0;
   }
-  ow::log().info(ow::compose("{0} 오브젝트가 {1} 와 collision exit.", object().name(), c.other->name()));
+  log().info(ow::compose("{0} 오브젝트가 {1} 와 collision exit.", object().name(), c.other->name()));
 }
 
 void metroManager::onContactContinue(const ow::Contact& c) {
@@ -87,11 +87,11 @@ void metroManager::SetDeparture1() { ScenarioManager::instance->departure_metro1
 void metroManager::SetDeparture2() { ScenarioManager::instance->departure_metro2 = true; }
 
 void metroManager::onOverlapBegin(const ow::Overlap& o) {
-  ow::log().info(ow::compose("{0} 오브젝트가 {1} 와 충돌했습니다.", object().name(), o.other->name()));
+  log().info(ow::compose("{0} 오브젝트가 {1} 와 충돌했습니다.", object().name(), o.other->name()));
 }
 
 void metroManager::onOverlapEnd(const ow::Overlap& o) {
-  ow::log().info(ow::compose("{0} 오브젝트가 {1} 와 떨어졌습니다.", object().name(), o.other->name()));
+  log().info(ow::compose("{0} 오브젝트가 {1} 와 떨어졌습니다.", object().name(), o.other->name()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -108,7 +108,7 @@ void metroManager::onFrame() {
 }
 
 void metroManager::moveDoor(ow::SceneObject& door, ow::Vec3 direction) const {
-  door.moveAlongOwnAxes(direction * doorSpeed * ow::frameTime());
+  door.moveAlongOwnAxes(direction * doorSpeed * frameTime());
 }
 
 // One step per frame: the routine steps at once, then waits a frame and ends.
@@ -139,10 +139,10 @@ ow::Routine metroManager::Shake() {
   float elapsed = 0;
   while (elapsed < shakeTime) {
     const ow::Vec3 p = cam->localPosition();
-    const float t = std::clamp(ow::frameTime() * shakeSpeed, 0.0f, 1.0f);
+    const float t = std::clamp(frameTime() * shakeSpeed, 0.0f, 1.0f);
     cam->setLocalPosition(p + ((p + kShakeRise) - p) * t);
     co_await ow::nextFrame;
-    elapsed += ow::frameTime();
+    elapsed += frameTime();
   }
   cam->setLocalPosition(origin);
 }

@@ -46,7 +46,7 @@ void Veld_UIPause::Unsetup() {
 }
 
 void Veld_UIPause::SetCursorMode(CursorVisibility visibility, CursorControl control) {
-  ow::Cursor& cursor = ow::cursor();
+  ow::Cursor& cursor = this->cursor();
   switch (visibility) {
     case Show:
       cursor.visible = true;
@@ -101,8 +101,8 @@ void Veld_UIPause::OnPressContinueButton() {
 // The game stays paused until the old scene goes: its pause manager then leaves the paused
 // state on its way out, so the fresh scene starts running.
 void Veld_UIPause::OnPressMainMenuButton() {
-  ow::loadSceneAsync("Ostwick");
+  loadSceneAsync("Ostwick");
   object().setActive(false);
 }
 
-void Veld_UIPause::OnPressExitGameButton() { ow::quit(); }
+void Veld_UIPause::OnPressExitGameButton() { quit(); }

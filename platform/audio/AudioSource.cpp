@@ -5,12 +5,9 @@
 namespace ow {
 
 namespace {
-AudioOutput* g_output = nullptr;
-double now() { return Runtime::current().time().realTime; }
+double now(const Component& c) { return c.runtime().time().realTime; }
+AudioOutput* outputOf(const Component& c) { return c.runtime().stage<AudioOutput>(); }
 }  // namespace
-
-void setAudioOutput(AudioOutput* output) { g_output = output; }
-AudioOutput* audioOutput() { return g_output; }
 
 void AudioSource::describe(Describe<AudioSource>& d) {
   d.field("clip", &AudioSource::clip)
@@ -30,28 +27,28 @@ void AudioSource::onStartup() {
 
 void AudioSource::playOneShot(const Ref<AudioClip>& oneShot, float pitch, float gain) {
   AudioClip& c = oneShot.require();
-  history.push_back({Action::OneShot, oneShot, now(), pitch, gain});
-  if (g_output) g_output->oneShot(*this, c, pitch, gain);
+  history.push_back({Action::OneShot, oneShot, now(*this), pitch, gain});
+  if (AudioOutput* out = outputOf(*this)) out->oneShot(*this, c, pitch, gain);
 }
 
 void AudioSource::play() {
-  history.push_back({Action::Play, clip, now()});
+  history.push_back({Action::Play, clip, now(*this)});
   playing_ = clip.present();
-  startedAt_ = now();
-  if (g_output && playing_) g_output->play(*this);
+  startedAt_ = now(*this);
+  if (AudioOutput* out = outputOf(*this); out && playing_) out->play(*this);
 }
 
 void AudioSource::stop() {
-  history.push_back({Action::Stop, clip, now()});
+  history.push_back({Action::Stop, clip, now(*this)});
   playing_ = false;
-  if (g_output) g_output->stop(*this);
+  if (AudioOutput* out = outputOf(*this)) out->stop(*this);
 }
 
 bool AudioSource::playing() const {
   if (!playing_) return false;
   if (loop) return true;
   AudioClip* c = clip.get();
-  return c && now() - startedAt_ < c->seconds;
+  return c && now(*this) - startedAt_ < c->seconds;
 }
 
 std::size_t AudioSource::count(Action a) const {

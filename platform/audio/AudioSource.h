@@ -9,7 +9,8 @@ namespace ow {
 
 class AudioSource;
 
-// Where sound really goes; absent in headless runs.
+// Where sound really goes: the audio backend, a frame stage of the runtime the sources' scene
+// runs in; a runtime without one (headless runs) only keeps each source's history.
 class AudioOutput {
  public:
   virtual ~AudioOutput() = default;
@@ -18,8 +19,6 @@ class AudioOutput {
   virtual void play(AudioSource& source) = 0;
   virtual void stop(AudioSource& source) = 0;
 };
-void setAudioOutput(AudioOutput* output);
-AudioOutput* audioOutput();
 
 class AudioSource : public DataComponent {
  public:

@@ -41,26 +41,25 @@ void InputStage::addSource(std::shared_ptr<InputSource> source) {
   if (source) sources_.push_back(std::move(source));
 }
 
-void InputStage::gather() {
+void InputStage::gather(Runtime& rt) {
   now_ = {};
-  for (auto& s : sources_) s->collect(now_);
+  for (auto& s : sources_) s->collect(now_, rt.time().realFrameTime);
   stale_ = false;
 }
 
-const InputActions& InputStage::actions() {
-  if (stale_) gather();
+const InputActions& InputStage::actions(Runtime& rt) {
+  if (stale_) gather(rt);
   return now_;
 }
 
-void InputStage::afterFrame(Runtime&) {
-  if (stale_) gather();  // hands over this frame's presses and look, unread
+void InputStage::afterFrame(Runtime& rt) {
+  if (stale_) gather(rt);  // hands over this frame's presses and look, unread
 }
 
-const InputActions& currentInput() {
+const InputActions& inputOf(Runtime& rt) {
   static const InputActions none;
-  Runtime* rt = Runtime::currentOrNull();
-  InputStage* s = rt ? InputStage::of(*rt) : nullptr;
-  return s ? s->actions() : none;
+  InputStage* s = InputStage::of(rt);
+  return s ? s->actions(rt) : none;
 }
 
 }  // namespace ow

@@ -25,8 +25,9 @@ struct InputActions {
 class InputSource {
  public:
   virtual ~InputSource() = default;
-  // Adds what this source holds for the frame being run; look and presses are handed over once.
-  virtual void collect(InputActions& into) = 0;
+  // Adds what this source holds for the frame being run, whose real length is `realSeconds`
+  // (what a held stick turns the view by); look and presses are handed over once.
+  virtual void collect(InputActions& into, float realSeconds) = 0;
 };
 
 class VirtualPad;
@@ -45,21 +46,21 @@ class InputStage : public FrameStage {
   void addSource(std::shared_ptr<InputSource> source);
   // The pad every input stage has: bots and tests drive it.
   VirtualPad& pad() { return *pad_; }
-  // This frame's actions.
-  const InputActions& actions();
+  // The actions of the frame `rt` runs.
+  const InputActions& actions(Runtime& rt);
 
   void beforeFrame(Runtime&) override { stale_ = true; }
-  void afterFrame(Runtime&) override;
+  void afterFrame(Runtime& rt) override;
 
  private:
-  void gather();
+  void gather(Runtime& rt);
   std::shared_ptr<VirtualPad> pad_;
   std::vector<std::shared_ptr<InputSource>> sources_;
   InputActions now_;
   bool stale_ = true;
 };
 
-// The current runtime's actions for this frame; none when it has no input stage.
-const InputActions& currentInput();
+// The actions of the frame `rt` runs; none when it has no input stage.
+const InputActions& inputOf(Runtime& rt);
 
 }  // namespace ow

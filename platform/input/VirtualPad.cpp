@@ -32,7 +32,7 @@ void VirtualPad::apply(const InputActions& a) {
   once_.add(once);
 }
 
-void VirtualPad::collect(InputActions& into) {
+void VirtualPad::collect(InputActions& into, float) {
   into.add(held_);
   into.add(once_);
   once_ = {};

@@ -20,7 +20,7 @@ class VirtualPad : public InputSource {
   void apply(const InputActions& a);
 
   const InputActions& held() const { return held_; }
-  void collect(InputActions& into) override;
+  void collect(InputActions& into, float realSeconds) override;
 
  private:
   InputActions held_;

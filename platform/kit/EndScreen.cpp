@@ -8,7 +8,7 @@ namespace ow {
 
 void EndScreen::onCreate() {
   if (playAgainButton) playAgainButton->clickEvent.addListener(*this, "click", [this] { playAgain(); });
-  if (quitButton) quitButton->clickEvent.addListener(*this, "click", [] { quit(); });
+  if (quitButton) quitButton->clickEvent.addListener(*this, "click", [this] { quit(); });
 }
 
 void EndScreen::onFrame() {

@@ -58,7 +58,7 @@ void PauseManager::onDestroy() { resume(); }
 
 void PauseManager::onFrame() {
   // Only the scene's own manager answers the pause input, so two managers never fight over it.
-  if (currentInput().pausePressed && in(scene()) == this) onPauseInput();
+  if (inputOf(runtime()).pausePressed && in(scene()) == this) onPauseInput();
 }
 
 }  // namespace ow

@@ -37,7 +37,7 @@ Vec3 flat(Vec3 v) { return normalised({v.x, 0, v.z}); }
 }  // namespace
 
 void PlayerController::onStartup() {
-  InputStage::install(Runtime::current());
+  InputStage::install(runtime());
   if (!camera) camera = Ref<SceneObject>(taggedChild(object(), kMainCameraTag));
   if (SceneObject* cam = camera.get())
     pitch_ = std::clamp(-cam->localRotation().eulerDegrees().x, -pitchLimit, pitchLimit);
@@ -63,7 +63,7 @@ void PlayerController::onFrame() {
   }
   // Paused, the player neither turns nor walks: the menu has the input.
   if (time().timeScale <= 0) return;
-  const InputActions& in = currentInput();
+  const InputActions& in = inputOf(runtime());
   const Settings& prefs = Host::of(scene()).settings;
   const float lookX = in.lookX * prefs.lookSensitivity;
   const float lookY = in.lookY * prefs.lookSensitivity * (prefs.invertLook ? -1.0f : 1.0f);

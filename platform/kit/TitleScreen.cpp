@@ -14,7 +14,7 @@ void TitleScreen::onCreate() {
   decide();
   if (startButton) startButton->clickEvent.addListener(*this, "click", [this] { start(); });
   if (settingsButton) settingsButton->clickEvent.addListener(*this, "click", [this] { openSettings(); });
-  if (quitButton) quitButton->clickEvent.addListener(*this, "click", [] { quit(); });
+  if (quitButton) quitButton->clickEvent.addListener(*this, "click", [this] { quit(); });
   if (settingsScreen)
     settingsScreen->closeEvent.addListener(*this, "OnCloseSettings", [this] {
       if (holding_ && screen) screen->setActive(true);

@@ -36,8 +36,7 @@ const MeshLibrary::Entry& MeshLibrary::meshFor(const MeshRenderer& mr, const Aff
   if (auto it = byKey_.find(key); it != byKey_.end()) return entries_[it->second];
   if (!fromFile && !knownShape(mr.shape) && !warned_[mr.shape]) {
     warned_[mr.shape] = true;
-    if (auto* rt = Runtime::currentOrNull())
-      rt->log().warning("Unknown mesh shape \"" + mr.shape + "\"; drawing a box");
+    if (resources) resources->log().warning("Unknown mesh shape \"" + mr.shape + "\"; drawing a box");
   }
   Entry& e = entries_.emplace_back();
   e.index = entries_.size() - 1;
@@ -58,8 +57,7 @@ MeshData MeshLibrary::fromResources(const std::string& path) {
   if (mesh->placeholder) return shapeMesh("box");
   std::string error;
   if (readMeshFile(mesh->file, data, error)) return data;
-  if (auto* rt = Runtime::currentOrNull())
-    rt->log().warning("Mesh \"" + path + "\" refused (" + error + "); drawing a box");
+  resources->log().warning("Mesh \"" + path + "\" refused (" + error + "); drawing a box");
   return shapeMesh("box");
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // A component: a record of fields plus the hooks the runtime calls on it.
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/scene/Assets.h"
@@ -8,6 +10,13 @@
 #include "platform/scene/SceneObject.h"
 
 namespace ow {
+
+class DebugLog;
+class Random;
+class Resources;
+class Runtime;
+struct Cursor;
+struct Time;
 
 // The other party of a contact or an overlap, and its collider component. For a contact it is
 // the scene object that carries the other party's body (its collider's where it has none); for
@@ -29,6 +38,27 @@ class Component : public Referent {
   Scene& scene() const { return object_->scene(); }
   const ComponentKind& kind() const { return *kind_; }
   const std::string& kindName() const { return kind_->name; }
+  // The runtime the component's scene runs in (MissingReference when it runs in none).
+  Runtime& runtime() const;
+
+  // The engine's services, those of the runtime the component's scene runs in: the log, time,
+  // random numbers, resources, the cursor, the clock, scene loading and quitting.
+  DebugLog& log() const;
+  Time& time() const;
+  // This frame's scaled time.
+  float frameTime() const;
+  Random& random() const;
+  Resources& resources() const;
+  Cursor& cursor() const;
+  // The millisecond part (0 to 999) of the local time, or the value set in its place.
+  std::int32_t clockMillisecond() const;
+  // Starts loading a scene by name; it replaces the current scene at the end of the next frame,
+  // whatever the time scale.
+  void loadSceneAsync(const std::string& nameOrFile) const;
+  // Asks the app to stop after this frame.
+  void quit() const;
+  // The run has reached its end (the exit); the app may stop on it.
+  void markRunFinished() const;
 
   virtual void onCreate() {}
   virtual void onStartup() {}

@@ -4,15 +4,15 @@
 
 namespace ow {
 
-DebugLog& log() { return Runtime::current().log(); }
-Time& time() { return Runtime::current().time(); }
-float frameTime() { return Runtime::current().time().frameTime; }
-Random& random() { return Runtime::current().random(); }
-Resources& resources() { return Runtime::current().resources(); }
-Cursor& cursor() { return Runtime::current().cursor(); }
-std::int32_t clockMillisecond() { return Runtime::current().clockMillisecond(); }
-void loadSceneAsync(const std::string& nameOrFile) { Runtime::current().loadSceneAsync(nameOrFile); }
-void quit() { Runtime::current().quit(); }
-void markRunFinished() { Runtime::current().markRunFinished(); }
+DebugLog& Component::log() const { return runtime().log(); }
+Time& Component::time() const { return runtime().time(); }
+float Component::frameTime() const { return runtime().time().frameTime; }
+Random& Component::random() const { return runtime().random(); }
+Resources& Component::resources() const { return runtime().resources(); }
+Cursor& Component::cursor() const { return runtime().cursor(); }
+std::int32_t Component::clockMillisecond() const { return runtime().clockMillisecond(); }
+void Component::loadSceneAsync(const std::string& nameOrFile) const { runtime().loadSceneAsync(nameOrFile); }
+void Component::quit() const { runtime().quit(); }
+void Component::markRunFinished() const { runtime().markRunFinished(); }
 
 }  // namespace ow

@@ -41,7 +41,7 @@ void Event::raise() const {
   for (auto& l : now) {
     Component* owner = l.owner.get();
     if (!owner) continue;  // its component is gone with its object or scene
-    Runtime::current().guard(*owner, l.name.c_str(), l.call);
+    owner->runtime().guard(*owner, l.name.c_str(), l.call);
   }
 }
 

@@ -26,6 +26,8 @@ class Resources {
   explicit Resources(DebugLog& log) : log_(log) {}
   void setRoot(std::filesystem::path root) { root_ = std::move(root); }
   const std::filesystem::path& root() const { return root_; }
+  // Where what cannot be found or read is told.
+  DebugLog& log() const { return log_; }
 
   Ref<Texture> texture(std::string_view path);
   Ref<AudioClip> clip(std::string_view path);

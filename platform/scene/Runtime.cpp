@@ -6,13 +6,7 @@
 
 namespace ow {
 
-namespace {
-Runtime* g_current = nullptr;
-}
-
 Runtime::Runtime() : resources_(log_) {
-  previous_ = g_current;
-  g_current = this;
   log_.frameSource = [this] { return time_.frame; };
   log_.timeSource = [this] { return time_.gameTime; };
   routines_.reserve(256);
@@ -24,15 +18,7 @@ Runtime::~Runtime() {
   for (auto& e : routines_)
     if (e.handle) e.handle.destroy();
   routines_.clear();
-  if (g_current == this) g_current = previous_;
 }
-
-Runtime& Runtime::current() {
-  if (!g_current) throw MissingReference("no runtime is running");
-  return *g_current;
-}
-
-Runtime* Runtime::currentOrNull() { return g_current; }
 
 std::int32_t Runtime::clockMillisecond() const {
   if (clockMillisecondOverride) return *clockMillisecondOverride;

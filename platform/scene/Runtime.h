@@ -50,10 +50,6 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  // The runtime the game code runs in (one at a time).
-  static Runtime& current();
-  static Runtime* currentOrNull();
-
   DebugLog& log() { return log_; }
   Random& random() { return random_; }
   Time& time() { return time_; }
@@ -179,7 +175,6 @@ class Runtime {
   } pendingLoad_;
   bool quitRequested_ = false;
   bool runFinished_ = false;
-  Runtime* previous_ = nullptr;
 };
 
 }  // namespace ow

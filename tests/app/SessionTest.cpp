@@ -30,7 +30,7 @@ class Roller : public Component {
   static void describe(Describe<Roller>& d) { d.field("every", &Roller::every); }
   std::int32_t every = 30;
   void onStartup() override {
-    std::int32_t ms = Runtime::current().clockMillisecond();
+    std::int32_t ms = clockMillisecond();
     log().info("seed:" + std::to_string(ms));
     random().seed(ms);
   }

@@ -32,10 +32,7 @@ TEST(NoAudioDevice, OneWarningLineThenSilence) {
   h.frames(3);
   EXPECT_FALSE(audio->hasDevice());
   EXPECT_TRUE(h.lines().empty());
-  EXPECT_EQ(audioOutput(), audio.get());
-  h.rt.reset();
-  audio.reset();
-  EXPECT_EQ(audioOutput(), nullptr);
+  EXPECT_EQ(h.rt->stage<AudioOutput>(), audio.get());
 }
 
 TEST(NoAudioDevice, InstallWritesExactlyTheOneLine) {

@@ -12,14 +12,14 @@ namespace {
 
 struct Keyboard : InputSource {
   InputActions held;
-  void collect(InputActions& into) override { into.add(held); }
+  void collect(InputActions& into, float) override { into.add(held); }
 };
 
 // Reads this frame's actions in its per-frame hook, as the kit does.
 struct Reader : Component {
   static constexpr std::string_view kKind = "TestInputReader";
   std::vector<InputActions> seen;
-  void onFrame() override { seen.push_back(currentInput()); }
+  void onFrame() override { seen.push_back(inputOf(runtime())); }
 };
 
 // A bot that feeds the pad from its own stage, before or after the input stage.

@@ -52,11 +52,11 @@ struct MetroScene {
     Scene& scene = *h.scene;
     scenario = options.scenario;
     if (!scenario) {
-      idle_ = std::make_unique<ScenarioScene>(scene, ScenarioScene::Options{.running = false});
+      idle_ = std::make_unique<ScenarioScene>(h, ScenarioScene::Options{.running = false});
       scenario = idle_->scenario;
     }
-    doorSound = resources().clip("Audio/door_chime");
-    otherSound = resources().clip("Audio/train_other");
+    doorSound = h.rt->resources().clip("Audio/door_chime");
+    otherSound = h.rt->resources().clip("Audio/train_other");
     train1 = makeTrain(scene, "Base1", {-3, 0, 0}, options.trainAudio);
     train2 = makeTrain(scene, "Base2", {3, 0, 0}, options.trainAudio);
     player = &scene.createObject("Player");

@@ -50,7 +50,7 @@ TEST(GameSceneMenu, PausesContinuesAndReloadsTheGameSceneFresh) {
   EXPECT_FALSE(menu->SettingsScreen->object().activeSelf());
 
   // The scene frees the cursor on pause and hides and locks it on continue.
-  test::pressPause();
+  test::pressPause(*h.rt);
   EXPECT_TRUE(menu->PauseScreen->activeSelf());
   EXPECT_TRUE(h.rt->cursor().visible);
   EXPECT_FALSE(h.rt->cursor().locked);
@@ -62,25 +62,25 @@ TEST(GameSceneMenu, PausesContinuesAndReloadsTheGameSceneFresh) {
   EXPECT_FALSE(menu->PauseScreen->activeSelf());
   EXPECT_FALSE(h.rt->cursor().visible);
   EXPECT_TRUE(h.rt->cursor().locked);
-  EXPECT_FLOAT_EQ(test::timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(test::timeScale(*h.rt), 1.0f);
 
   ScenarioManager* oldScenario = ScenarioManager::instance.get();
   ASSERT_NE(oldScenario, nullptr);
   oldScenario->station_num = 4;
-  test::pressPause();
+  test::pressPause(*h.rt);
   menu->MainMenuButton->click();
   h.frames(2);
   ASSERT_NE(h.rt->scene(), &first) << "the game scene was not loaded again";
   Scene& second = *h.rt->scene();
   EXPECT_EQ(second.name(), "Ostwick");
-  EXPECT_FLOAT_EQ(test::timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(test::timeScale(*h.rt), 1.0f);
   ASSERT_TRUE(ScenarioManager::instance.present());
   EXPECT_EQ(&ScenarioManager::instance->scene(), &second);
   EXPECT_EQ(ScenarioManager::instance->station_num, 0);
   auto* again = componentOn<Veld_UIPause>(second, "PauseMenu");
   ASSERT_NE(again, nullptr);
   EXPECT_FALSE(again->PauseScreen->activeSelf());
-  test::pressPause();
+  test::pressPause(*h.rt);
   EXPECT_TRUE(again->PauseScreen->activeSelf());
   expectNoMenuErrors(h);
 }

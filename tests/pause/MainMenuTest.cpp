@@ -27,8 +27,8 @@ SceneSource smallGameScene(Arrival& arrival, test::Menu& menu, Ref<ScenarioManag
     auto s = std::make_unique<Scene>("Ostwick");
     menu = test::buildMenu(*s);
     scenario = s->createObject("ScenarioManager").add<ScenarioManager>();
-    s->createObject("Watcher").add<test::Hooked>().create = [&arrival](test::Hooked&) {
-      arrival.timeScaleAtCreation.push_back(Runtime::current().time().timeScale);
+    s->createObject("Watcher").add<test::Hooked>().create = [&arrival](test::Hooked& self) {
+      arrival.timeScaleAtCreation.push_back(self.time().timeScale);
     };
     return s;
   };
@@ -48,18 +48,18 @@ TEST(MainMenuButton, HidesTheMenuAtOnceStaysPausedUntilReplacedAndTheNewSceneSta
   oldScenario->station_num = 5;  // well into a run
   Scene* oldScene = h.rt->scene();
 
-  test::pressPause();
+  test::pressPause(*h.rt);
   ASSERT_TRUE(old.pauseScreen->activeSelf());
   old.mainMenuButton->click();
   EXPECT_FALSE(old.menuObject->activeSelf()) << "hidden at once";
   EXPECT_TRUE(h.rt->loadPending());
-  EXPECT_FLOAT_EQ(test::timeScale(), 0.0f) << "the menu does not leave the paused state itself";
+  EXPECT_FLOAT_EQ(test::timeScale(*h.rt), 0.0f) << "the menu does not leave the paused state itself";
 
   // The load goes on at time scale 0; until it lands the old scene stays, paused.
   int frames = 0;
   while (h.rt->scene() == oldScene && frames < 5) {
     EXPECT_TRUE(old.manager->paused());
-    EXPECT_FLOAT_EQ(test::timeScale(), 0.0f);
+    EXPECT_FLOAT_EQ(test::timeScale(*h.rt), 0.0f);
     h.frame();
     ++frames;
   }
@@ -72,7 +72,7 @@ TEST(MainMenuButton, HidesTheMenuAtOnceStaysPausedUntilReplacedAndTheNewSceneSta
   EXPECT_FALSE(old.manager.present());
   EXPECT_FALSE(old.menu.present());
   EXPECT_EQ(arrival.timeScaleAtCreation, std::vector<float>{1.0f}) << "the new scene is created unpaused";
-  EXPECT_FLOAT_EQ(test::timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(test::timeScale(*h.rt), 1.0f);
 
   // A fresh scenario at station 0.
   ASSERT_TRUE(nextScenario.present());
@@ -83,15 +83,15 @@ TEST(MainMenuButton, HidesTheMenuAtOnceStaysPausedUntilReplacedAndTheNewSceneSta
   EXPECT_TRUE(next.menuObject->activeSelf());
   EXPECT_FALSE(next.pauseScreen->activeSelf());
   EXPECT_FALSE(next.settings->object().activeSelf());
-  EXPECT_EQ(test::pauseManager(), next.manager.get());
+  EXPECT_EQ(test::pauseManager(*h.rt), next.manager.get());
   EXPECT_FALSE(next.manager->paused());
   // The small scenario lacks its station, so its start-up ends early; nothing else may fail.
   for (auto& e : h.errors()) EXPECT_EQ(e.rfind("ScenarioManager on ", 0), 0u) << e;
   h.frames(3);
   EXPECT_GT(h.rt->time().frameTime, 0.0f) << "time runs in the new scene";
-  test::pressPause();
+  test::pressPause(*h.rt);
   EXPECT_TRUE(next.pauseScreen->activeSelf());
-  EXPECT_FLOAT_EQ(test::timeScale(), 0.0f);
+  EXPECT_FLOAT_EQ(test::timeScale(*h.rt), 0.0f);
 }
 
 }  // namespace

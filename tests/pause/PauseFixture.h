@@ -79,15 +79,15 @@ inline Menu buildMenu(Scene& s, const MenuParts& parts = {}) {
 }
 
 // The pause input, as the kit's keys and pause button deliver it.
-inline void pressPause() {
-  if (PauseManager* pm = test::pauseManager()) pm->onPauseInput();
+inline void pressPause(Runtime& rt) {
+  if (PauseManager* pm = test::pauseManager(rt)) pm->onPauseInput();
 }
 
-inline bool paused() {
-  PauseManager* pm = test::pauseManager();
+inline bool paused(Runtime& rt) {
+  PauseManager* pm = test::pauseManager(rt);
   return pm && pm->paused();
 }
 
-inline float timeScale() { return Runtime::current().time().timeScale; }
+inline float timeScale(Runtime& rt) { return rt.time().timeScale; }
 
 }  // namespace ow::test

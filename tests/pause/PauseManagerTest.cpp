@@ -24,10 +24,10 @@ TEST(PauseManagerAccess, YieldsTheScenesManagerEvenBeforeItsOwnCreationHook) {
   auto& early = h.object("Early").add<test::Hooked>();
   auto& pm = h.object("Kit").add<PauseManager>();
   PauseManager* seen = nullptr;
-  early.create = [&](test::Hooked&) { seen = test::pauseManager(); };
+  early.create = [&](test::Hooked&) { seen = test::pauseManager(*h.rt); };
   h.load();
   EXPECT_EQ(seen, &pm);
-  EXPECT_EQ(test::pauseManager(), &pm);
+  EXPECT_EQ(test::pauseManager(*h.rt), &pm);
   EXPECT_EQ(liveObjectsNamed(*h.rt->scene(), "PauseManager"), 0u) << "no second manager was made";
 }
 
@@ -35,17 +35,17 @@ TEST(PauseManagerAccess, MakesOneOnItsOwnObjectWhenTheSceneHasNoneAndKeepsYieldi
   test::Harness h;
   h.object("Something");
   h.load();
-  PauseManager* pm = test::pauseManager();
+  PauseManager* pm = test::pauseManager(*h.rt);
   ASSERT_NE(pm, nullptr);
   EXPECT_EQ(pm->object().name(), "PauseManager");
-  EXPECT_EQ(test::pauseManager(), pm);
+  EXPECT_EQ(test::pauseManager(*h.rt), pm);
   EXPECT_EQ(liveObjectsNamed(*h.rt->scene(), "PauseManager"), 1u);
   EXPECT_TRUE(pm->pauseInputEnabled);
   EXPECT_FALSE(pm->paused());
 
   // Once it is gone, the next call makes a new one rather than yielding the dead one.
   h.rt->scene()->destroy(pm->object());
-  Ref<PauseManager> next(test::pauseManager());
+  Ref<PauseManager> next(test::pauseManager(*h.rt));
   ASSERT_TRUE(next.present());
   EXPECT_TRUE(next->object().alive());
   h.frame();
@@ -56,25 +56,25 @@ TEST(PauseManagerAccess, YieldsTheNewScenesManagerAfterASceneChange) {
   test::Harness h;
   auto& first = h.object("Kit").add<PauseManager>();
   h.load();
-  ASSERT_EQ(test::pauseManager(), &first);
+  ASSERT_EQ(test::pauseManager(*h.rt), &first);
   auto next = std::make_unique<Scene>("Next");
   PauseManager& second = next->createObject("Kit").add<PauseManager>();
   h.rt->loadScene(std::move(next));
-  EXPECT_EQ(test::pauseManager(), &second);
+  EXPECT_EQ(test::pauseManager(*h.rt), &second);
 }
 
 TEST(PauseManagerAccess, NoneWithoutASceneAndNoneMadeForASceneOnItsWayOut) {
   test::Harness h;  // nothing loaded yet
-  EXPECT_EQ(test::pauseManager(), nullptr);
-  test::setPaused(true);
-  EXPECT_FLOAT_EQ(test::timeScale(), 1.0f);
+  EXPECT_EQ(test::pauseManager(*h.rt), nullptr);
+  test::setPaused(*h.rt, true);
+  EXPECT_FLOAT_EQ(test::timeScale(*h.rt), 1.0f);
 
   auto& leaving = h.object("Leaving").add<test::Hooked>();
   bool asked = false;
   PauseManager* seen = nullptr;
   leaving.destroy = [&](test::Hooked&) {
     asked = true;
-    seen = test::pauseManager();
+    seen = test::pauseManager(*h.rt);
   };
   h.load();
   h.rt->unloadScene();
@@ -88,10 +88,12 @@ TEST(PauseManagerAccess, NoneWithoutASceneAndNoneMadeForASceneOnItsWayOut) {
 struct Recorder {
   Events events;
   void listen(PauseManager& pm, Component& owner) {
-    pm.pauseEvent.addListener(owner, "OnPause", [this] { events.push_back("pause " + scale()); });
-    pm.continueEvent.addListener(owner, "OnContinue", [this] { events.push_back("continue " + scale()); });
+    pm.pauseEvent.addListener(owner, "OnPause",
+                              [this, &owner] { events.push_back("pause " + scale(owner)); });
+    pm.continueEvent.addListener(owner, "OnContinue",
+                                 [this, &owner] { events.push_back("continue " + scale(owner)); });
   }
-  static std::string scale() { return fmt::format("{}", test::timeScale()); }
+  static std::string scale(const Component& c) { return fmt::format("{}", test::timeScale(c.runtime())); }
 };
 
 // A loaded scene with a pause manager whose two events a recorder listens to.
@@ -111,19 +113,19 @@ TEST(PauseManagerState, PauseEventComesAfterTimeStopsAndContinueAfterItRunsAgain
   Listening t;
   auto [r, h, pm] = t.parts();
 
-  test::setPaused(true);
+  test::setPaused(*h.rt, true);
   EXPECT_EQ(r.events, (Events{"pause 0"}));
   EXPECT_TRUE(pm.paused());
-  test::setPaused(true);
+  test::setPaused(*h.rt, true);
   EXPECT_EQ(r.events, (Events{"pause 0"})) << "already paused: nothing is entered";
 
   h.frames(3);
   EXPECT_DOUBLE_EQ(h.rt->time().gameTime, 0.0) << "scaled time stands still while paused";
 
-  test::setPaused(false);
+  test::setPaused(*h.rt, false);
   EXPECT_EQ(r.events, (Events{"pause 0", "continue 1"}));
   EXPECT_FALSE(pm.paused());
-  test::setPaused(false);
+  test::setPaused(*h.rt, false);
   EXPECT_EQ(r.events, (Events{"pause 0", "continue 1"}));
 }
 
@@ -131,8 +133,8 @@ TEST(PauseManagerState, LeavingWhileNotPausedLeavesTheTimeScaleAlone) {
   Listening t;
   auto [r, h, pm] = t.parts();
   h.rt->time().timeScale = 0.5f;  // slowed by something else
-  test::setPaused(false);
-  EXPECT_FLOAT_EQ(test::timeScale(), 0.5f);
+  test::setPaused(*h.rt, false);
+  EXPECT_FLOAT_EQ(test::timeScale(*h.rt), 0.5f);
   EXPECT_TRUE(r.events.empty());
 }
 
@@ -157,7 +159,7 @@ TEST_P(PauseInput, TogglesOnlyWhileTheSwitchIsOn) {
   }
   EXPECT_EQ(r.events, tc.events);
   EXPECT_EQ(pm.paused(), tc.pausedAfter);
-  EXPECT_FLOAT_EQ(test::timeScale(), tc.pausedAfter ? 0.0f : 1.0f);
+  EXPECT_FLOAT_EQ(test::timeScale(*h.rt), tc.pausedAfter ? 0.0f : 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,9 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PauseManagerRemoval, DestroyedWhilePausedLeavesThePausedStateLikeSetPausedFalse) {
   Listening t;
   auto [r, h, pm] = t.parts();
-  test::setPaused(true);
+  test::setPaused(*h.rt, true);
   h.rt->scene()->destroy(pm.object());
-  EXPECT_FLOAT_EQ(test::timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(test::timeScale(*h.rt), 1.0f);
   EXPECT_EQ(r.events, (Events{"pause 0", "continue 1"}));
 }
 
@@ -193,10 +195,10 @@ TEST(PauseManagerRemoval, LeavingTheSceneWhilePausedRestoresTime) {
   test::Harness h;
   h.object("Kit").add<PauseManager>();
   h.load();
-  test::setPaused(true);
-  ASSERT_FLOAT_EQ(test::timeScale(), 0.0f);
+  test::setPaused(*h.rt, true);
+  ASSERT_FLOAT_EQ(test::timeScale(*h.rt), 0.0f);
   h.rt->loadScene(std::make_unique<Scene>("Next"));
-  EXPECT_FLOAT_EQ(test::timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(test::timeScale(*h.rt), 1.0f);
   EXPECT_TRUE(h.errors().empty());
 }
 

@@ -87,7 +87,7 @@ TEST(MenuStates, WalkThroughPlayingPausedAndSettings) {
     const Step& s = walk[i];
     SCOPED_TRACE(fmt::format("step {}: {}", i, s.action));
     std::string a = s.action;
-    if (a == "pause input") test::pressPause();
+    if (a == "pause input") test::pressPause(*t.h.rt);
     if (a == "continue") t.m.continueButton->click();
     if (a == "settings") t.m.settingsButton->click();
     if (a == "close settings") t.m.settings->close();
@@ -95,8 +95,8 @@ TEST(MenuStates, WalkThroughPlayingPausedAndSettings) {
       SCOPED_TRACE(after == 0 ? "at once" : "after a frame");
       EXPECT_EQ(t.screenShown(), s.screen);
       EXPECT_EQ(t.settingsShown(), s.settings);
-      EXPECT_EQ(test::paused(), s.paused);
-      EXPECT_FLOAT_EQ(test::timeScale(), s.paused ? 0.0f : 1.0f);
+      EXPECT_EQ(test::paused(*t.h.rt), s.paused);
+      EXPECT_FLOAT_EQ(test::timeScale(*t.h.rt), s.paused ? 0.0f : 1.0f);
       EXPECT_EQ(t.cursor().visible, s.visible);
       EXPECT_EQ(t.cursor().locked, s.locked);
       EXPECT_EQ(t.m.manager->pauseInputEnabled, s.pauseInput);
@@ -120,13 +120,13 @@ TEST(MenuStates, ContinueButtonWhileNotPausedChangesNothing) {
   EXPECT_TRUE(t.screenShown());
   EXPECT_FALSE(t.cursor().visible);
   EXPECT_TRUE(t.cursor().locked);
-  EXPECT_FLOAT_EQ(test::timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(test::timeScale(*t.h.rt), 1.0f);
 }
 
 TEST(MenuStates, ExitButtonQuits) {
   MenuHarness t;
   t.h.load();
-  test::pressPause();
+  test::pressPause(*t.h.rt);
   ASSERT_FALSE(t.h.rt->quitRequested());
   t.m.exitGameButton->click();
   EXPECT_TRUE(t.h.rt->quitRequested());
@@ -160,7 +160,7 @@ TEST_P(CursorModes, OnPauseAndOnContinue) {
       EXPECT_EQ(t.cursor().locked, tc.locked.value_or(before.locked));
     };
     t.cursor() = before;
-    test::pressPause();
+    test::pressPause(*t.h.rt);
     {
       SCOPED_TRACE("on pause");
       expectMode();
@@ -232,7 +232,7 @@ TEST_P(MenuWithout, StillDoesWhatItsOtherPartsAllow) {
     const WithoutStep& s = tc.walk[i];
     SCOPED_TRACE(fmt::format("step {}: {}", i, s.action));
     const std::string a = s.action;
-    if (a == "pause input") test::pressPause();
+    if (a == "pause input") test::pressPause(*t.h.rt);
     if (a == "continue") t.m.continueButton->click();
     if (a == "settings") t.m.settingsButton->click();
     if (a == "close settings") t.m.settings->close();
@@ -240,7 +240,7 @@ TEST_P(MenuWithout, StillDoesWhatItsOtherPartsAllow) {
     if (a == "cursor shown and free") t.setCursor(true, false);
     if (a == "kit's manager") {
       // The menu's accessor has the kit make one, and the menu follows that one.
-      PauseManager* pm = test::pauseManager();
+      PauseManager* pm = test::pauseManager(*t.h.rt);
       ASSERT_NE(pm, nullptr);
       EXPECT_EQ(pm->object().name(), "PauseManager");
       EXPECT_TRUE(pm->pauseEvent.hasListener(*t.m.menu, "OnPauseGame"));
@@ -253,9 +253,9 @@ TEST_P(MenuWithout, StillDoesWhatItsOtherPartsAllow) {
     };
     expect("pause screen shown", s.screen, [&] { return t.screenShown(); });
     expect("settings screen shown", s.settings, [&] { return t.settingsShown(); });
-    expect("paused", s.paused, [] { return test::paused(); });
+    expect("paused", s.paused, [&] { return test::paused(*t.h.rt); });
     if (s.paused) {
-      EXPECT_FLOAT_EQ(test::timeScale(), *s.paused ? 0.0f : 1.0f);
+      EXPECT_FLOAT_EQ(test::timeScale(*t.h.rt), *s.paused ? 0.0f : 1.0f);
     }
     expect("cursor visible", s.visible, [&] { return t.cursor().visible; });
     expect("cursor locked", s.locked, [&] { return t.cursor().locked; });
@@ -321,8 +321,8 @@ TEST(MenuRemoval, UnsetupTakesOffOnlyTheMenusOwnPauseAndContinueListeners) {
   EXPECT_FALSE(t.m.manager->continueEvent.hasListener(*menu, "OnContinueGame"));
   EXPECT_EQ(t.m.manager->pauseEvent.listenerCount(), 1u);
   EXPECT_EQ(t.m.manager->continueEvent.listenerCount(), 1u);
-  test::pressPause();
-  test::pressPause();
+  test::pressPause(*t.h.rt);
+  test::pressPause(*t.h.rt);
   EXPECT_EQ(events, 2);
   // The settings screen keeps its close listener; with its owner gone it is passed over.
   t.m.settings->object().setActive(true);
@@ -337,9 +337,9 @@ TEST_P(MenuLeavingScene, WhilePausedEndsWithTimeRunningAndNoError) {
   parts.managerFirst = GetParam();
   MenuHarness t(parts);
   t.h.load();
-  test::pressPause();
+  test::pressPause(*t.h.rt);
   t.h.rt->loadScene(std::make_unique<Scene>("Empty"));
-  EXPECT_FLOAT_EQ(test::timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(test::timeScale(*t.h.rt), 1.0f);
   EXPECT_TRUE(t.h.lines().empty());
 }
 

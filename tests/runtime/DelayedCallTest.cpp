@@ -14,7 +14,7 @@ TEST(DelayedCall, RunsEarliestFirstTiesInSchedulingOrderOncePerSchedule) {
   std::vector<test::Probe*> p;
   for (const char* n : {"A", "B", "C", "D", "E"}) p.push_back(&h.object(n).add<test::Probe>());
   for (auto* probe : p)
-    probe->ping = [](test::Probe& self) { self.note(fmt::format("at {:.1f}", time().gameTime)); };
+    probe->ping = [](test::Probe& self) { self.note(fmt::format("at {:.1f}", self.time().gameTime)); };
   h.load();
   js.journal.clear();
   p[0]->callLater("Ping", 0.5f);

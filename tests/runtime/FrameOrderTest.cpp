@@ -95,7 +95,7 @@ TEST_P(FrameTime, IsRealTimeCappedAtAThirdOfASecondTimesTheScale) {
   test::Harness h;
   auto& probe = h.object("Clock").add<test::Probe>();
   float seen = -1;
-  probe.frame = [&](test::Probe&) { seen = frameTime(); };
+  probe.frame = [&](test::Probe& self) { seen = self.frameTime(); };
   h.load();
   h.rt->time().timeScale = tc.timeScale;
   h.frame(tc.real);

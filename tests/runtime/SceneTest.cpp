@@ -292,7 +292,7 @@ TEST_P(AsyncLoad, ReplacesTheSceneAtTheEndOfTheNextFrameEvenWhilePaused) {
   h.rt->time().timeScale = 0;  // the pause menu's button is pressed while paused
   if (tc.fromAFrame) {
     old.frame = [](test::Probe& self) {
-      if (!self.flag) Runtime::current().loadSceneAsync("Ostwick");
+      if (!self.flag) self.loadSceneAsync("Ostwick");
       self.flag = true;
     };
   } else {

@@ -55,12 +55,12 @@ std::vector<std::string> traceOfARun(std::int32_t clockMillisecond, int frames) 
   h.rt->log().addSink(sink);
   h.rt->clockMillisecondOverride = clockMillisecond;
   auto& p = h.object("ScenarioManager").add<test::Probe>();
-  p.startup = [](test::Probe&) {
-    log().info("start-up");
-    random().seed(Runtime::current().clockMillisecond());
+  p.startup = [](test::Probe& self) {
+    self.log().info("start-up");
+    self.random().seed(self.clockMillisecond());
   };
   p.frame = [](test::Probe& self) {
-    if (++self.count % 41 == 0) log().info("station num:" + std::to_string(random().range(0, 9)));
+    if (++self.count % 41 == 0) self.log().info("station num:" + std::to_string(self.random().range(0, 9)));
   };
   h.load();
   h.frames(frames);

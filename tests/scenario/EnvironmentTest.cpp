@@ -251,7 +251,7 @@ TEST(StationSigns, OutOfRangeLoadsNothingAndShowsTheLastValidPicturesAgain) {
 TEST(StationSigns, OutOfRangeBeforeAnyValidNumberClearsTheSigns) {
   test::Harness h;
   test::ScenarioScene s(h);  // not loaded: start-up has shown nothing yet
-  s.sign1Mat->setTexture("_MainTex", resources().texture("Image/station5_01"));
+  s.sign1Mat->setTexture("_MainTex", h.rt->resources().texture("Image/station5_01"));
   s.scenario->StationTexture(-1);
   EXPECT_EQ(test::texturePath(*s.sign1Mat, "_MainTex"), "");
   EXPECT_EQ(test::texturePath(*s.sign2Mat, "_EmissionMap"), "");

@@ -82,7 +82,7 @@ TEST(ScenarioRegistration, FirstCreatedWinsAndANewSceneRegistersItsOwnOnceTheOld
 
   // The game scene loaded anew: the old scenario is destroyed before the new one is created.
   auto next = std::make_unique<Scene>("Again");
-  test::ScenarioScene again(*next);
+  test::ScenarioScene again(*next, h.rt->resources());
   h.rt->loadScene(std::move(next));
   EXPECT_EQ(ScenarioManager::instance.get(), again.scenario);
   EXPECT_TRUE(h.errors().empty());

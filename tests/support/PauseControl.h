@@ -6,16 +6,15 @@
 
 namespace ow::test {
 
-// Null without a running scene, or while it is being left.
-inline PauseManager* pauseManager() {
-  Runtime* rt = Runtime::currentOrNull();
-  Scene* scene = rt ? rt->scene() : nullptr;
+// The pause manager of the scene `rt` runs; null without a running scene, or while it is being left.
+inline PauseManager* pauseManager(Runtime& rt) {
+  Scene* scene = rt.scene();
   return scene ? PauseManager::in(*scene) : nullptr;
 }
 
 // Enters (true) or leaves (false) the paused state; nothing without a running scene.
-inline void setPaused(bool paused) {
-  PauseManager* pm = pauseManager();
+inline void setPaused(Runtime& rt, bool paused) {
+  PauseManager* pm = pauseManager(rt);
   if (!pm) return;
   if (paused)
     pm->pause();

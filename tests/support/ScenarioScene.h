@@ -43,11 +43,13 @@ struct ScenarioScene {
 
   using Options = ScenarioOptions;
 
-  explicit ScenarioScene(Harness& h, Options options = {}) : ScenarioScene(*h.scene, options) {}
+  explicit ScenarioScene(Harness& h, Options options = {})
+      : ScenarioScene(*h.scene, h.rt->resources(), options) {}
 
   // Builds into any scene that has not been loaded yet (or into a live one, where the new
-  // scenario is created at once and started before the next frame).
-  explicit ScenarioScene(Scene& scene, Options options = {}) {
+  // scenario is created at once and started before the next frame), its clips and textures
+  // from `resources`.
+  ScenarioScene(Scene& scene, Resources& resources, Options options = {}) {
     auto plain = [&](const char* name) { return &scene.createObject(name); };
     auto lamp = [&](const char* name) {
       SceneObject* o = plain(name);
@@ -74,7 +76,7 @@ struct ScenarioScene {
     for (int i = 0; i < 5; ++i) posterMats[i] = &scene.createMaterial("posterMat" + std::to_string(i));
     sign1Mat = &scene.createMaterial("sign1Mat");
     sign2Mat = &scene.createMaterial("sign2Mat");
-    for (const char* p : kClipPaths) clips.push_back(resources().clip(p));
+    for (const char* p : kClipPaths) clips.push_back(resources.clip(p));
 
     scenarioObject = plain("Scenario");
     if (options.audioSource) audio = &scenarioObject->add<AudioSource>();
@@ -102,10 +104,10 @@ struct ScenarioScene {
     m.exit = exit;
     for (auto& c : clips) m.arrAudio.push_back(c);
     m.poorMan = poorMan;
-    dirtyTex = resources().texture("Image/train_dirty");
+    dirtyTex = resources.texture("Image/train_dirty");
     m.dirtyMetroTex = dirtyTex;
     m.dirtyMetroMat = trainMat;
-    m.cleanMetroTex = resources().texture("Image/train_clean");
+    m.cleanMetroTex = resources.texture("Image/train_clean");
     m.cleanMetroMat = trainMat;
     for (Material* pm : posterMats) m.horrorMat.push_back(Ref<Material>(pm));
     m.station01Mat = sign1Mat;

@@ -56,13 +56,14 @@ inline Collider& addVolume(SceneObject& o) {
   return c;
 }
 
-// Sees every sound start, at the moment it starts.
-class AudioSpy : public AudioOutput {
+// Sees every sound start, at the moment it starts: the audio output of the runtime it is put on.
+class AudioSpy : public FrameStage, public AudioOutput {
  public:
-  AudioSpy() : previous_(audioOutput()) { setAudioOutput(this); }
-  ~AudioSpy() override { setAudioOutput(previous_); }
-  AudioSpy(const AudioSpy&) = delete;
-  AudioSpy& operator=(const AudioSpy&) = delete;
+  static AudioSpy& on(Runtime& rt) {
+    auto spy = std::make_shared<AudioSpy>();
+    rt.addStage(spy);
+    return *spy;
+  }
 
   std::function<void(AudioSource&, AudioClip&)> onOneShot;
   std::function<void(AudioSource&)> onPlay;
@@ -73,9 +74,6 @@ class AudioSpy : public AudioOutput {
     if (onPlay) onPlay(s);
   }
   void stop(AudioSource&) override {}
-
- private:
-  AudioOutput* previous_;
 };
 
 }  // namespace ow::test

@@ -102,8 +102,8 @@ TEST(Underway, ANormalStationOrAKindOfElsewhereShowsNothing) {
 }
 
 TEST(Underway, KindZeroSoundsThenPutsTheLightsOutOnEveryNewContact) {
-  test::AudioSpy spy;
   Underway u;
+  test::AudioSpy& spy = test::AudioSpy::on(*u.h.rt);
   Collider& player = test::addWalker(u.h);
   u.load();
   u.scenario.setStation(true, 0);
@@ -138,8 +138,8 @@ TEST(Underway, KindZeroSoundsThenPutsTheLightsOutOnEveryNewContact) {
 }
 
 TEST(Underway, KindFourLogsSoundsAndPaintsOnlyActiveTaggedLampsOwnLightsRed) {
-  test::AudioSpy spy;
   Underway u;
+  test::AudioSpy& spy = test::AudioSpy::on(*u.h.rt);
   Light& a = lamp(u.h, "LampA");
   Light& b = lamp(u.h, "LampB");
   Light& off = lamp(u.h, "LampOff");

@@ -119,8 +119,8 @@ TEST(VendingMachine, ThePlayerOnANormalStationGetsThreeLinesWhateverKindIsLeft) 
 TEST(VendingMachine, ThePlayerOnAnAbnormalStationGetsTheTraceWithTheEffectBeforeTheLastLine) {
   for (std::int32_t kind = -1; kind <= 12; ++kind) {
     SCOPED_TRACE(testing::Message() << "kind " << kind);
-    test::AudioSpy spy;
     Machine m;
+    test::AudioSpy& spy = test::AudioSpy::on(*m.h.rt);
     Collider& player = test::addWalker(m.h);
     m.load();
     m.scenario.setStation(true, kind);
@@ -190,8 +190,8 @@ TEST(VendingMachine, ZombieAndDoorRepeatOnEveryNewContactButNotWhileOneLasts) {
 }
 
 TEST(VendingMachine, KindOneMakesOneHeapOfAHundredCansEachWithTheMachinesClipStartedAfresh) {
-  test::AudioSpy spy;
   Machine m;
+  test::AudioSpy& spy = test::AudioSpy::on(*m.h.rt);
   Collider& player = test::addWalker(m.h);
   m.load();
   m.scenario.setStation(true, 1);

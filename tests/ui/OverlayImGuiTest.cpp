@@ -94,7 +94,7 @@ TEST_F(OverlayFrames, ThePauseMenuWorksByTouchThroughSettingsAndBack) {
   h.load();
   show();
   EXPECT_TRUE(ui->shownButtons().empty());  // playing: the menu hid its screens
-  test::setPaused(true);
+  test::setPaused(*h.rt, true);
   show();
   EXPECT_EQ(shownTexts(), (std::vector<std::string>{"Continue", "Settings", "Main menu", "Exit game"}));
   show();
@@ -124,7 +124,7 @@ TEST_F(OverlayFrames, ThePauseMenuWorksByTouchThroughSettingsAndBack) {
 TEST_F(OverlayFrames, TheCalibrationKeepsBesideTheMenuAndLeavesTheKeysToIt) {
   UiScene u = buildUiScene(h, true);
   h.load();
-  test::setPaused(true);
+  test::setPaused(*h.rt, true);
   ui->calibration = true;
   show(3);
   const auto& texts = ui->shownTexts();
@@ -154,7 +154,7 @@ TEST_F(OverlayFrames, TheCalibrationKeepsBesideTheMenuAndLeavesTheKeysToIt) {
 TEST_F(OverlayFrames, ThePadMovesThroughTheMenuAndPressesTheButton) {
   UiScene u = buildUiScene(h, true);
   h.load();
-  test::setPaused(true);
+  test::setPaused(*h.rt, true);
   show(2);
   pad(ImGuiNavInput_DpadDown);
   pad(ImGuiNavInput_Activate);
@@ -255,7 +255,7 @@ TEST_F(OverlayFrames, TheGameScenesMenusAndExitPanelShow) {
   show(3);
   EXPECT_TRUE(ui->shownButtons().empty());
   EXPECT_FALSE(ui->content().menuShown());
-  test::setPaused(true);
+  test::setPaused(*h.rt, true);
   show();
   EXPECT_EQ(shownTexts(), (std::vector<std::string>{"Continue", "Settings", "Main menu", "Exit game"}));
   tap("Continue");

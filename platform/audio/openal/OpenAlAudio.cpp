@@ -32,7 +32,6 @@ std::shared_ptr<OpenAlAudio> OpenAlAudio::install(Runtime& rt, const Settings& s
                      "; the game goes on silently");
   auto audio = std::make_shared<OpenAlAudio>(std::move(device), settings);
   rt.addStage(audio);
-  setAudioOutput(audio.get());
   if (Scene* scene = rt.scene()) audio->soundWhatIsUnderWay(*scene, rt.time().realTime);
   return audio;
 }
@@ -63,7 +62,6 @@ OpenAlAudio::OpenAlAudio(std::unique_ptr<AlDevice> device, const Settings& setti
 }
 
 OpenAlAudio::~OpenAlAudio() {
-  if (audioOutput() == this) setAudioOutput(nullptr);
   if (!device_) return;
   device_->makeCurrent();
   for (auto& v : voices_) alDeleteSources(1, &v.source);
@@ -73,7 +71,7 @@ OpenAlAudio::~OpenAlAudio() {
   device_.reset();
 }
 
-std::uint32_t OpenAlAudio::bufferFor(AudioClip& clip) {
+std::uint32_t OpenAlAudio::bufferFor(AudioClip& clip, const AudioSource& source) {
   auto it = buffers_.find(&clip);
   // The same address may now hold another clip: the handle tells.
   if (it != buffers_.end() && it->second.clip.get() == &clip) return it->second.buffer;
@@ -92,8 +90,8 @@ std::uint32_t OpenAlAudio::bufferFor(AudioClip& clip) {
     // The placeholder already had its warning when it was looked up; it just stays silent.
     std::string error;
     have = readSoundFile(clip.file, pcm, error);
-    if (!have && Runtime::currentOrNull())
-      log().warning("Sound \"" + clip.path() + "\" cannot be played: " + error);
+    if (Runtime* rt = source.scene().runtime(); !have && rt)
+      rt->log().warning("Sound \"" + clip.path() + "\" cannot be played: " + error);
   }
   if (have && !pcm.samples.empty() && pcm.sampleRate > 0) {
     alGetError();
@@ -230,7 +228,7 @@ void OpenAlAudio::place(std::uint32_t id, const AudioSource& source, const Audio
 void OpenAlAudio::oneShot(AudioSource& source, AudioClip& clip, float pitch, float gain) {
   if (!device_) return;
   device_->makeCurrent();
-  ALuint buffer = bufferFor(clip);
+  ALuint buffer = bufferFor(clip, source);
   if (!buffer) return;
   OneShotVoice* v = freeOneShot();
   if (!v) return;
@@ -252,7 +250,7 @@ void OpenAlAudio::play(AudioSource& source) {
   AudioClip* clip = source.clip.get();
   if (!clip) return;
   device_->makeCurrent();
-  ALuint buffer = bufferFor(*clip);
+  ALuint buffer = bufferFor(*clip, source);
   Voice* v = voiceOf(source);
   if (!v && !buffer) return;
   if (!v) v = newVoice(source);
@@ -273,7 +271,7 @@ void OpenAlAudio::stop(AudioSource& source) {
   // Only the assigned clip stops; one-shots already under way play out.
   Voice* v = voiceOf(source);
   if (!v) return;
-  const Runtime* rt = Runtime::currentOrNull();
+  const Runtime* rt = source.scene().runtime();
   if (source.fadeOut > 0 && std::isfinite(source.fadeOut) && rt && sounding(v->source))
     v->fadingSince = rt->time().realTime;
   else

@@ -26,9 +26,9 @@ class OpenAlAudio : public FrameStage, public AudioOutput {
   using DeviceOpener = std::function<std::unique_ptr<AlDevice>(std::string& why)>;
   static constexpr int kOneShotVoices = 12;
 
-  // Opens the device (the system's default unless told otherwise), adds the audio to the
-  // runtime's frame and makes it the audio sources' output. No device: one warning line, silence.
-  // Sounds the scene started before (its start-up's sounds, while the window was opening) are
+  // Opens the device (the system's default unless told otherwise) and adds the audio to the
+  // runtime's frame, where the audio sources of its scenes find their output. No device: one warning line,
+  // silence. Sounds the scene started before (its start-up's sounds, while the window was opening) are
   // started now: the clips playing, and the one-shots not yet over, each from its beginning.
   static std::shared_ptr<OpenAlAudio> install(Runtime& rt, const Settings& settings,
                                               const DeviceOpener& open = AlDevice::openDefault);
@@ -85,7 +85,9 @@ class OpenAlAudio : public FrameStage, public AudioOutput {
     std::uint32_t buffer = 0;  // 0: nothing to play
   };
 
-  std::uint32_t bufferFor(AudioClip& clip);
+  // The clip's buffer, made at its first play; what cannot be played is said in the log of the
+  // runtime `source` sounds in.
+  std::uint32_t bufferFor(AudioClip& clip, const AudioSource& source);
   Voice* voiceOf(const AudioSource& source);
   Voice* newVoice(AudioSource& source);
   OneShotVoice* freeOneShot();

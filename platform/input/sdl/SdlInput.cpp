@@ -135,7 +135,7 @@ void SdlInput::controllerRemoved(std::int32_t id) {
     if (SDL_IsGameController(i)) openController(i);
 }
 
-void SdlInput::collect(InputActions& into) {
+void SdlInput::collect(InputActions& into, float realSeconds) {
   if (closed_) return;
   InputActions a = once_;
   once_ = {};
@@ -148,8 +148,7 @@ void SdlInput::collect(InputActions& into) {
     a.run = keys[SDL_SCANCODE_LSHIFT] || keys[SDL_SCANCODE_RSHIFT];
   }
   if (controller_) {
-    float dt = 0;
-    if (Runtime* rt = Runtime::currentOrNull()) dt = rt->time().realFrameTime;
+    const float dt = realSeconds;
     a.moveX += stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX));
     a.moveY -= stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY));
     a.lookX += stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_RIGHTX)) *

@@ -43,7 +43,7 @@ class SdlInput : public InputSource {
   }
   // Whether mouse motion turns the view (the game's cursor is locked).
   void setMouseLook(bool on) { mouseLook_ = on; }
-  void collect(InputActions& into) override;
+  void collect(InputActions& into, float realSeconds) override;
   // Before SDL shuts down: lets go of the gamepad; the source adds nothing after.
   void close();
 

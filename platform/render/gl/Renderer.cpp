@@ -345,7 +345,7 @@ void Renderer::drawItems() {
   glBindVertexArray(0);
 }
 
-void Renderer::drawOverlays(int width, int height) {
+void Renderer::drawOverlays(int width, int height, DebugLog* log) {
   if (overlays_.empty()) return;
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
@@ -355,7 +355,6 @@ void Renderer::drawOverlays(int width, int height) {
   glUseProgram(overlayProgram_);
   glBindVertexArray(emptyVao_);
   glActiveTexture(GL_TEXTURE0);
-  DebugLog* log = Runtime::currentOrNull() ? &Runtime::current().log() : nullptr;
   for (const Overlay& o : overlays_) {
     const OverlayImage* image = o.image;
     Rgba c = image->colour;
@@ -475,7 +474,7 @@ void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
   // Shown now too when not late, so the next frame shows it again (once, as the late showing
   // begins) while it draws into the other target.
   if (viewOneFrameLate && !straight) waiting_ = {target, scene.serial(), framebuffer, width, height};
-  if (drawOverlayImages) drawOverlays(width, height);
+  if (drawOverlayImages) drawOverlays(width, height, logOf(scene));
   glViewport(0, 0, width, height);
 }
 

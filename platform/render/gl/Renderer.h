@@ -127,7 +127,8 @@ class Renderer {
   void findOverlays(const Scene& scene);
   void drawItems();
   void drawItem(const render::DrawItem& item, Program& p, const Program*& bound, GLuint (&textures)[2]);
-  void drawOverlays(int width, int height);
+  // `log` (may be null) hears of the images' textures that cannot be shown.
+  void drawOverlays(int width, int height, DebugLog* log);
   void scaleUp(ViewTarget& view, GLuint framebuffer, int width, int height, GLint filter, bool sharpen);
   // The GL volume of the plan's bake, made when the bake's picture changes.
   void prepareBake(DebugLog* log);

@@ -89,6 +89,7 @@ bool OverlayImGui::focusIfNew(const std::string& window) {
 
 void OverlayImGui::frame(Runtime& rt) {
   makeCurrent();
+  frameRuntime_ = &rt;
   ImGuiIO& io = ImGui::GetIO();
   if (!io.Fonts->IsBuilt()) loadOverlayFont(rt.resources().root());
   const float width = io.DisplaySize.x, height = io.DisplaySize.y;
@@ -119,6 +120,7 @@ void OverlayImGui::frame(Runtime& rt) {
   ImGui::Render();
   shownBefore_ = shownNow_;
   runPresses();
+  frameRuntime_ = nullptr;
 }
 
 void OverlayImGui::drawLayer(const OverlayLayer& layer, ImDrawList* list, float width, float height) {
@@ -163,7 +165,7 @@ void OverlayImGui::drawMenu(const OverlayLayer& layer, const PanelLayout& layout
     // The accept press (Return, Space, the pad's A) presses the top menu's focused button, once
     // however many ways it came.
     const bool top = layer.order == content_.menuOrder();
-    if (top && currentInput().menuAccept && focused < layer.buttons.size() &&
+    if (top && input().menuAccept && focused < layer.buttons.size() &&
         std::find(pressed_.begin(), pressed_.end(), layer.buttons[focused]) == pressed_.end())
       pressed_.push_back(layer.buttons[focused]);
   }
@@ -222,7 +224,7 @@ void OverlayImGui::drawSettings(float width, float height) {
     const ImVec2 back(ImGui::GetContentRegionAvail().x, std::max(56.0f * s, 44.0f));
     const ImVec2 at = ImGui::GetCursorScreenPos();
     // Back, its button, Escape, a phone's back button or the pad's B: the screen closes.
-    const InputActions& input = currentInput();
+    const InputActions& input = this->input();
     const std::string backText = say("settings.back");
     if (ImGui::Button(backText.c_str(), back) || input.pausePressed || input.menuBack)
       backPressed_ = content_.settingsScreen;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/Input.h"
 #include "platform/input/TouchLayout.h"
 #include "platform/scene/Runtime.h"
 #include "platform/settings/Settings.h"
@@ -60,6 +61,8 @@ class OverlayImGui {
   const std::vector<ShownText>& shownTexts() const { return shownTexts_; }
 
  private:
+  // The actions of the frame being drawn (only while `frame` runs).
+  const InputActions& input() const { return inputOf(*frameRuntime_); }
   void drawLayer(const OverlayLayer& layer, ImDrawList* list, float width, float height);
   void drawMenu(const OverlayLayer& layer, const PanelLayout& layout);
   void drawSettings(float width, float height);
@@ -72,6 +75,7 @@ class OverlayImGui {
 
   ImGuiContext* context_;
   Settings& settings_;
+  Runtime* frameRuntime_ = nullptr;  // the runtime whose frame is being drawn
   OverlayContent content_;
   std::vector<ShownButton> shownButtons_;
   std::vector<ShownText> shownTexts_;
