@@ -154,17 +154,18 @@ std::filesystem::path paintTestTextures() {
 }
 
 std::unique_ptr<OffscreenGl> RenderTest::context_;
-Settings RenderTest::picture_;
+std::unique_ptr<Settings> RenderTest::picture_;
 std::unique_ptr<gl::Renderer> RenderTest::renderer_;
 std::string RenderTest::contextError_;
 std::filesystem::path RenderTest::textures_;
 
 void RenderTest::SetUpTestSuite() {
+  picture_ = std::make_unique<Settings>();
   textures_ = paintTestTextures();
   context_ = OffscreenGl::create(contextError_);
   if (!context_) return;
   try {
-    renderer_ = std::make_unique<gl::Renderer>(picture_);
+    renderer_ = std::make_unique<gl::Renderer>(*picture_);
   } catch (const std::exception& e) {
     contextError_ = e.what();
   }
@@ -172,6 +173,7 @@ void RenderTest::SetUpTestSuite() {
 
 void RenderTest::TearDownTestSuite() {
   renderer_.reset();
+  picture_.reset();
   context_.reset();
   std::error_code ec;
   std::filesystem::remove_all(textures_, ec);
@@ -181,7 +183,7 @@ void RenderTest::SetUp() {
   // No context means these tests cannot say anything: that is a failure, not a pass.
   ASSERT_TRUE(context_ && renderer_) << "no OpenGL ES 3.0 context for the renderer tests: " << contextError_;
   ASSERT_TRUE(context_->makeCurrent());
-  picture_ = Settings{};
+  *picture_ = Settings{};
   renderer_->viewOneFrameLate = false;
   renderer_->framebufferWithDepth = -1;
   renderer_->drawOverlayImages = true;

@@ -57,9 +57,11 @@ class RenderTest : public ::testing::Test {
 
   static std::unique_ptr<OffscreenGl> context_;
   // The render scale enters the renderer's settings as a player's choice does.
-  static void setScale(float s) { enter(picture_, settingField("renderScale"), s); }
+  static void setScale(float s) { enter(*picture_, settingField("renderScale"), s); }
 
-  static Settings picture_;  // what the renderer draws with: the render scale, the brightness
+  // What the renderer draws with: the render scale, the brightness. Made with the suite (the
+  // settings table is not there yet while statics are made).
+  static std::unique_ptr<Settings> picture_;
   static std::unique_ptr<gl::Renderer> renderer_;
   static std::string contextError_;
   static std::filesystem::path textures_;

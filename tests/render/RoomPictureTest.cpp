@@ -439,13 +439,13 @@ TEST_F(RenderTest, BrightnessScalesThePictureAndLeavesTheLamps) {
   const Picture made = shoot(kW, kH);
   const Light before = *object("LampA").find<Light>();
   for (float b : {0.6f, 1.4f}) {
-    enter(picture_, settingField("brightness"), b);
+    enter(*picture_, settingField("brightness"), b);
     const Picture p = shoot(kW, kH);
     EXPECT_NEAR(meanColour(p).luminance() / meanColour(made).luminance(), b, 0.12 * b) << b;
     const Light& after = *object("LampA").find<Light>();
     EXPECT_TRUE(after.colour == before.colour && after.intensity == before.intensity) << b;
   }
-  enter(picture_, settingField("brightness"), 1.0f);
+  enter(*picture_, settingField("brightness"), 1.0f);
   EXPECT_LT(meanDifference(shoot(kW, kH), made, {0, 0, kW, kH}), 0.01);
 }
 
