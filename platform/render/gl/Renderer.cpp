@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstddef>
 #include <initializer_list>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/render/BakedLight.h"
 #include "platform/render/OverlayImage.h"
@@ -214,6 +217,11 @@ void Renderer::uploadBatches() {
   // The merged vertices live on the GPU only.
   for (std::size_t i = 0; i < batches.batches().size(); ++i)
     batchMeshes_.push_back(uploadMesh(batches.takeMesh(i)));
+#ifdef __GLIBC__
+  // Their vertices on the CPU, megabytes for a station, are gone: handed back before the frame
+  // goes on to draw, they do not stay resident under what it takes next.
+  malloc_trim(0);
+#endif
 }
 
 void Renderer::collect(Scene& scene, bool everything) {
