@@ -14,7 +14,7 @@ namespace tell {
 
 // Aboard: boarding counts from here; `secondsLeft` until the doors close (rounded up).
 std::string aboard(int train, int secondsLeft);
-// Aboard, the doors closing: the ride is on its way.
+// Aboard while the doors close: the ride is on its way.
 std::string doorsClosing(int train);
 // In the doorway, where boarding does not count yet.
 std::string inTheDoorway();

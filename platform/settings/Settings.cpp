@@ -53,7 +53,7 @@ const SettingField kFields[] = {
     onOff("captions", "settings.captions", &Settings::captions, false),
     number("touchControlSize", "settings.touch", &Settings::touchControlSize, 1.0f, 0.6f, 1.6f, "%.1fx"),
     number("screenEdgeMargin", "settings.edge", &Settings::screenEdgeMargin, 0.0f, 0.0f, 0.08f, "%d%%", 100),
-    // On, the render scale stays at the value below; off, the window follows its frame time.
+    // When on, the render scale stays at the value below; when off, it follows the frame time.
     onOff("renderScaleFixed", "settings.scaleFixed", &Settings::renderScaleChosen, false),
     chosenOnly(number("renderScale", "settings.scale", &Settings::renderScale, 1.0f, 0.5f, 1.0f, "%d%%", 100),
                &Settings::renderScaleChosen),

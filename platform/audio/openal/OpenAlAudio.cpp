@@ -334,7 +334,7 @@ void OpenAlAudio::afterFrame(Runtime& rt) {
   for (auto& v : voices_) {
     AudioSource* s = v.owner.get();
     if (!s) {
-      // Free, or its source was destroyed with its object: the sound goes with it.
+      // A voice no source holds, or whose source went with its object: its sound stops.
       silence(v.source);
       continue;
     }

@@ -223,7 +223,7 @@ void OverlayImGui::drawSettings(float width, float height) {
     ImGui::Spacing();
     const ImVec2 back(ImGui::GetContentRegionAvail().x, std::max(56.0f * s, 44.0f));
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    // Back, its button, Escape, a phone's back button or the pad's B: the screen closes.
+    // The Back button, Escape, a phone's back button or the pad's B closes the screen.
     const InputActions& input = this->input();
     const std::string backText = say("settings.back");
     if (ImGui::Button(backText.c_str(), back) || input.pausePressed || input.menuBack)
