@@ -35,8 +35,6 @@ class HandleTable {
     const Slot& s = slots_[index];
     return s.generation == generation ? s.target : nullptr;
   }
-  std::uint32_t generationOf(std::uint32_t index) const { return slots_[index].generation; }
-  std::size_t liveCount() const { return slots_.size() - free_.size(); }
 
  private:
   std::vector<Slot> slots_;
