@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/scene/Runtime.h"
 
@@ -76,53 +77,39 @@ void SdlInput::handle(const SDL_Event& e, int screenW, int screenH) {
   }
 }
 
+namespace {
+
+// The menu and pause presses of the keyboard's keys and the controller's buttons.
+constexpr std::pair<SDL_Keycode, bool InputActions::*> kKeyPresses[] = {
+    {SDLK_ESCAPE, &InputActions::pausePressed},
+    {SDLK_AC_BACK, &InputActions::pausePressed},  // a phone's back button acts as Escape
+    {SDLK_UP, &InputActions::menuUp},
+    {SDLK_w, &InputActions::menuUp},
+    {SDLK_DOWN, &InputActions::menuDown},
+    {SDLK_s, &InputActions::menuDown},
+    {SDLK_RETURN, &InputActions::menuAccept},
+    {SDLK_KP_ENTER, &InputActions::menuAccept},
+    {SDLK_SPACE, &InputActions::menuAccept},
+    {SDLK_BACKSPACE, &InputActions::menuBack},
+};
+constexpr std::pair<SDL_GameControllerButton, bool InputActions::*> kButtonPresses[] = {
+    {SDL_CONTROLLER_BUTTON_START, &InputActions::pausePressed},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, &InputActions::menuUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, &InputActions::menuDown},
+    {SDL_CONTROLLER_BUTTON_A, &InputActions::menuAccept},
+    {SDL_CONTROLLER_BUTTON_B, &InputActions::menuBack},
+};
+
+}  // namespace
+
 void SdlInput::pressKey(std::int32_t key) {
-  switch (key) {
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK:  // a phone's back button acts as Escape
-      once_.pausePressed = true;
-      break;
-    case SDLK_UP:
-    case SDLK_w:
-      once_.menuUp = true;
-      break;
-    case SDLK_DOWN:
-    case SDLK_s:
-      once_.menuDown = true;
-      break;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-    case SDLK_SPACE:
-      once_.menuAccept = true;
-      break;
-    case SDLK_BACKSPACE:
-      once_.menuBack = true;
-      break;
-    default:
-      break;
-  }
+  for (const auto& [k, press] : kKeyPresses)
+    if (k == key) once_.*press = true;
 }
 
 void SdlInput::pressButton(std::uint8_t button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_START:
-      once_.pausePressed = true;
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      once_.menuUp = true;
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      once_.menuDown = true;
-      break;
-    case SDL_CONTROLLER_BUTTON_A:
-      once_.menuAccept = true;
-      break;
-    case SDL_CONTROLLER_BUTTON_B:
-      once_.menuBack = true;
-      break;
-    default:
-      break;
-  }
+  for (const auto& [b, press] : kButtonPresses)
+    if (b == button) once_.*press = true;
 }
 
 // The controller in use went away: the next one plugged in, if any, takes over.
