@@ -7,6 +7,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +40,14 @@ inline void stop(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
+// Whether it still runs; once it has ended, its exit code (or 128 and the signal) in `ended`.
+inline bool running(pid_t pid, int& ended) {
+  int status = 0;
+  if (pid <= 0 || waitpid(pid, &status, WNOHANG) != pid) return pid > 0;
+  ended = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return false;
+}
+
 // Waits for it to end by itself, up to `seconds`; its exit code, or -1 if it had to be stopped.
 inline int awaitExit(pid_t pid, double seconds) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -49,7 +60,30 @@ inline int awaitExit(pid_t pid, double seconds) {
   return -1;
 }
 
-inline void pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+// How long a test waits for one thing it needs (a window, a lit station, a line in the log)
+// before it fails saying what never came: far more than a loaded machine takes, far less than
+// the test's own time limit.
+inline constexpr double kPatience = 90;
+
+// Asks `ready` until it holds, at most `seconds`; whether it came. Nothing here waits for a
+// time: a fast machine goes on at once, a slow one only takes longer.
+inline bool waitUntil(const std::function<bool()>& ready, double seconds = kPatience) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (;;) {
+    if (ready()) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+// How many lines of a log file (the game's `--log`, written line by line) hold `text`.
+inline int linesWith(const std::string& file, const std::string& text) {
+  std::ifstream in(file);
+  int n = 0;
+  for (std::string line; std::getline(in, line);)
+    if (line.find(text) != std::string::npos) ++n;
+  return n;
+}
 
 inline bool run(const std::string& cmd) { return std::system(cmd.c_str()) == 0; }
 
@@ -59,8 +93,12 @@ class VirtualDisplay {
   VirtualDisplay(int base, int width, int height) : name_(":" + std::to_string(base + getpid() % 400)) {
     server_ = spawn({"Xvfb", name_, "-screen", "0",
                      std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"});
-    pause(1.0);
     setenv("DISPLAY", name_.c_str(), 1);
+    // Ready once it answers a client.
+    if (!waitUntil([] { return run("xdotool getdisplaygeometry >/dev/null 2>&1"); })) {
+      stop(server_);
+      throw std::runtime_error("the virtual display " + name_ + " never answered");
+    }
   }
   ~VirtualDisplay() { stop(server_); }
   VirtualDisplay(const VirtualDisplay&) = delete;

@@ -180,12 +180,11 @@ class WindowSound : public ::testing::Test {
     setenv("OSTWICK_FRAME_LOG", frames.c_str(), 1);  // when the first frame showed, how long each took
     const long long launched = unixMs();
     pid_t game = spawn(args);
-    run("xdotool search --sync --onlyvisible --name Ostwick windowactivate --sync >/dev/null 2>&1 || true");
-    const auto shown = std::chrono::steady_clock::now();
+    run("timeout 60 xdotool search --sync --onlyvisible --name Ostwick windowactivate --sync >/dev/null "
+        "2>&1");
     if (play) play();
     if (asAPlayer) {
-      pause(std::max(
-          0.0, seconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count()));
+      untilRecorded(seconds);
       stop(game);  // as the window's close would
     } else {
       EXPECT_EQ(awaitExit(game, seconds * 4 + 30), 0) << "the game ends by itself after its seconds";
@@ -196,6 +195,20 @@ class WindowSound : public ::testing::Test {
     EXPECT_EQ(r.rate, 44100);
     readPace(frames, launched);
     return r;
+  }
+
+  // Waits until the wave writer has taken `seconds` of the game's sound: the recording's own
+  // clock, the one its measures are read on.
+  void untilRecorded(double seconds) {
+    const fs::path file = dir / "out.wav";
+    const double bytes = 44 + seconds * 44100 * 4;  // after the header, 16-bit stereo
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          std::error_code e;
+          return double(fs::file_size(file, e)) >= bytes && !e;
+        },
+        seconds + kPatience))
+        << "the recording never reached " << seconds << " s";
   }
 
   // How the last recorded run kept up: from launch to its first frame, and its median frame.
@@ -223,9 +236,9 @@ class WindowSound : public ::testing::Test {
 TEST_F(WindowSound, TheStationSoundsFromTheStartAndTheFeetKeepTimeWhileWalking) {
   const double walkFrom = 3.0, walkFor = 4.0;
   Recording r = record({}, 11, [&] {
-    pause(walkFrom);
+    untilRecorded(walkFrom);
     run("xdotool keydown w");
-    pause(walkFor);
+    untilRecorded(walkFrom + walkFor);
     run("xdotool keyup w");
   });
   ASSERT_GT(r.seconds(), 8.0);
@@ -268,7 +281,7 @@ TEST_F(WindowSound, TheTitleHasMusicOfItsOwnAndStartLetsTheStationIn) {
   Recording r = record(
       {}, 5.5,
       [&] {
-        pause(startAt);
+        untilRecorded(startAt);
         run("xdotool key Return");
       },
       true);
