@@ -54,6 +54,8 @@ struct Field {
   std::vector<std::string_view> words;    // a Text field that takes only these words
   // Writes the value; false when the value does not fit the field (wrong kind of referent).
   std::function<bool(Component&, const FieldValue&)> write;
+  // What the field holds, as `write` takes it (an empty reference as a null referent).
+  std::function<FieldValue(const Component&)> read;
 };
 
 struct Method {
@@ -118,6 +120,9 @@ class Describe {
       static_cast<T&>(c).*member = static_cast<M>(*p);
       return true;
     };
+    f.read = [member](const Component& c) {
+      return FieldValue{static_cast<V>(static_cast<const T&>(c).*member)};
+    };
   }
   template <class R, class M>
   static void reference(Field& f, FieldType type, M T::*member) {
@@ -134,6 +139,9 @@ class Describe {
       static_cast<T&>(c).*member = M(r);
       return true;
     };
+    f.read = [member](const Component& c) {
+      return FieldValue{static_cast<Referent*>((static_cast<const T&>(c).*member).get())};
+    };
   }
   template <class R, class M>
   static void list(Field& f, FieldType type, M T::*member) {
@@ -149,6 +157,11 @@ class Describe {
       }
       static_cast<T&>(c).*member = std::move(out);
       return true;
+    };
+    f.read = [member](const Component& c) {
+      std::vector<Referent*> out;
+      for (const auto& e : static_cast<const T&>(c).*member) out.push_back(e.get());
+      return FieldValue{std::move(out)};
     };
   }
 

@@ -17,17 +17,9 @@ std::string exitLine(const std::string& self, const std::string& other) {
   return self + " 오브젝트가 " + other + " 와 collision exit.";
 }
 
-TEST(MetroBoarding, FieldTableHoldsThePublicFieldsInOrderWithTheirDefaults) {
+// The fields the scene file sets and what they hold: tests/sceneio/ShippedSceneTest.cpp.
+TEST(MetroBoarding, KindHasItsDepartureCallsAndTheFieldsStartWithTheirDefaults) {
   const ComponentKind& k = kindOf<metroManager>();
-  ASSERT_EQ(k.fields.size(), 6u);
-  const std::pair<const char*, FieldType> expected[] = {
-      {"rightDoor", FieldType::ObjectRef}, {"leftDoor", FieldType::ObjectRef},
-      {"arrAudio", FieldType::ClipList},   {"doorSpeed", FieldType::Float},
-      {"shakeTime", FieldType::Float},     {"shakeSpeed", FieldType::Float}};
-  for (std::size_t i = 0; i < 6; ++i) {
-    EXPECT_EQ(k.fields[i].name, expected[i].first);
-    EXPECT_EQ(k.fields[i].type, expected[i].second) << expected[i].first;
-  }
   EXPECT_NE(k.method("SetDeparture1"), nullptr);
   EXPECT_NE(k.method("SetDeparture2"), nullptr);
   test::Harness h;  // registers the game's kinds

@@ -185,13 +185,8 @@ INSTANTIATE_TEST_SUITE_P(Values, CursorModes,
                                            CursorCase{"NegativeVisibility", -1, 1, std::nullopt, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MenuFieldTable, ListsThePublicFieldsInOrder) {
-  std::vector<std::string> names;
-  for (auto& f : kindOf<Veld_UIPause>().fields) names.push_back(f.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"CursorVisibilityOnPause", "CursorControlOnPause",
-                                             "CursorVisibilityOnContinue", "CursorControlOnContinue",
-                                             "PauseScreen", "SettingsScreen", "ContinueButton",
-                                             "SettingsButton", "MainMenuButton", "ExitGameButton"}));
+// The fields the game scene sets and what they hold: tests/sceneio/ShippedSceneTest.cpp.
+TEST(MenuFieldTable, KindsAreRegisteredAndTheCursorFieldsStartShownAndFree) {
   MenuHarness t;  // constructing one registers every kind
   EXPECT_EQ(ComponentKinds::find("Veld_UIPause"), &kindOf<Veld_UIPause>());
   EXPECT_EQ(ComponentKinds::find("PauseManager"), &kindOf<PauseManager>());

@@ -11,50 +11,11 @@ using Lines = std::vector<std::string>;
 
 bool same(const Quat& a, Vec3 euler) { return sameRotation(a, Quat::fromEulerDegrees(euler), 1e-4f); }
 
-TEST(ScenarioFields, TableNamesEveryPublicFieldInDeclarationOrderWithItsType) {
+// Which fields the scene file sets and what they hold: tests/sceneio/ShippedSceneTest.cpp.
+TEST(ScenarioFields, StartWithTheirDefaultsAndASceneValueGoesWhereItsNameSays) {
   test::Harness h;  // registers the game's kinds
   const ComponentKind* kind = ComponentKinds::find("ScenarioManager");
   ASSERT_NE(kind, nullptr);
-  using T = FieldType;
-  const std::vector<std::pair<std::string, FieldType>> expected = {
-      {"platformLight", T::ObjectRef},
-      {"exitLight", T::ObjectRef},
-      {"underwayLight", T::ObjectRef},
-      {"zombie", T::ObjectRef},
-      {"baby", T::ObjectRef},
-      {"ghost", T::ObjectRef},
-      {"door", T::ObjectRef},
-      {"QueueMarker", T::ObjectRef},
-      {"timeSign1", T::ObjectRef},
-      {"timeSign2", T::ObjectRef},
-      {"timeSign3", T::ObjectRef},
-      {"timeSign4", T::ObjectRef},
-      {"departure_metro1", T::Bool},
-      {"departure_metro2", T::Bool},
-      {"close_door", T::Bool},
-      {"station_num", T::Int},
-      {"abnormalStation", T::Bool},
-      {"station", T::ObjectRef},
-      {"abnormalNum", T::Int},
-      {"abnomal3", T::ObjectRef},
-      {"exit", T::ObjectRef},
-      {"arrAudio", T::ClipList},
-      {"poorMan", T::ObjectRef},
-      {"dirtyMetroTex", T::TextureRef},
-      {"dirtyMetroMat", T::MaterialRef},
-      {"cleanMetroTex", T::TextureRef},
-      {"cleanMetroMat", T::MaterialRef},
-      {"horrorMat", T::MaterialList},
-      {"station01Mat", T::MaterialRef},
-      {"station02Mat", T::MaterialRef},
-  };
-  ASSERT_EQ(kind->fields.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(kind->fields[i].name, expected[i].first) << "field " << i;
-    EXPECT_EQ(kind->fields[i].type, expected[i].second) << expected[i].first;
-  }
-
-  // Defaults as constructed, and a scene value goes where its name says.
   ScenarioManager m;
   EXPECT_FALSE(m.departure_metro1);
   EXPECT_FALSE(m.departure_metro2);
