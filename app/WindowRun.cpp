@@ -148,7 +148,8 @@ bool writeScreenshot(Scene& scene, int width, int height, const std::string& fil
     // The overlay draws the full-screen images with its widgets; without it the renderer does.
     // The overlay draws with the run's settings (a scene in no runtime has none: the defaults).
     OverlayUi overlay(scene.runtime() ? Host::of(*scene.runtime()).settings : defaults);
-    const bool overlayUp = scene.runtime() && overlay.init(nullptr, scene.runtime()->resources().root());
+    const bool overlayUp = scene.runtime() && overlay.init(nullptr, scene.runtime()->resources().reader(),
+                                                           scene.runtime()->resources().root());
     renderer.drawOverlayImages = !overlayUp;
     const bool ok = writePicture(renderer, scene, overlayUp ? &overlay : nullptr, width, height, file, error);
     overlay.shutdown();
@@ -250,7 +251,7 @@ bool WindowHost::open() {
   rt.addStage(p.stage);
   // The overlay widgets (menus, panels, the fade and the other full-screen images) over the 3D
   // view; without them the renderer draws the full-screen images itself.
-  p.overlayUp = p.overlay.init(p.window->sdl(), rt.resources().root());
+  p.overlayUp = p.overlay.init(p.window->sdl(), rt.resources().reader(), rt.resources().root());
   if (!p.overlayUp) std::cerr << "ostwick: the overlay could not start; menus will not show\n";
   p.renderer->drawOverlayImages = !p.overlayUp;
   p.stage->drawOver = [this](Runtime& r, int w, int h) {

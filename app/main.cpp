@@ -73,9 +73,9 @@ int main(int argc, char** argv) {
     return ow::kExitBadOption;
   }
   try {
-    // Every file the game ships is read through one reader, from the scene on.
-    ow::setAssetReader(ow::buildAssetReader());
     ow::Session session(*options, paths);
+    // Every file the game ships is read through one reader, from the scene on.
+    session.runtime().resources().setReader(ow::buildAssetReader());
     int code = ow::kExitDone;
     // --log names a file for the whole debug log, in a window or not.
     if (!options->log.empty() && !session.keepLogInFile(options->log, true, ow::OutputKind::Named)) {

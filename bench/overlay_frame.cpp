@@ -44,7 +44,8 @@ void BM_OverlayFrame(benchmark::State& state) {
   if (!target.complete()) return state.SkipWithError("the offscreen framebuffer is not complete");
   ow::Settings settings;
   ow::OverlayUi overlay(settings);
-  if (!overlay.init(nullptr, rt.resources().root())) return state.SkipWithError("the overlay did not start");
+  if (!overlay.init(nullptr, rt.resources().reader(), rt.resources().root()))
+    return state.SkipWithError("the overlay did not start");
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo());
   glViewport(0, 0, width, height);
   for (int i = 0; i < 30; ++i) overlay.draw(rt, width, height);  // fonts, programs, first uploads

@@ -84,7 +84,7 @@ void main() { o = texture(uTex, vUv); })";
     int w = 0, h = 0;
     std::vector<std::uint8_t> px;
     std::string error;
-    if (!ow::gl::decodeImage(texture, w, h, px, error)) {
+    if (!ow::gl::decodeImage(ow::FileAssetReader{}, texture, w, h, px, error)) {
       w = h = 256;
       px.assign(256 * 256 * 4, 128);
     }

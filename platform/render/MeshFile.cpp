@@ -164,9 +164,9 @@ bool decodeMesh(const std::vector<std::uint8_t>& bytes, MeshData& out, std::stri
   return true;
 }
 
-bool readMeshFile(const std::string& file, MeshData& out, std::string& error) {
+bool readMeshFile(const AssetReader& reader, const std::string& file, MeshData& out, std::string& error) {
   std::vector<std::uint8_t> bytes;
-  if (!assetReader().read(file, bytes, error, kMaxMeshFileBytes)) return false;
+  if (!reader.read(file, bytes, error, kMaxMeshFileBytes)) return false;
   return decodeMesh(bytes, out, error);
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/render/MeshData.h"
+#include "platform/scene/AssetReader.h"
 
 namespace ow::render {
 
@@ -25,9 +26,9 @@ inline constexpr std::uint64_t kMaxMeshFileBytes = std::uint64_t{32} << 20;
 std::vector<std::uint8_t> encodeMesh(const MeshData& mesh);
 // Fills `out` from the bytes, or says why they are no mesh (and leaves `out` alone).
 bool decodeMesh(const std::vector<std::uint8_t>& bytes, MeshData& out, std::string& error);
-// Reads (through the program's asset reader) and decodes a file; `error` names the file when it
+// Reads (through `reader`) and decodes a file; `error` names the file when it
 // cannot be read (not a regular file, larger than kMaxMeshFileBytes) and says why the bytes are
 // no mesh otherwise.
-bool readMeshFile(const std::string& file, MeshData& out, std::string& error);
+bool readMeshFile(const AssetReader& reader, const std::string& file, MeshData& out, std::string& error);
 
 }  // namespace ow::render

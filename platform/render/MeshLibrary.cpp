@@ -56,7 +56,7 @@ MeshData MeshLibrary::fromResources(const std::string& path) {
   Ref<Mesh> mesh = resources->mesh(path);  // warns of a path that names nothing
   if (mesh->placeholder) return shapeMesh("box");
   std::string error;
-  if (readMeshFile(mesh->file, data, error)) return data;
+  if (readMeshFile(resources->reader(), mesh->file, data, error)) return data;
   resources->log().warning("Mesh \"" + path + "\" refused (" + error + "); drawing a box");
   return shapeMesh("box");
 }

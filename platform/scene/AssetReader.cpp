@@ -102,17 +102,4 @@ std::unique_ptr<AssetStream> FileAssetReader::open(const std::string& path, std:
   return std::make_unique<FileStream>(fd, size);
 }
 
-namespace {
-std::shared_ptr<const AssetReader>& installed() {
-  static std::shared_ptr<const AssetReader> reader = std::make_shared<FileAssetReader>();
-  return reader;
-}
-}  // namespace
-
-const AssetReader& assetReader() { return *installed(); }
-
-void setAssetReader(std::shared_ptr<const AssetReader> reader) {
-  installed() = reader ? std::move(reader) : std::make_shared<FileAssetReader>();
-}
-
 }  // namespace ow

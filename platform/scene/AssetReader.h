@@ -2,9 +2,10 @@
 // Where every file the game ships is read from: the scene files, the pictures, the sounds and
 // the font. A reader opens a file by its path and hands out its bytes; the game never opens its
 // own files another way, so a build that packs them somewhere else (an Android app keeps them
-// inside its package, read through SDL's file streams) needs only another reader. Plain files
-// serve by default; the program puts its reader in place once, before it loads anything, and
-// readers are only read from afterwards (texture decoding reads on several threads at once).
+// inside its package, read through SDL's file streams) needs only another reader. The runtime's
+// resources hold the reader (plain files unless the program puts another in place before it
+// loads anything), and a reader is only read from (texture decoding reads on several threads at
+// once).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -56,9 +57,5 @@ class FileAssetReader : public AssetReader {
 // Opens a file of the file system for a reader: its descriptor and size, or -1 with `error`
 // as `AssetReader::open` words it.
 int openAssetFile(const std::string& path, std::uint64_t& size, std::string& error);
-
-// The program's reader: plain files until another is put in place.
-const AssetReader& assetReader();
-void setAssetReader(std::shared_ptr<const AssetReader> reader);
 
 }  // namespace ow

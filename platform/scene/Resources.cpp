@@ -8,6 +8,10 @@
 
 namespace ow {
 
+void Resources::setReader(std::shared_ptr<const AssetReader> reader) {
+  reader_ = reader ? std::move(reader) : std::make_shared<FileAssetReader>();
+}
+
 bool Resources::safePath(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
       path.find('\0') != std::string_view::npos || path.find(':') != std::string_view::npos)
@@ -47,7 +51,7 @@ std::optional<std::filesystem::path> Resources::assetFile(std::string_view path,
     file = real;
   }
   std::string error;
-  auto stream = assetReader().open(file.string(), error);
+  auto stream = reader_->open(file.string(), error);
   if (!stream) {
     // Missing is said as missing; anything else the reader refused keeps its reason.
     if (error.rfind("no file at ", 0) != 0) refused = error;
@@ -66,10 +70,10 @@ std::uint32_t bigEndian(const std::vector<std::uint8_t>& h, std::size_t at, int 
 
 // Reads the size from the picture's header without decoding the pixels: a PNG's first chunk, or
 // the frame header among a JPEG's first segments.
-void readPictureSize(Texture& t) {
+void readPictureSize(const AssetReader& reader, Texture& t) {
   std::vector<std::uint8_t> h;
   std::string error;
-  if (!assetReader().readStart(t.file, 4096, h, error) || h.size() < 24) return;
+  if (!reader.readStart(t.file, 4096, h, error) || h.size() < 24) return;
   if (h[0] == 0x89 && h[1] == 'P') {
     t.width = static_cast<int>(bigEndian(h, 16, 4));
     t.height = static_cast<int>(bigEndian(h, 20, 4));
@@ -93,11 +97,11 @@ float plainSeconds(std::uint64_t sampleBytes) { return static_cast<float>(sample
 
 // An Ogg Vorbis sound's length, from its channel count (in the first page's header packet) and
 // the last page's sample position; nothing when the file is not one.
-std::optional<float> vorbisSeconds(const std::string& file) {
+std::optional<float> vorbisSeconds(const AssetReader& reader, const std::string& file) {
   std::vector<std::uint8_t> b;
   std::string error;
   constexpr std::uint64_t kMaxPackedSound = std::uint64_t{16} << 20;
-  if (!assetReader().read(file, b, error, kMaxPackedSound) || b.size() < 58) return std::nullopt;
+  if (!reader.read(file, b, error, kMaxPackedSound) || b.size() < 58) return std::nullopt;
   auto isPage = [&](std::size_t at) {
     return b[at] == 'O' && b[at + 1] == 'g' && b[at + 2] == 'g' && b[at + 3] == 'S';
   };
@@ -154,14 +158,14 @@ Ref<T> Resources::lookUp(std::map<std::string, std::unique_ptr<T>, std::less<>>&
 
 Ref<Texture> Resources::texture(std::string_view path) {
   return lookUp(textures_, path, {".png", ".jpg"}, "texture", "showing a placeholder",
-                [](Texture& t, std::uint64_t) { readPictureSize(t); });
+                [this](Texture& t, std::uint64_t) { readPictureSize(*reader_, t); });
 }
 
 Ref<AudioClip> Resources::clip(std::string_view path) {
   return lookUp(clips_, path, {".wav", ".ogg"}, "sound", "it will be silent",
-                [](AudioClip& c, std::uint64_t bytes) {
+                [this](AudioClip& c, std::uint64_t bytes) {
                   if (c.file.ends_with(".ogg")) {
-                    if (auto seconds = vorbisSeconds(c.file)) c.seconds = *seconds;
+                    if (auto seconds = vorbisSeconds(*reader_, c.file)) c.seconds = *seconds;
                   } else if (bytes > 44) {
                     c.seconds = plainSeconds(bytes - 44);
                   }

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/scene/AssetReader.h"
 #include "platform/scene/Assets.h"
 
 namespace ow {
@@ -28,6 +29,10 @@ class Resources {
   const std::filesystem::path& root() const { return root_; }
   // Where what cannot be found or read is told.
   DebugLog& log() const { return log_; }
+  // What every file the runtime loads (scenes, pictures, sounds, meshes, the menus' font) is
+  // read through: plain files unless another reader is put in place (null puts plain files back).
+  const AssetReader& reader() const { return *reader_; }
+  void setReader(std::shared_ptr<const AssetReader> reader);
 
   Ref<Texture> texture(std::string_view path);
   Ref<AudioClip> clip(std::string_view path);
@@ -55,6 +60,7 @@ class Resources {
                 Found found);
 
   DebugLog& log_;
+  std::shared_ptr<const AssetReader> reader_ = std::make_shared<FileAssetReader>();
   std::filesystem::path root_ = "assets";
   std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures_;
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;

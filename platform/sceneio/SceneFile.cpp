@@ -483,13 +483,13 @@ std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string&
 
 std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, Resources& resources,
                                      std::string& error) {
-  const auto size = assetReader().size(file.string());
+  const auto size = resources.reader().size(file.string());
   if (size && *size > kMaxSceneBytes) {
     error = file.string() + ": /: the file is larger than " + std::to_string(kMaxSceneBytes) + " bytes";
     return nullptr;
   }
   std::vector<std::uint8_t> bytes;
-  if (!assetReader().read(file.string(), bytes, error, kMaxSceneBytes)) return nullptr;
+  if (!resources.reader().read(file.string(), bytes, error, kMaxSceneBytes)) return nullptr;
   return loadSceneText(std::string(bytes.begin(), bytes.end()), file.string(), resources, error);
 }
 

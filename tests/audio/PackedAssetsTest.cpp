@@ -76,7 +76,7 @@ TEST_F(PackedFolder, SoundsKeepEverySampleFrameAndTheirLength) {
   EXPECT_TRUE(fs::exists(packed / "Image" / "shadow.png")) << "a picture with alpha keeps its exact bytes";
 
   PcmSound pcm;
-  ASSERT_TRUE(readSoundFile(packed / "Audio" / "chord.ogg", pcm, error)) << error;
+  ASSERT_TRUE(readSoundFile(FileAssetReader{}, packed / "Audio" / "chord.ogg", pcm, error)) << error;
   ASSERT_EQ(pcm.samples.size(), samples.size());
   EXPECT_EQ(pcm.sampleRate, 44100);
   double signal = 0, noise = 0;

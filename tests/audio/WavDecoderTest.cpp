@@ -107,11 +107,11 @@ TEST(WavDecoder, ReadsFilesAndNamesAMissingOne) {
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   PcmSound pcm;
   std::string error;
-  EXPECT_TRUE(readSoundFile(file, pcm, error)) << error;
+  EXPECT_TRUE(readSoundFile(FileAssetReader{}, file, pcm, error)) << error;
   EXPECT_NEAR(pcm.seconds(), 0.25f, 1e-4f);
   std::filesystem::remove(file);
 
-  EXPECT_FALSE(readSoundFile(file, pcm, error));
+  EXPECT_FALSE(readSoundFile(FileAssetReader{}, file, pcm, error));
   EXPECT_EQ(error, "no file at \"" + file.string() + "\"");
 }
 
@@ -125,7 +125,7 @@ TEST(WavDecoder, PlaysEveryGeneratedSound) {
     ++seen;
     PcmSound pcm;
     std::string error;
-    ASSERT_TRUE(readSoundFile(entry.path(), pcm, error)) << entry.path() << ": " << error;
+    ASSERT_TRUE(readSoundFile(FileAssetReader{}, entry.path(), pcm, error)) << entry.path() << ": " << error;
     EXPECT_EQ(pcm.sampleRate, 44100) << entry.path();
     const float estimate = static_cast<float>(entry.file_size() - 44) / (2.0f * 44100.0f);
     EXPECT_NEAR(pcm.seconds(), estimate, 1e-3f) << entry.path();

@@ -30,8 +30,8 @@ TEST(AssetReader, TheSceneAndItsPicturesAndSoundsComeThroughTheProgramsReader) {
     "objects": [{"name": "Speaker", "components": [{"kind": "AudioSource", "fields": {"clip": "Audio/hum"}}]}]})");
   memory->files["pack/Image/wall.png"] = pngStart(64, 32);
   memory->files["pack/Audio/hum.wav"] = std::vector<std::uint8_t>(44 + 2 * 44100, 0);
-  test::UsingAssetReader using_(memory);
   test::Harness h;
+  h.rt->resources().setReader(memory);
   h.rt->resources().setRoot("pack");
 
   std::string error;

@@ -49,12 +49,6 @@ class MemoryAssetReader : public AssetReader {
   };
 };
 
-// Puts `reader` in place for the guard's life, then plain files again.
-struct UsingAssetReader {
-  explicit UsingAssetReader(std::shared_ptr<const AssetReader> reader) { setAssetReader(std::move(reader)); }
-  ~UsingAssetReader() { setAssetReader(nullptr); }
-};
-
 // A 300-byte file, an empty one, a folder, a FIFO (whose open would wait for a writer) and a
 // link to /dev/zero (which never ends), in a folder of their own.
 struct AssetFolder {

@@ -32,7 +32,8 @@ TEST(ShippedFont, HasAGlyphForEveryCharacterOfEveryText) {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGuiContext* context = ImGui::CreateContext();
   ImGui::SetCurrentContext(context);
-  const ImFont* font = loadOverlayFont(findGamePaths(OSTWICK_BINARY).resources);
+  FontRanges kept;
+  const ImFont* font = loadOverlayFont(FileAssetReader{}, findGamePaths(OSTWICK_BINARY).resources, kept);
   ASSERT_NE(font, nullptr);
   for (const TextTable::Entry& e : texts().table.entries())
     for (const LanguageCase& l : kLanguages) {

@@ -29,7 +29,7 @@ class OverlayPixels : public ::testing::Test {
     ASSERT_TRUE(target->complete());
     glBindFramebuffer(GL_FRAMEBUFFER, target->fbo());
     ui = std::make_unique<OverlayUi>(settings);
-    ASSERT_TRUE(ui->init(nullptr));
+    ASSERT_TRUE(ui->init(nullptr, FileAssetReader{}));
   }
   void TearDown() override {
     if (ui) ui->shutdown();
@@ -121,7 +121,7 @@ class OverlayInAWindow : public ::testing::Test {
     window = GameWindow::open("overlay test", kWindowWidth, kWindowHeight, error);
     ASSERT_TRUE(window) << error;
     ui = std::make_unique<OverlayUi>(settings);
-    ASSERT_TRUE(ui->init(window->sdl()));
+    ASSERT_TRUE(ui->init(window->sdl(), FileAssetReader{}));
     u = buildUiScene(h);
     h.load();
   }

@@ -35,7 +35,7 @@ TEST(SdlAssetReader, IsTheReaderOfTheWindowedBuild) {
   EXPECT_NE(dynamic_cast<const SdlAssetReader*>(buildAssetReader().get()), nullptr);
 }
 
-TEST(SdlAssetReader, PicturesSoundsAndTheFontAreReadThroughTheProgramsReader) {
+TEST(SdlAssetReader, PicturesSoundsAndTheFontAreReadThroughTheReaderTheyAreGiven) {
   auto memory = std::make_shared<test::MemoryAssetReader>();
   // Two pixels side by side, red then blue, on one row.
   memory->files["pack/Image/pair.png"] = pngOf(2, 1, {255, 0, 0, 255, 0, 0, 255, 255});
@@ -46,22 +46,22 @@ TEST(SdlAssetReader, PicturesSoundsAndTheFontAreReadThroughTheProgramsReader) {
   ASSERT_TRUE(reader->read("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", font, error)) << error;
   const std::string packedFont = std::string("pack/Font/") + kLatinFontFile;
   memory->files[packedFont] = font;
-  test::UsingAssetReader using_(memory);
 
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgba;
-  ASSERT_TRUE(gl::decodeImage("pack/Image/pair.png", w, h, rgba, error)) << error;
+  ASSERT_TRUE(gl::decodeImage(*memory, "pack/Image/pair.png", w, h, rgba, error)) << error;
   EXPECT_EQ(w, 2);
   EXPECT_EQ(h, 1);
   EXPECT_EQ(rgba, (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 255}));
-  EXPECT_FALSE(gl::decodeImage("pack/Image/none.png", w, h, rgba, error));
+  EXPECT_FALSE(gl::decodeImage(*memory, "pack/Image/none.png", w, h, rgba, error));
 
   PcmSound pcm;
-  ASSERT_TRUE(readSoundFile("pack/Audio/beep.wav", pcm, error)) << error;
+  ASSERT_TRUE(readSoundFile(*memory, "pack/Audio/beep.wav", pcm, error)) << error;
   EXPECT_NEAR(pcm.seconds(), 0.5f, 1e-4f);
 
   ImGui::CreateContext();
-  ASSERT_NE(loadOverlayFont("pack"), nullptr);
+  FontRanges kept;
+  ASSERT_NE(loadOverlayFont(*memory, "pack", kept), nullptr);
   ASSERT_EQ(ImGui::GetIO().Fonts->ConfigData.Size, 1);
   EXPECT_EQ(ImGui::GetIO().Fonts->ConfigData[0].FontDataSize, static_cast<int>(font.size()))
       << "the menus' font is the one in the package, not the system's";

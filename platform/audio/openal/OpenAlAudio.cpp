@@ -88,10 +88,11 @@ std::uint32_t OpenAlAudio::bufferFor(AudioClip& clip, const AudioSource& source)
     have = true;
   } else if (!clip.placeholder && !clip.file.empty()) {
     // The placeholder already had its warning when it was looked up; it just stays silent.
-    std::string error;
-    have = readSoundFile(clip.file, pcm, error);
-    if (Runtime* rt = source.scene().runtime(); !have && rt)
-      rt->log().warning("Sound \"" + clip.path() + "\" cannot be played: " + error);
+    // Read where the runtime the source sounds in reads its files.
+    std::string error = "the sound is in no running scene";
+    Runtime* rt = source.scene().runtime();
+    have = rt && readSoundFile(rt->resources().reader(), clip.file, pcm, error);
+    if (!have && rt) rt->log().warning("Sound \"" + clip.path() + "\" cannot be played: " + error);
   }
   if (have && !pcm.samples.empty() && pcm.sampleRate > 0) {
     alGetError();

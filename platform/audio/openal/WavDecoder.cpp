@@ -121,9 +121,10 @@ bool decodeSound(std::span<const std::uint8_t> bytes, PcmSound& out, std::string
   return ogg ? decodeVorbis(bytes, out, error) : decodeWav(bytes, out, error);
 }
 
-bool readSoundFile(const std::filesystem::path& file, PcmSound& out, std::string& error) {
+bool readSoundFile(const AssetReader& reader, const std::filesystem::path& file, PcmSound& out,
+                   std::string& error) {
   std::vector<std::uint8_t> bytes;
-  if (!assetReader().read(file.string(), bytes, error, kMaxSoundFileBytes)) return false;
+  if (!reader.read(file.string(), bytes, error, kMaxSoundFileBytes)) return false;
   return decodeSound(bytes, out, error);
 }
 

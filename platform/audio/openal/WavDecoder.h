@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/AssetReader.h"
+
 namespace ow {
 
 struct PcmSound {
@@ -27,8 +29,9 @@ inline constexpr int kMaxVorbisSeconds = 600;
 bool decodeSound(std::span<const std::uint8_t> bytes, PcmSound& out, std::string& error);
 // The largest sound file read: minutes of CD-quality sound, far longer than any we ship.
 inline constexpr std::uint64_t kMaxSoundFileBytes = std::uint64_t{64} << 20;
-// The same, read from a file through the asset reader; `error` names the file when it cannot be
+// The same, read from a file through `reader`; `error` names the file when it cannot be
 // read (not a regular file, larger than kMaxSoundFileBytes).
-bool readSoundFile(const std::filesystem::path& file, PcmSound& out, std::string& error);
+bool readSoundFile(const AssetReader& reader, const std::filesystem::path& file, PcmSound& out,
+                   std::string& error);
 
 }  // namespace ow

@@ -132,7 +132,7 @@ void Renderer::prepareBake(DebugLog* log) {
   const std::vector<std::uint8_t>* held = nullptr;
   std::vector<std::uint8_t> pixels;
   std::string error;
-  bool ok = texturePixels(t, w, h, held, pixels, error);
+  bool ok = texturePixels(textures_.reader(), t, w, h, held, pixels, error);
   if (!ok) error += " for the baked light";
   if (ok && w % b.layers != 0) {
     ok = false;
@@ -402,6 +402,8 @@ void Renderer::scaleUp(ViewTarget& view, GLuint framebuffer, int width, int heig
 
 void Renderer::render(Scene& scene, int width, int height, GLuint framebuffer) {
   stats_ = {};
+  // The pictures' files are read where the scene's runtime reads its files.
+  textures_.readFrom(scene.runtime() ? &scene.runtime()->resources().reader() : nullptr);
   width = std::max(width, 1);
   height = std::max(height, 1);
   // Textures nobody holds any more are let go: at once for a new scene (those of the runtime

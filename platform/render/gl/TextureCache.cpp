@@ -121,11 +121,11 @@ bool decodeImage(std::span<const std::uint8_t> bytes, int& width, int& height,
   return true;
 }
 
-bool decodeImage(const std::string& file, int& width, int& height, std::vector<std::uint8_t>& rgba,
-                 std::string& error) {
+bool decodeImage(const AssetReader& reader, const std::string& file, int& width, int& height,
+                 std::vector<std::uint8_t>& rgba, std::string& error) {
   std::vector<std::uint8_t> bytes;
   std::string cause;
-  if (!assetReader().read(file, bytes, cause, kMaxPictureFileBytes)) {
+  if (!reader.read(file, bytes, cause, kMaxPictureFileBytes)) {
     error = "cannot read the picture: " + cause;
     return false;
   }
@@ -230,8 +230,9 @@ std::uint64_t TextureCache::keyOf(const Texture& t) {
   return (static_cast<std::uint64_t>(t.handleIndex()) << 32) | t.handleGeneration();
 }
 
-bool texturePixels(const Texture& t, int& width, int& height, const std::vector<std::uint8_t>*& pixels,
-                   std::vector<std::uint8_t>& decoded, std::string& error) {
+bool texturePixels(const AssetReader& reader, const Texture& t, int& width, int& height,
+                   const std::vector<std::uint8_t>*& pixels, std::vector<std::uint8_t>& decoded,
+                   std::string& error) {
   if (t.pixelsLoaded && t.width > 0 && t.height > 0 &&
       t.rgba.size() >= static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4) {
     width = t.width;
@@ -243,16 +244,16 @@ bool texturePixels(const Texture& t, int& width, int& height, const std::vector<
     error = "there is no picture \"" + t.path() + "\"";
     return false;
   }
-  if (!decodeImage(t.file, width, height, decoded, error)) return false;
+  if (!decodeImage(reader, t.file, width, height, decoded, error)) return false;
   pixels = &decoded;
   return true;
 }
 
-bool TextureCache::load(const Texture& t, MipChain& out, std::string& error) {
+bool TextureCache::load(const AssetReader& reader, const Texture& t, MipChain& out, std::string& error) {
   int w = 0, h = 0;
   const std::vector<std::uint8_t>* pixels = nullptr;
   std::vector<std::uint8_t> decoded;
-  if (!texturePixels(t, w, h, pixels, decoded, error)) return false;
+  if (!texturePixels(reader, t, w, h, pixels, decoded, error)) return false;
   out = mipChain(w, h, *pixels);
   return true;
 }
@@ -283,7 +284,7 @@ const GpuTexture& TextureCache::get(const Ref<Texture>& ref, DebugLog* log) {
   } else {
     MipChain chain;
     std::string error;
-    bool ok = load(*t, chain, error);
+    bool ok = load(*reader_, *t, chain, error);
     add(ref, ok, chain, error, log);
   }
   return entries_.at(key).gpu;
@@ -314,7 +315,9 @@ void TextureCache::prefetch(const std::vector<Ref<Texture>>& textures, DebugLog*
     std::size_t end = std::min(jobs.size(), start + group);
     std::vector<std::thread> workers;
     for (std::size_t i = start; i < end; ++i) {
-      auto decode = [&job = jobs[i]] { job.ok = load(*job.ref.get(), job.chain, job.error); };
+      auto decode = [&job = jobs[i], &from = *reader_] {
+        job.ok = load(from, *job.ref.get(), job.chain, job.error);
+      };
       if (kDecodingThreads)
         workers.emplace_back(decode);
       else

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/render/gl/GlHeaders.h"
+#include "platform/scene/AssetReader.h"
 #include "platform/scene/Assets.h"
 
 namespace ow {
@@ -40,18 +41,19 @@ inline constexpr int kMaxPictureSide = 8192;
 inline constexpr std::int64_t kMaxPicturePixels = 4096 * 4096;
 inline constexpr std::size_t kMaxPictureFileBytes = 64 * 1024 * 1024;
 
-// Decodes a PNG to RGBA rows, bottom row first; the file version reads it through the program's
-// asset reader. Anything else, and a picture larger than the limits above (seen in its header,
-// before its pixels are decoded), is refused with the reason.
+// Decodes a PNG to RGBA rows, bottom row first; the file version reads it through `reader`. Anything else,
+// and a picture larger than the limits above (seen in its header, before its pixels are decoded), is refused
+// with the reason.
 bool decodeImage(std::span<const std::uint8_t> bytes, int& width, int& height,
                  std::vector<std::uint8_t>& rgba, std::string& error);
-bool decodeImage(const std::string& file, int& width, int& height, std::vector<std::uint8_t>& rgba,
-                 std::string& error);
+bool decodeImage(const AssetReader& reader, const std::string& file, int& width, int& height,
+                 std::vector<std::uint8_t>& rgba, std::string& error);
 // A texture's pixels: those it holds in memory (`pixels` points at them), or else its picture
-// file decoded into `decoded` (and `pixels` at that). False with the reason, for a texture with
-// neither.
-bool texturePixels(const Texture& t, int& width, int& height, const std::vector<std::uint8_t>*& pixels,
-                   std::vector<std::uint8_t>& decoded, std::string& error);
+// file, read through `reader`, decoded into `decoded` (and `pixels` at that). False with the
+// reason, for a texture with neither.
+bool texturePixels(const AssetReader& reader, const Texture& t, int& width, int& height,
+                   const std::vector<std::uint8_t>*& pixels, std::vector<std::uint8_t>& decoded,
+                   std::string& error);
 // Resamples to power-of-two sides of at most 512 (the nearest below, for pictures at most half
 // again as large) and adds the mip levels. Every texture then has the same sampling
 // state, and a software rasteriser builds one shader variant instead of one per kind of texture.
@@ -63,6 +65,11 @@ class TextureCache {
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
+
+  // Where the pictures' files are read from now on (the renderer gives the reader of the scene
+  // it draws); null, or never set: plain files.
+  void readFrom(const AssetReader* reader) { reader_ = reader ? reader : &plainFiles_; }
+  const AssetReader& reader() const { return *reader_; }
 
   // The GL texture for `texture`; an absent reference gives plain white.
   const GpuTexture& get(const Ref<Texture>& texture, DebugLog* log);
@@ -86,10 +93,12 @@ class TextureCache {
   };
   GpuTexture upload(const MipChain& chain);
   // Decodes (or takes the loaded pixels of) a texture; false with the reason.
-  static bool load(const Texture& t, MipChain& out, std::string& error);
+  static bool load(const AssetReader& reader, const Texture& t, MipChain& out, std::string& error);
   static std::uint64_t keyOf(const Texture& t);
   void add(const Ref<Texture>& ref, bool ok, const MipChain& chain, const std::string& error, DebugLog* log);
 
+  FileAssetReader plainFiles_;
+  const AssetReader* reader_ = &plainFiles_;
   std::unordered_map<std::uint64_t, Entry> entries_;
   GpuTexture white_, checker_;
   std::size_t bytes_ = 0;

@@ -76,6 +76,13 @@ OverlayImGui::~OverlayImGui() { ImGui::DestroyContext(context_); }
 
 void OverlayImGui::makeCurrent() const { ImGui::SetCurrentContext(context_); }
 
+void OverlayImGui::loadFont(const AssetReader& reader, const std::filesystem::path& resources) {
+  makeCurrent();
+  if (ImGui::GetIO().Fonts->IsBuilt()) return;
+  fontRanges_ = std::make_unique<FontRanges>();
+  loadOverlayFont(reader, resources, *fontRanges_);
+}
+
 bool OverlayImGui::focusIfNew(const std::string& window) {
   shownNow_.insert(window);
   // Focus a window that has just appeared, or any when nothing has focus (say after a click
@@ -91,7 +98,7 @@ void OverlayImGui::frame(Runtime& rt) {
   makeCurrent();
   frameRuntime_ = &rt;
   ImGuiIO& io = ImGui::GetIO();
-  if (!io.Fonts->IsBuilt()) loadOverlayFont(rt.resources().root());
+  loadFont(rt.resources().reader(), rt.resources().root());
   const float width = io.DisplaySize.x, height = io.DisplaySize.y;
   applyOverlayStyle(height);
   texts().language = texts().pick(chosenLanguage(settings_.language));

@@ -4,6 +4,7 @@
 // captions, touch controls) and then runs what was pressed. The window feeds it SDL input and draws its draw
 // lists with GLES3; tests feed it by hand and look at the result.
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ struct ImDrawList;
 
 namespace ow {
 
+struct FontRanges;
+
 class OverlayImGui {
  public:
   explicit OverlayImGui(Settings& settings);
@@ -29,6 +32,9 @@ class OverlayImGui {
   // Makes this overlay's ImGui context the current one (every call here does it too).
   void makeCurrent() const;
   ImGuiContext* context() const { return context_; }
+
+  // Builds the font atlas, once: the fonts read through `reader`, from the `resources` folder.
+  void loadFont(const AssetReader& reader, const std::filesystem::path& resources);
 
   // One frame. The caller has set ImGui's display size, time step and input for it. Presses
   // run after the frame is built: button listeners, then the settings screen's Back.
@@ -74,6 +80,7 @@ class OverlayImGui {
   bool focusIfNew(const std::string& window);
 
   ImGuiContext* context_;
+  std::unique_ptr<FontRanges> fontRanges_;  // what the context's atlas reads, kept as long as it
   Settings& settings_;
   Runtime* frameRuntime_ = nullptr;  // the runtime whose frame is being drawn
   OverlayContent content_;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <set>
 #include <vector>
 
 #include "platform/scene/AssetReader.h"
@@ -23,13 +22,12 @@ constexpr std::uint64_t kMaxFontBytes = std::uint64_t{32} << 20;
 constexpr ImWchar kLatinGlyphs[] = {0x0020, 0x00FF, 0};
 
 // The first of `candidates` that reads as a font, added to the atlas with `config`.
-ImFont* addFont(const std::vector<std::filesystem::path>& candidates, ImFontConfig config,
-                const ImWchar* ranges) {
+ImFont* addFont(const AssetReader& reader, const std::vector<std::filesystem::path>& candidates,
+                ImFontConfig config, const ImWchar* ranges) {
   for (const auto& file : candidates) {
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (file.empty() || !assetReader().read(file.string(), bytes, error, kMaxFontBytes) || bytes.empty())
-      continue;
+    if (file.empty() || !reader.read(file.string(), bytes, error, kMaxFontBytes) || bytes.empty()) continue;
     // The atlas keeps the font's bytes and frees them with its own allocator.
     void* data = IM_ALLOC(bytes.size());
     std::memcpy(data, bytes.data(), bytes.size());
@@ -62,29 +60,29 @@ std::vector<ImWchar> koreanGlyphRanges() {
   return ranges;
 }
 
-ImFont* loadOverlayFont(const std::filesystem::path& resources) {
+ImFont* loadOverlayFont(const AssetReader& reader, const std::filesystem::path& resources, FontRanges& kept) {
   ImGuiIO& io = ImGui::GetIO();
   ImFontConfig latin;
   latin.OversampleH = 2;
   latin.OversampleV = 2;
-  ImFont* font =
-      addFont({resources / "Font" / kLatinFontFile, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}, latin,
-              kLatinGlyphs);
+  ImFont* font = addFont(
+      reader, {resources / "Font" / kLatinFontFile, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}, latin,
+      kLatinGlyphs);
   if (!font) {
     font = io.Fonts->AddFontDefault();  // small and blocky when scaled, but always there
   }
   // The Korean glyphs join the same font, drawn from the font cut down at build time to what the
   // texts write. Hangul is dense: rasterised once across, it is still sharp at menu sizes, and
   // the atlas stays small.
-  // The atlas holds on to its ranges: each set of them lives as long as the program.
-  static std::set<std::vector<ImWchar>> kept;
-  const std::vector<ImWchar>& korean = *kept.insert(koreanGlyphRanges()).first;
+  // The atlas holds on to its ranges.
+  kept.korean = koreanGlyphRanges();
+  const std::vector<ImWchar>& korean = kept.korean;
   if (korean.size() > 1) {
     ImFontConfig hangul;
     hangul.MergeMode = true;
     hangul.OversampleH = 1;
     hangul.OversampleV = 1;
-    addFont({resources / "Font" / kKoreanFontFile}, hangul, korean.data());
+    addFont(reader, {resources / "Font" / kKoreanFontFile}, hangul, korean.data());
   }
   // As tall as its glyphs need, not the next power of two: the Korean glyphs would double it.
   io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;

@@ -6,6 +6,8 @@
 
 #include <imgui.h>
 
+#include "platform/scene/AssetReader.h"
+
 namespace ow {
 
 // The font is rasterised once at this size and drawn scaled.
@@ -18,10 +20,17 @@ inline constexpr float kWidgetTextSize = 28.0f;
 inline constexpr const char* kLatinFontFile = "LatinGlyphs.ttf";
 inline constexpr const char* kKoreanFontFile = "KoreanGlyphs.ttf";
 
+// The glyph ranges a font atlas is built with: the atlas reads them for as long as it lives, so
+// they are kept with the overlay that owns it.
+struct FontRanges {
+  std::vector<ImWchar> korean;
+};
+
 // Adds DejaVu Sans's Latin-1 from the resource folder or the system's fonts, or
 // ImGui's own font when neither is there, with the Korean font's glyphs merged in for the
-// characters the texts write beyond Latin-1, and builds the atlas. Returns the font.
-ImFont* loadOverlayFont(const std::filesystem::path& resources);
+// characters the texts write beyond Latin-1, and builds the atlas. Returns the font. The
+// font files are read through `reader`; the ranges go into `kept`.
+ImFont* loadOverlayFont(const AssetReader& reader, const std::filesystem::path& resources, FontRanges& kept);
 // The characters above Latin-1 the program's texts write, as the widget library's ranges.
 std::vector<ImWchar> koreanGlyphRanges();
 

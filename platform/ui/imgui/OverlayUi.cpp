@@ -20,9 +20,8 @@ OverlayUi::OverlayUi(Settings& settings) : widgets_(settings) {
 
 OverlayUi::~OverlayUi() { shutdown(); }
 
-bool OverlayUi::init(SDL_Window* window, const std::filesystem::path& resources) {
-  widgets_.makeCurrent();
-  if (!ImGui::GetIO().Fonts->IsBuilt()) loadOverlayFont(resources);
+bool OverlayUi::init(SDL_Window* window, const AssetReader& reader, const std::filesystem::path& resources) {
+  widgets_.loadFont(reader, resources);
   window_ = window;
   if (window_) platformReady_ = ImGui_ImplSDL2_InitForOpenGL(window_, nullptr);
   // The widget library's own renderer, built for OpenGL ES 3; it leaves the GL state as it

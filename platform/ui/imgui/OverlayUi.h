@@ -24,7 +24,7 @@ class OverlayUi {
 
   // With the GL context current. `window` may be null (an offscreen picture): then there is no
   // SDL input and draw's size is the whole story. `resources` is where a font may be found.
-  bool init(SDL_Window* window, const std::filesystem::path& resources = {});
+  bool init(SDL_Window* window, const AssetReader& reader, const std::filesystem::path& resources = {});
   // Every SDL event. True when the overlay took it (a press or a move over a menu, typing into
   // a widget): the game's own input should then leave it alone.
   bool handleEvent(const SDL_Event& event);
