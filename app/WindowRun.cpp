@@ -7,15 +7,18 @@
 #include <cstdlib>
 #endif
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 
 #include "app/Options.h"
 #include "app/Session.h"
 #include "platform/audio/openal/OpenAlAudio.h"
 #include "platform/input/Input.h"
+#include "platform/input/TouchLayout.h"
 #include "platform/input/sdl/SdlInput.h"
 #include "platform/kit/Host.h"
 #include "platform/kit/PauseManager.h"
@@ -25,6 +28,7 @@
 #include "platform/render/gl/Renderer.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/imgui/OverlayUi.h"
+#include "platform/window/sdl/BrowserPage.h"
 #include "platform/window/sdl/FrameLog.h"
 #include "platform/window/sdl/GlContext.h"
 #include "platform/window/sdl/RenderStage.h"
@@ -107,6 +111,26 @@ class AwayWatch {
   bool away_ = false;
   int lastFrames_ = 0;
 };
+
+// The scene's pause manager while the game plays and may be paused; null under a title, settings,
+// end or pause screen.
+PauseManager* pausableNow(Runtime& rt) {
+  Scene* scene = rt.scene();
+  PauseManager* pm = scene ? PauseManager::in(*scene) : nullptr;
+  return pm && !pm->paused() && pm->pauseInputEnabled && rt.time().timeScale > 0 ? pm : nullptr;
+}
+
+// Where the touch controls lie, as fractions of the screen, for the page to show a test.
+std::string touchControlsJson(const SafeInsets& safe, const TouchLayout& t) {
+  auto rect = [](const ScreenRect& r) {
+    return fmt::format("{{\"x\":{},\"y\":{},\"w\":{},\"h\":{}}}", r.x, r.y, r.w, r.h);
+  };
+  return fmt::format(
+      "{{\"insets\":{{\"left\":{},\"top\":{},\"right\":{},\"bottom\":{}}},\"safeArea\":{},"
+      "\"stick\":{{\"x\":{},\"y\":{},\"radius\":{}}},\"pauseButton\":{},\"runButton\":{}}}",
+      safe.left, safe.top, safe.right, safe.bottom, rect(t.safeArea), t.stickX, t.stickY, t.stickRadius,
+      rect(t.pauseButton), rect(t.runButton));
+}
 
 }  // namespace
 
@@ -198,6 +222,7 @@ struct WindowHost::Parts {
   AwayWatch presence;
   FrameClock clock;
   UsableAreaWatch usable;
+  std::optional<std::pair<SafeInsets, float>> shownControls;  // the page was told of these last
   render::ScaleFollower scaleFollower;
   float loggedScale = -1;  // the render scale the debug log last gave
   // The first start (no brightness chosen yet) shows the calibration over its title screen,
@@ -301,6 +326,13 @@ WindowHost::Turn WindowHost::step() {
     p.input->handle(e, w, h);
   });
   if (!open) return Turn::Ended;
+  // In a browser: the browser letting the mouse go while the game looks with it (its Escape,
+  // which the page never sees), or a step back in the history, pauses as the pause key does;
+  // while the game plays, a step back stays in the game.
+  const BrowserPage::News news = BrowserPage::take();
+  if (PauseManager* pm = pausableNow(rt); pm && (news.back || (news.mouseReleased && rt.cursor().locked)))
+    pm->pause();
+  BrowserPage::holdBack(pausableNow(rt) != nullptr);
   // Away, the mouse is the system's; the sound waits while away or under the title screen.
   const bool looking = rt.cursor().locked && !p.presence.away();
   p.cursor.apply(looking, p.presence.away() || rt.cursor().visible);
@@ -314,6 +346,11 @@ WindowHost::Turn WindowHost::step() {
           .widest(SafeInsets::margin(session_.host().settings.screenEdgeMargin, ah > 0 ? aw / ah : 1.0f));
   p.input->setTouchControls(session_.host().settings.touchControlSize, safe);
   p.overlay.widgets().safeInsets = safe;
+  if (const float size = session_.host().settings.touchControlSize;
+      ah > 0 && p.shownControls != std::pair{safe, size}) {
+    p.shownControls = std::pair{safe, size};
+    BrowserPage::publish("touchControls", touchControlsJson(safe, touchLayout(aw / ah, size, safe)));
+  }
   if (p.audio) p.audio->updateHold();
   const bool title = TitleScreen::holdingNow(session_.host()) != nullptr;
   if (p.offerCalibration && !title && rt.time().frame > 0) p.offerCalibration = false;
@@ -410,9 +447,14 @@ void browserFrame(void* arg) {
 
 int runWindowed(Session& session, const Options& options, const WindowHooks& hooks) {
   static BrowserRun run;  // for the page's whole life
+  // A page cannot close itself: the player leaves it, and the menus offer no Quit.
+  session.host().quitOffered = false;
   run.host = std::make_unique<WindowHost>(session, options, hooks);
   run.session = &session;
   if (!run.host->open()) return run.host->exitCode();
+  // A hidden page gets no animation frames: the game takes its turn at once, so it pauses, keeps
+  // the settings and holds its sound before the browser stops it.
+  BrowserPage::listen([] { browserFrame(&run); });
   // Does not return: the caller's frame, and the session in it, stay as they are while the
   // browser calls browserFrame once an animation frame.
   emscripten_set_main_loop_arg(browserFrame, &run, 0, true);

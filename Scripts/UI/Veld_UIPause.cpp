@@ -1,5 +1,6 @@
 #include "Scripts/UI/Veld_UIPause.h"
 
+#include "platform/kit/Host.h"
 #include "platform/scene/Engine.h"
 
 void Veld_UIPause::describe(ow::Describe<Veld_UIPause>& d) {
@@ -24,8 +25,13 @@ void Veld_UIPause::Setup() {
     SettingsButton->clickEvent.addListener(*this, "click", [this] { OnPressSettingsButton(); });
   if (MainMenuButton)
     MainMenuButton->clickEvent.addListener(*this, "click", [this] { OnPressMainMenuButton(); });
-  if (ExitGameButton)
-    ExitGameButton->clickEvent.addListener(*this, "click", [this] { OnPressExitGameButton(); });
+  // Where the program cannot end itself (a browser's page) the row goes; the main menu stays.
+  if (ExitGameButton) {
+    if (ow::Host::quitOfferedIn(scene()))
+      ExitGameButton->clickEvent.addListener(*this, "click", [this] { OnPressExitGameButton(); });
+    else
+      ExitGameButton->object().setActive(false);
+  }
   if (ow::PauseManager* pm = PauseManager()) {
     pm->pauseEvent.addListener(*this, "OnPauseGame", [this] { OnPauseGame(); });
     pm->continueEvent.addListener(*this, "OnContinueGame", [this] { OnContinueGame(); });

@@ -1,7 +1,8 @@
 #pragma once
 // The pause menu. The kit's pause manager does the pausing; the menu answers its pause and
 // continue events by setting the cursor and showing or hiding the pause screen, and offers
-// continue, settings, a fresh start of the game scene and quitting.
+// continue, settings, a fresh start of the game scene and quitting (where the program can end
+// itself).
 #include <cstdint>
 
 #include "platform/kit/PauseManager.h"

@@ -8,7 +8,12 @@ namespace ow {
 
 void EndScreen::onCreate() {
   if (playAgainButton) playAgainButton->clickEvent.addListener(*this, "click", [this] { playAgain(); });
-  if (quitButton) quitButton->clickEvent.addListener(*this, "click", [this] { quit(); });
+  if (quitButton) {
+    if (Host::quitOfferedIn(scene()))
+      quitButton->clickEvent.addListener(*this, "click", [this] { quit(); });
+    else
+      quitButton->object().setActive(false);
+  }
 }
 
 void EndScreen::onFrame() {

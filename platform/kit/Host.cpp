@@ -20,6 +20,11 @@ Host& Host::of(const Scene& scene) {
   throw MissingReference("the scene runs in no runtime");
 }
 
+bool Host::quitOfferedIn(const Scene& scene) {
+  Runtime* rt = scene.runtime();
+  return !rt || of(*rt).quitOffered;
+}
+
 void Host::handTo(Runtime& rt, std::shared_ptr<Host> host) { rt.keep(std::move(host)); }
 
 }  // namespace ow

@@ -33,6 +33,9 @@ struct Host {
 
   // The program's choice for every scene load.
   TitleShowing titleShowing = TitleShowing::Never;
+  // Whether the program can end itself: a browser's page cannot (the player closes the tab), so
+  // there the menus offer no Quit.
+  bool quitOffered = true;
   // The next scene load only plays at once (Play again); the choice above holds after it.
   bool playAtOnceNext = false;
   // The title screen that holds the game now, if one does.
@@ -43,6 +46,8 @@ struct Host {
   // Writes the settings to `settingsFile` when there is one; a failure is one warning line.
   void keepSettings(DebugLog& log) const;
 
+  // Whether the menus of `scene` offer Quit (they do in a scene of no runtime).
+  static bool quitOfferedIn(const Scene& scene);
   // The host of `rt` (one with the defaults if none was handed to it).
   static Host& of(Runtime& rt);
   // The host of the runtime `scene` runs in (MissingReference when it runs in none).

@@ -14,7 +14,12 @@ void TitleScreen::onCreate() {
   decide();
   if (startButton) startButton->clickEvent.addListener(*this, "click", [this] { start(); });
   if (settingsButton) settingsButton->clickEvent.addListener(*this, "click", [this] { openSettings(); });
-  if (quitButton) quitButton->clickEvent.addListener(*this, "click", [this] { quit(); });
+  if (quitButton) {
+    if (Host::quitOfferedIn(scene()))
+      quitButton->clickEvent.addListener(*this, "click", [this] { quit(); });
+    else
+      quitButton->object().setActive(false);
+  }
   if (settingsScreen)
     settingsScreen->closeEvent.addListener(*this, "OnCloseSettings", [this] {
       if (holding_ && screen) screen->setActive(true);

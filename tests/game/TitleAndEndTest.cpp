@@ -182,5 +182,25 @@ TEST(TitleTest, QuitOnTheTitleAndOnTheEndScreenEndsTheApp) {
   }
 }
 
+// A program that cannot end itself (a browser's page) offers no Quit: the title's, the exit
+// panel's and the pause menu's rows are gone, and the rest of each menu stays.
+TEST(TitleTest, WhereTheProgramCannotEndItselfNoMenuOffersQuit) {
+  for (const bool offered : {true, false}) {
+    SCOPED_TRACE(offered ? "Quit offered" : "no Quit");
+    GameRun g(Options{});
+    g.session->host().titleShowing = TitleShowing::Show;
+    g.session->host().quitOffered = offered;
+    ASSERT_TRUE(g.start());
+    const std::pair<const char*, bool> rows[] = {{"TitleQuitButton", offered}, {"QuitButton", offered},
+                                                 {"ExitGameButton", offered},  {"StartButton", true},
+                                                 {"PlayAgainButton", true},    {"MainMenuButton", true}};
+    for (const auto& [name, shown] : rows) {
+      Ref<SceneObject> o = g.rt().scene()->findAnyByName(name);
+      ASSERT_TRUE(o) << name;
+      EXPECT_EQ(o->activeSelf(), shown) << name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ow

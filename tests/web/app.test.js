@@ -109,3 +109,162 @@ test('after one visit the game loads and plays with the server gone', async () =
     server.stop();
   }
 });
+
+test('without WebGL 2 the page says so and downloads nothing of the game', async () => {
+  const server = await h.serve();
+  const browser = await h.launch();
+  try {
+    const setup = () => {
+      const given = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : given.call(this, kind, ...rest);
+      };
+    };
+    const { tab } = await h.open(browser, server.url, { setup });
+    const shown = await tab.evaluate(() => ({
+      status: document.getElementById('status').textContent,
+      fetched: performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname)
+        .filter((p) => p.startsWith('/ostwick')),
+    }));
+    assert.match(shown.status, /needs WebGL 2/);
+    assert.deepStrictEqual(shown.fetched, []);
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+});
+
+// Clicks Start on the title (a desktop page) and waits until the game plays.
+async function startPlaying(tab, width, height) {
+  await h.framesDrawn(tab, 30);
+  await tab.mouse.click(width * 0.5, height * h.startY);
+  await h.moreFrames(tab, 30);
+}
+
+// Whether the picture holds still over `frames` frames (the game's time stopped) after being
+// `apart` from `before` (a menu came up).
+async function heldApartFrom(tab, before, frames = 20) {
+  const now = await h.picture(tab);
+  await h.moreFrames(tab, frames);
+  const later = await h.picture(tab);
+  return { apart: h.difference(before, now), moving: h.difference(now, later), now };
+}
+
+test('a hidden page pauses the game and its sound; back, the pause screen shows', async () => {
+  const server = await h.serve();
+  const browser = await h.launch();
+  try {
+    const { tab, consoleLines } = await h.open(browser, server.url, { setup: h.keepAudioContexts });
+    await startPlaying(tab, 1280, 720);
+    const playing = await h.picture(tab);
+    // Another tab in front: this one is hidden and gets no frames, the sound is suspended.
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await tab.waitForFunction(() => document.visibilityState === 'hidden', { timeout: 10000 });
+    const hidden = await tab.evaluate(() => new Promise((resolve) => setTimeout(() => resolve(
+      { sound: window.audioContexts.map((c) => c.state), frames: window.ostwick.frames }), 300)));
+    assert.deepStrictEqual(hidden.sound, ['suspended']);
+    await tab.bringToFront();
+    await tab.waitForFunction(() => document.visibilityState === 'visible', { timeout: 10000 });
+    await h.moreFrames(tab, 20);
+    const back = await heldApartFrom(tab, playing);
+    fs.writeFileSync(path.join(h.root, 'build', 'web-tests', 'hidden-then-back.png'), await tab.screenshot());
+    assert.ok(back.apart > 0.03 && back.moving < 0.01, `no pause screen after the return: ${JSON.stringify(back)}`);
+    assert.deepStrictEqual(await tab.evaluate(() => window.audioContexts.map((c) => c.state)), ['running']);
+    assert.deepStrictEqual(consoleLines.filter((l) => l.type === 'error'), []);
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+});
+
+test('on a desktop a click takes the mouse for looking; the browser letting it go pauses', async () => {
+  const server = await h.serve();
+  const browser = await h.launch();
+  try {
+    const { tab } = await h.open(browser, server.url);
+    await startPlaying(tab, 1280, 720);
+    await tab.mouse.click(640, 300);
+    await h.moreFrames(tab, 5);
+    assert.strictEqual(await tab.evaluate(() => document.pointerLockElement && document.pointerLockElement.id), 'canvas');
+    const playing = await h.picture(tab);
+    // What the browser does on its Escape, which the page never sees.
+    await tab.evaluate(() => document.exitPointerLock());
+    await h.moreFrames(tab, 20);
+    const released = await heldApartFrom(tab, playing);
+    assert.ok(released.apart > 0.03 && released.moving < 0.01, `no pause screen: ${JSON.stringify(released)}`);
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+});
+
+test('a step back while playing opens the pause screen and stays on the page', async () => {
+  const server = await h.serve();
+  const browser = await h.launch();
+  try {
+    const { tab } = await h.open(browser, server.url);
+    await startPlaying(tab, 1280, 720);
+    const playing = await h.picture(tab);
+    const address = tab.url();
+    await tab.evaluate(() => history.back());
+    await h.moreFrames(tab, 20);
+    const back = await heldApartFrom(tab, playing);
+    assert.ok(back.apart > 0.03 && back.moving < 0.01, `no pause screen after the step back: ${JSON.stringify(back)}`);
+    assert.strictEqual(tab.url(), address);
+    assert.ok(await tab.evaluate(() => window.ostwick.exitCode === null));
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+});
+
+// A phone held sideways with its notch on the left and the home bar along the bottom, in CSS
+// pixels, at three device pixels to the CSS pixel.
+const phones = [
+  { width: 844, height: 390, insets: { left: 47, top: 0, right: 47, bottom: 21 } },
+  { width: 915, height: 412, insets: { left: 32, top: 0, right: 0, bottom: 16 } },
+];
+
+test('on phones with a notch the touch controls lie inside the safe area', async () => {
+  const server = await h.serve();
+  try {
+    for (const { width: W, height: H, insets } of phones) {
+      const browser = await h.launch(W, H);
+      try {
+        const name = `phone-${W}x${H}`;
+        const { tab, consoleLines } = await h.open(browser, server.url, { width: W, height: H, touch: true, scale: 3,
+                                                                          insets });
+        await h.framesDrawn(tab, 30);
+        fs.writeFileSync(path.join(h.root, 'build', 'web-tests', `${name}-tap.png`), await tab.screenshot());
+        await h.tapToPlay(tab, W, H);
+        await h.moreFrames(tab, 5);
+        fs.writeFileSync(path.join(h.root, 'build', 'web-tests', `${name}-title.png`), await tab.screenshot());
+        await tab.touchscreen.tap(W * 0.5, H * h.startY);
+        await h.moreFrames(tab, 30);
+        fs.writeFileSync(path.join(h.root, 'build', 'web-tests', `${name}-playing.png`), await tab.screenshot());
+        const c = await tab.evaluate(() => window.ostwick.touchControls);
+        const canvas = await tab.evaluate(() => [window.devicePixelRatio, document.getElementById('canvas').width]);
+        assert.deepStrictEqual(canvas, [3, W * 3], `${name}: the picture is not drawn at the device's pixels`);
+        // The safe area in CSS pixels; half a pixel for rounding.
+        const safe = { left: insets.left - 0.5, top: insets.top - 0.5, right: W - insets.right + 0.5,
+                       bottom: H - insets.bottom + 0.5 };
+        const inside = (what, left, top, right, bottom) =>
+          assert.ok(left >= safe.left && top >= safe.top && right <= safe.right && bottom <= safe.bottom,
+                    `${name}: the ${what} (${[left, top, right, bottom].map(Math.round)}) leaves the safe area`);
+        const rect = (what, r) => inside(what, r.x * W, r.y * H, (r.x + r.w) * W, (r.y + r.h) * H);
+        const r = c.stick.radius * H;
+        inside('stick', c.stick.x * W - r, c.stick.y * H - r, c.stick.x * W + r, c.stick.y * H + r);
+        rect('pause button', c.pauseButton);
+        rect('run button', c.runButton);
+        // The notch is really kept clear: the controls sit no nearer the left than it leaves.
+        assert.ok(c.stick.x * W - r >= insets.left, `${name}: the stick is under the notch`);
+        assert.deepStrictEqual(consoleLines.filter((l) => l.type === 'error'), []);
+      } finally {
+        await browser.close();
+      }
+    }
+  } finally {
+    server.stop();
+  }
+});

@@ -13,6 +13,10 @@ const root = path.resolve(__dirname, '..', '..');
 const page = process.env.OSTWICK_WEB_DIR || path.join(root, 'build', 'web');
 const chromium = process.env.OSTWICK_CHROMIUM || '/usr/bin/chromium';
 
+// The title's Start button, as a fraction of the page's height: the first of the rows Start and
+// Settings (a page offers no Quit).
+const startY = 0.66;
+
 // Serves the page; resolves to { url, stop() }.
 function serve() {
   return new Promise((resolve, reject) => {
@@ -30,6 +34,10 @@ async function launch(width = 1280, height = 720) {
     '--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--no-first-run', `--user-data-dir=${profile}`,
     `--window-size=${width},${height}`,
+    // The screen as big as the window: full screen puts the page on the whole screen, and a
+    // screen smaller than the page it emulates (headless has 800x600) leaves the page's far
+    // parts outside the window, where touches reach no listener and cannot be cancelled.
+    `--screen-info={${width}x${height}}`,
   ];
   // Chromium's sandbox refuses to run as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -43,18 +51,33 @@ async function launch(width = 1280, height = 720) {
   return browser;
 }
 
-// A page of the given size (touch: as a phone, with touch events) that records its console;
-// `setup` runs in the page before any of its scripts.
-async function open(browser, url, { width = 1280, height = 720, touch = false, args = '', setup } = {}) {
+// A page of the given size in CSS pixels (touch: as a phone, with touch events; `scale` device
+// pixels to the CSS pixel; `insets`: the screen's safe-area insets, as a notch leaves them) that
+// records its console; `setup` runs in the page before any of its scripts.
+async function open(browser, url, { width = 1280, height = 720, touch = false, scale = 1, insets, args = '',
+                                    setup } = {}) {
   const tab = await browser.newPage();
   if (setup) await tab.evaluateOnNewDocument(setup);
-  await tab.setViewport({ width, height, hasTouch: touch, isMobile: touch, deviceScaleFactor: 1 });
+  await tab.setViewport({ width, height, hasTouch: touch, isMobile: touch, deviceScaleFactor: scale });
+  if (insets) await (await tab.createCDPSession()).send('Emulation.setSafeAreaInsetsOverride', { insets });
   const consoleLines = [];
   tab.on('console', (m) => consoleLines.push({ type: m.type(), text: m.text() }));
   tab.on('pageerror', (e) => consoleLines.push({ type: 'error', text: String(e.stack || e) }));
   const started = Date.now();
   await tab.goto(url + (args ? `?args=${encodeURIComponent(args)}` : ''), { waitUntil: 'load' });
   return { tab, consoleLines, started };
+}
+
+// For `open`'s setup: every audio context the page makes, kept in window.audioContexts where the
+// test can see it.
+function keepAudioContexts() {
+  const Made = window.AudioContext;
+  window.audioContexts = [];
+  window.AudioContext = function (...args) {
+    const context = new Made(...args);
+    window.audioContexts.push(context);
+    return context;
+  };
 }
 
 // Waits until the page has drawn `frames` frames since it opened (or the run ended).
@@ -67,6 +90,15 @@ async function framesDrawn(tab, frames, timeout = 120000) {
 async function moreFrames(tab, count) {
   const now = await tab.evaluate(() => window.ostwick.frames);
   await framesDrawn(tab, now + count);
+}
+
+// On a phone: the "tap to play" over the title, tapped; resolves once it is gone, to whether the
+// page went full screen.
+async function tapToPlay(tab, width, height) {
+  await tab.waitForFunction(() => !document.getElementById('tap').hidden, { timeout: 120000, polling: 50 });
+  await tab.touchscreen.tap(width * 0.5, height * 0.5);
+  await tab.waitForFunction(() => document.getElementById('tap').hidden, { timeout: 10000, polling: 50 });
+  return tab.evaluate(() => new Promise((resolve) => setTimeout(() => resolve(!!document.fullscreenElement), 200)));
 }
 
 // The page's picture as RGBA bytes with its size.
@@ -115,4 +147,5 @@ function difference(a, b, region = { x: 0, y: 0, w: 1, h: 1 }) {
   return sum / n / 255;
 }
 
-module.exports = { root, serve, launch, open, framesDrawn, moreFrames, picture, brightness, difference };
+module.exports = { root, startY, serve, launch, open, keepAudioContexts, framesDrawn, moreFrames, tapToPlay, picture,
+                   brightness, difference };

@@ -39,14 +39,16 @@ test('on a phone: the title shows, a tap starts, the stick walks, a drag turns, 
   try {
     const { tab, consoleLines } = await h.open(browser, server.url, { width: W, height: H, touch: true });
     await h.framesDrawn(tab, 30);
+    await h.tapToPlay(tab, W, H);
+    await h.moreFrames(tab, 5);
     const title = await h.picture(tab, path.join(pictures, 'title.png'));
     // The station under the title, and the title's texts and buttons over it: not a blank canvas.
     const whole = h.brightness(title);
     assert.ok(whole.mean > 0.04 && whole.spread > 0.05, `the title is blank: ${JSON.stringify(whole)}`);
-    const startButton = { x: 0.35, y: 0.5, w: 0.3, h: 0.12 };
+    const startButton = { x: 0.35, y: h.startY - 0.05, w: 0.3, h: 0.1 };
     assert.ok(h.brightness(title, startButton).spread > 0.05, 'no Start button under the title');
 
-    await tab.touchscreen.tap(W * 0.5, H * 0.56);
+    await tab.touchscreen.tap(W * 0.5, H * h.startY);
     const playing = await pictureAfter(tab, 30, 'touch-controls.png');
     assert.ok(h.difference(title, playing) > 0.03, 'the tap on Start left the title up');
     const still = await pictureAfter(tab, 20);
@@ -71,8 +73,10 @@ test('on a phone: the title shows, a tap starts, the stick walks, a drag turns, 
     const turned = await pictureAfter(tab, 10, 'touch-turned.png');
     assert.ok(h.difference(walked, turned, view) > resting + 0.02, 'the drag did not turn the view');
 
-    // The pause button (upper right) brings the pause menu over a darkened view.
-    await tab.touchscreen.tap(W * 0.95, H * 0.255);
+    // The pause button (upper right, where the game says it is) brings the pause menu over a
+    // darkened view.
+    const button = await tab.evaluate(() => window.ostwick.touchControls.pauseButton);
+    await tab.touchscreen.tap(W * (button.x + button.w / 2), H * (button.y + button.h / 2));
     const paused = await pictureAfter(tab, 20, 'pause.png');
     assert.ok(h.difference(turned, paused) > 0.03, 'the pause button did not pause');
     const stillPaused = await pictureAfter(tab, 20);
@@ -87,20 +91,10 @@ test('on a desktop: a click on Start starts, a held key walks, the sound plays t
   const W = 1280, H = 720;
   const browser = await h.launch(W, H);
   try {
-    // Every audio context the page makes, kept where the test can see it.
-    const setup = () => {
-      const Made = window.AudioContext;
-      window.audioContexts = [];
-      window.AudioContext = function (...args) {
-        const context = new Made(...args);
-        window.audioContexts.push(context);
-        return context;
-      };
-    };
-    const { tab, consoleLines } = await h.open(browser, server.url, { width: W, height: H, setup });
+    const { tab, consoleLines } = await h.open(browser, server.url, { width: W, height: H, setup: h.keepAudioContexts });
     await h.framesDrawn(tab, 30);
     const title = await h.picture(tab, path.join(pictures, 'desktop-title.png'));
-    await tab.mouse.click(W * 0.5, H * 0.56);
+    await tab.mouse.click(W * 0.5, H * h.startY);
     const playing = await pictureAfter(tab, 30, 'desktop-playing.png');
     assert.ok(h.difference(title, playing) > 0.03, 'the click on Start left the title up');
     await tab.keyboard.down('w');

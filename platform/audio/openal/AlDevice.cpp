@@ -147,6 +147,17 @@ void AlDevice::makeCurrent() {
   if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
 }
 
+void AlDevice::suspend(bool suspended) {
+#ifdef __EMSCRIPTEN__
+  using PauseFn = void (*)(ALCdevice*);
+  const char* name = suspended ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
+  if (!render_ && alcIsExtensionPresent(device_, "ALC_SOFT_pause_device"))
+    if (auto f = reinterpret_cast<PauseFn>(alcGetProcAddress(device_, name))) f(device_);
+#else
+  (void)suspended;
+#endif
+}
+
 void AlDevice::render(float* out, int frames) {
   if (!render_ || frames <= 0) return;
   render_(device_, out, frames);

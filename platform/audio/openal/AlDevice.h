@@ -22,6 +22,9 @@ class AlDevice {
   // Makes this device's context the one AL calls go to (cheap when it already is).
   void makeCurrent();
   int rate() const { return rate_; }
+  // In a browser, suspends (or resumes) the page's sound output whole, so a hidden page spends
+  // nothing on it; elsewhere the paused voices are enough and nothing happens.
+  void suspend(bool suspended);
   // Loopback only: mixes `frames` stereo frames, left then right, into `out`.
   void render(float* out, int frames);
 

@@ -160,10 +160,12 @@ bool OpenAlAudio::holds(const AudioSource* owner) const {
 
 void OpenAlAudio::setHeld(bool held, bool away) {
   if (held == held_ && away == away_) return;
+  const bool leaving = away && !away_, returning = !away && away_;
   held_ = held;
   away_ = away;
   if (!device_) return;
   device_->makeCurrent();
+  if (returning) device_->suspend(false);
   auto apply = [&](std::uint32_t id, const AudioSource* owner) {
     const bool hold = holds(owner);
     ALint state = AL_STOPPED;
@@ -178,6 +180,7 @@ void OpenAlAudio::setHeld(bool held, bool away) {
     alSourcePlay(id);
     return true;
   });
+  if (leaving) device_->suspend(true);
 }
 
 void OpenAlAudio::updateHold() {

@@ -2,10 +2,26 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
+#include "platform/window/sdl/BrowserPage.h"
+
 namespace ow {
 
 bool usableArea(SDL_Window* window, UsableArea& out) {
   if (!window) return false;
+  // In a browser the page knows the notch (CSS's safe-area insets, in CSS pixels); the window
+  // counts in its own pixels, so the insets are scaled by the window's size over the canvas's.
+  if (PageInsets page; BrowserPage::insets(page)) {
+    SDL_GetWindowSize(window, &out.width, &out.height);
+    if (out.width <= 0 || out.height <= 0) return false;
+    const double sx = out.width / page.width, sy = out.height / page.height;
+    out.x = static_cast<int>(std::lround(page.left * sx));
+    out.y = static_cast<int>(std::lround(page.top * sy));
+    out.w = out.width - out.x - static_cast<int>(std::lround(page.right * sx));
+    out.h = out.height - out.y - static_cast<int>(std::lround(page.bottom * sy));
+    return true;
+  }
   int x = 0, y = 0;
   SDL_GetWindowPosition(window, &x, &y);
   SDL_GetWindowSize(window, &out.width, &out.height);

@@ -1,7 +1,8 @@
 #pragma once
 // What of the game window the display leaves usable: the part inside the display's usable
 // bounds, clear of system bars and of what SDL knows of cut-outs (on a phone it may know
-// nothing and give the whole screen).
+// nothing and give the whole screen); in a browser, inside what the page's CSS gives as the
+// screen's safe area.
 union SDL_Event;
 struct SDL_Window;
 
