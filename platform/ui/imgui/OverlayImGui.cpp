@@ -245,14 +245,16 @@ void OverlayImGui::drawSettings(float width, float height) {
   ImGui::End();
 }
 
-// In the lower right corner, clear of the title's lines and buttons, and never taking the keys
-// from its menu. The sign and its ground are scaled by the brightness as the 3D view is: the
-// ground is the station's darkest, the sign a little above it.
+// In the lower right corner of the safe area (clear of a notch), clear of the title's lines and
+// buttons, and never taking the keys from its menu. The sign and its ground are scaled by the
+// brightness as the 3D view is: the ground is the station's darkest, the sign a little above it.
 void OverlayImGui::drawCalibration(float width, float height) {
   const float s = uiScale(height);
   const float w = std::min(width * 0.26f, 360.0f * s);
   const float pad = 12 * s;
-  ImGui::SetNextWindowPos(ImVec2(width - w - 16 * s, height - 16 * s), ImGuiCond_Always, ImVec2(0, 1));
+  const SafeInsets safe = safeInsets.clamped();
+  const float right = width * (1 - safe.right), bottom = height * (1 - safe.bottom);
+  ImGui::SetNextWindowPos(ImVec2(right - w - 16 * s, bottom - 16 * s), ImGuiCond_Always, ImVec2(0, 1));
   ImGui::SetNextWindowSize(ImVec2(w, 0));
   constexpr ImGuiWindowFlags flags = kSettingsFlags | ImGuiWindowFlags_NoFocusOnAppearing |
                                      ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav;
