@@ -1,10 +1,11 @@
 #include "platform/physics/bullet/BulletPhysics.h"
 
+#include "platform/physics/bullet/BulletShapes.h"
 #include "platform/physics/bullet/BulletWorld.h"
 
 namespace ow {
 
-BulletPhysics::BulletPhysics() {
+BulletPhysics::BulletPhysics() : boxFaces_(std::make_unique<bullet::BoxFaces>()) {
   contacts_.reserve(256);
   overlaps_.reserve(64);
 }
@@ -14,7 +15,7 @@ BulletPhysics::~BulletPhysics() = default;
 void BulletPhysics::attach(Scene& scene) {
   world_.reset();
   tracker_.clear();
-  world_ = std::make_unique<bullet::World>(scene);
+  world_ = std::make_unique<bullet::World>(scene, *boxFaces_);
 }
 
 void BulletPhysics::sceneLoaded(Runtime&, Scene& scene) { attach(scene); }

@@ -35,8 +35,9 @@
 namespace ow {
 
 namespace bullet {
+class BoxFaces;
 class World;
-}
+}  // namespace bullet
 
 class BulletPhysics : public PhysicsStage {
  public:
@@ -61,6 +62,8 @@ class BulletPhysics : public PhysicsStage {
 
  private:
   void attach(Scene& scene);
+  // The boxes' faces worked out in this stage's worlds, kept for the next scene's.
+  std::unique_ptr<bullet::BoxFaces> boxFaces_;
   std::unique_ptr<bullet::World> world_;
   ContactTracker tracker_;
   std::vector<ColliderPair> contacts_, overlaps_;

@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "platform/physics/bullet/BulletConvert.h"
-#include "platform/physics/bullet/BulletShapes.h"
 #include "platform/scene/Scene.h"
 
 namespace ow::bullet {
@@ -18,7 +17,7 @@ PieceKind motionOf(const Body& b) {
   return PieceKind::Dynamic;
 }
 
-void makeShapes(Piece& p, const Affine& toAnchor) {
+void makeShapes(Piece& p, const Affine& toAnchor, BoxFaces& faces) {
   p.childShapes.clear();
   p.shape.reset();
   for (Member& m : p.members) m.relativeStamp = stampsUpTo(m.object, p.anchor);
@@ -26,7 +25,7 @@ void makeShapes(Piece& p, const Affine& toAnchor) {
     Member& m = p.members[0];
     RigidAndScale rs = placementInPiece(toAnchor, m);
     m.scale = rs.scale;
-    p.shape = makeShape(*m.collider, rs.scale);
+    p.shape = makeShape(*m.collider, rs.scale, faces);
     p.offset = rs.rigid;
     p.compound = false;
     return;
@@ -35,7 +34,7 @@ void makeShapes(Piece& p, const Affine& toAnchor) {
   for (Member& m : p.members) {
     RigidAndScale rs = placementInPiece(toAnchor, m);
     m.scale = rs.scale;
-    p.childShapes.push_back(makeShape(*m.collider, rs.scale));
+    p.childShapes.push_back(makeShape(*m.collider, rs.scale, faces));
     compound->addChildShape(rs.rigid, p.childShapes.back().get());
   }
   p.shape = std::move(compound);
@@ -102,12 +101,12 @@ void makeObject(Piece& p, const btTransform& world) {
       moves ? btBroadphaseProxy::AllFilter : (btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
 }
 
-void shapeAndObject(Piece& p) {
+void shapeAndObject(Piece& p, BoxFaces& faces) {
   const Vec3 pos = p.anchor->position();
   const Quat rot = p.anchor->rotation();
   p.anchorStamp = stampsUpTo(p.anchor);
   p.anchorScale = toBt(p.anchor->lossyScale());
-  makeShapes(p, Affine::trs(pos, rot, {1, 1, 1}).inverse());
+  makeShapes(p, Affine::trs(pos, rot, {1, 1, 1}).inverse(), faces);
   makeObject(p, rigid(pos, rot) * p.offset);
   p.beforeStep = p.object->getWorldTransform();
 }
@@ -154,7 +153,7 @@ void groupColliders(const Scene& scene, std::vector<Group>& out) {
   }
 }
 
-std::unique_ptr<Piece> buildPiece(const Group& g) {
+std::unique_ptr<Piece> buildPiece(const Group& g, BoxFaces& faces) {
   auto p = std::make_unique<Piece>();
   p->kind = g.kind;
   p->anchor = g.anchor;
@@ -171,17 +170,17 @@ std::unique_ptr<Piece> buildPiece(const Group& g) {
     m.serial = c->serial;
     p->members.push_back(m);
   }
-  shapeAndObject(*p);
+  shapeAndObject(*p, faces);
   return p;
 }
 
-void rebuildPiece(Piece& p) {
+void rebuildPiece(Piece& p, BoxFaces& faces) {
   btVector3 linear(0, 0, 0), angular(0, 0, 0);
   if (p.rigid) linear = p.rigid->getLinearVelocity(), angular = p.rigid->getAngularVelocity();
   const Vec3 last = p.lastVelocity;
   p.object.reset();
   p.rigid = nullptr;
-  shapeAndObject(p);
+  shapeAndObject(p, faces);
   if (p.rigid && p.dynamic()) {
     p.rigid->setLinearVelocity(linear);
     p.rigid->setAngularVelocity(angular);

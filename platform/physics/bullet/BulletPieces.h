@@ -11,6 +11,7 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/bullet/BulletConvert.h"
+#include "platform/physics/bullet/BulletShapes.h"
 
 namespace ow::bullet {
 
@@ -97,9 +98,10 @@ void groupColliders(const Scene& scene, std::vector<Group>& out);
 // A member's placement relative to the rigid placement of its anchor (`toAnchor`), centre included.
 RigidAndScale placementInPiece(const Affine& toAnchor, const Member& m);
 
-// Builds the shapes and the collision object of a piece from its group, placed where the scene has it.
-std::unique_ptr<Piece> buildPiece(const Group& g);
+// Builds the shapes (boxes' faces from `faces`) and the collision object of a piece from its
+// group, placed where the scene has it.
+std::unique_ptr<Piece> buildPiece(const Group& g, BoxFaces& faces);
 // Rebuilds a piece's shapes and object in place (a collider's scale changed); velocity is kept.
-void rebuildPiece(Piece& p);
+void rebuildPiece(Piece& p, BoxFaces& faces);
 
 }  // namespace ow::bullet

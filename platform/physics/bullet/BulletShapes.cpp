@@ -25,29 +25,11 @@ btScalar marginFor(const btVector3& half) {
 
 btScalar atLeast(btScalar v) { return std::isfinite(v) ? std::max(std::fabs(v), kMinExtent) : kMinExtent; }
 
-// Working out a box's faces takes a convex hull; a hundred cans of one size need it once.
-void giveFaces(btBoxShape& s, const btVector3& half) {
-  using Key = std::array<btScalar, 4>;
-  static std::map<Key, std::unique_ptr<btConvexPolyhedron>> faces;
-  constexpr std::size_t kKept = 1024;  // sizes that keep changing must not grow it for ever
-  // To the micrometre: sizes taken apart from a turned placement differ in the last bits.
-  auto um = [](btScalar v) { return std::round(v * btScalar(1e6)); };
-  const Key key{um(half.x()), um(half.y()), um(half.z()), um(s.getMargin())};
-  auto it = faces.find(key);
-  if (it == faces.end()) {
-    s.initializePolyhedralFeatures();
-    if (faces.size() >= kKept) faces.clear();
-    faces.emplace(key, std::make_unique<btConvexPolyhedron>(*s.getConvexPolyhedron()));
-    return;
-  }
-  s.setPolyhedralFeatures(*it->second);
-}
-
-std::unique_ptr<btCollisionShape> box(btVector3 half) {
+std::unique_ptr<btCollisionShape> box(btVector3 half, BoxFaces& faces) {
   half = btVector3(atLeast(half.x()), atLeast(half.y()), atLeast(half.z()));
   auto s = std::make_unique<btBoxShape>(half);
   s->setMargin(marginFor(half));
-  giveFaces(*s, half);
+  faces.give(*s, half);
   return s;
 }
 
@@ -83,7 +65,25 @@ std::unique_ptr<btCollisionShape> cylinder(btScalar radius, btScalar height) {
 }
 }  // namespace
 
-std::unique_ptr<btCollisionShape> makeShape(const Collider& c, const btVector3& scale) {
+BoxFaces::BoxFaces() = default;
+BoxFaces::~BoxFaces() = default;
+
+void BoxFaces::give(btBoxShape& s, const btVector3& half) {
+  constexpr std::size_t kKept = 1024;  // sizes that keep changing must not grow it for ever
+  // To the micrometre: sizes taken apart from a turned placement differ in the last bits.
+  auto um = [](btScalar v) { return std::round(v * btScalar(1e6)); };
+  const std::array<btScalar, 4> key{um(half.x()), um(half.y()), um(half.z()), um(s.getMargin())};
+  auto it = faces_.find(key);
+  if (it == faces_.end()) {
+    s.initializePolyhedralFeatures();
+    if (faces_.size() >= kKept) faces_.clear();
+    faces_.emplace(key, std::make_unique<btConvexPolyhedron>(*s.getConvexPolyhedron()));
+    return;
+  }
+  s.setPolyhedralFeatures(*it->second);
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const Collider& c, const btVector3& scale, BoxFaces& faces) {
   const btScalar sx = std::fabs(scale.x()), sy = std::fabs(scale.y()), sz = std::fabs(scale.z());
   const btScalar across = std::max(sx, sz);
   const btVector3 size = toBt(c.size);
@@ -95,10 +95,10 @@ std::unique_ptr<btCollisionShape> makeShape(const Collider& c, const btVector3& 
     if (c.mesh == "sphere") return sphere(std::max({s.x(), s.y(), s.z()}) / 2);
     if (c.mesh == "capsule") return capsule(std::max(s.x(), s.z()) / 2, s.y());
     if (c.mesh == "cylinder") return cylinder(std::max(s.x(), s.z()) / 2, s.y());
-    if (c.mesh == "plane") return box(btVector3(s.x() / 2, kMinExtent, s.z() / 2));
-    return box(s / 2);
+    if (c.mesh == "plane") return box(btVector3(s.x() / 2, kMinExtent, s.z() / 2), faces);
+    return box(s / 2, faces);
   }
-  return box(btVector3(size.x() * sx, size.y() * sy, size.z() * sz) / 2);
+  return box(btVector3(size.x() * sx, size.y() * sy, size.z() * sz) / 2, faces);
 }
 
 }  // namespace ow::bullet

@@ -71,8 +71,9 @@ bool World::SameBodyFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroa
   return !(pa && pb && pa->body && pa->body == pb->body);
 }
 
-World::World(Scene& scene)
+World::World(Scene& scene, BoxFaces& faces)
     : scene_(&scene),
+      faces_(faces),
       config_(smallPools()),
       dispatcher_(&config_),
       world_(&dispatcher_, &broadphase_, &solver_, &config_) {
@@ -170,7 +171,7 @@ void World::buildChangedPieces(std::vector<std::unique_ptr<Piece>>& next,
                                const std::vector<std::size_t>& rebuiltFrom) {
   for (std::size_t gi = 0; gi < groups_.size(); ++gi) {
     if (next[gi]) continue;
-    next[gi] = buildPiece(groups_[gi]);
+    next[gi] = buildPiece(groups_[gi], faces_);
     Piece& p = *next[gi];
     if (rebuiltFrom[gi] != kNoPiece) {
       // Same body, other colliders: it keeps moving as it did.
@@ -290,7 +291,7 @@ void World::sync(Piece& p, bool force) {
     // A collider changed size: its shape is made anew where the scene has it now.
     const bool wasIn = p.inWorld;
     remove(p);
-    rebuildPiece(p);
+    rebuildPiece(p, faces_);
     const btScalar y = p.object->getWorldTransform().getOrigin().y();
     if (wasIn || (p.fallen && y >= kWorldFloor)) {
       p.fallen = false;

@@ -49,7 +49,8 @@ struct Dynamics : btDiscreteDynamicsWorld {
 
 class World {
  public:
-  explicit World(Scene& scene);
+  // Boxes take their faces from `faces`, which outlives the world.
+  World(Scene& scene, BoxFaces& faces);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -129,6 +130,7 @@ class World {
   void dropReleased();
 
   Scene* scene_;
+  BoxFaces& faces_;
   btDefaultCollisionConfiguration config_;
   Dispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
