@@ -156,14 +156,17 @@ TEST_F(TextsFit, TheLanguageChoiceOpenHasOptionsAsTallAsTheRows) {
       const OverlayImGui::ShownText* choice =
           shownText(say(field.optionLabels[static_cast<std::size_t>(field.choice(settings))]));
       ASSERT_TRUE(row && choice);
-      tapAt(choice->room.centreX(), choice->room.centreY());
+      // Kept by value: each frame the overlay records its texts anew, so the pointers do not last.
+      const float rowHeight = row->room.h;
+      const Box choiceRoom = choice->room;
+      tapAt(choiceRoom.centreX(), choiceRoom.centreY());
       std::vector<Box> options;
       for (const char* label : field.optionLabels)
         for (const auto& b : ui->shownButtons())
           if (b.text == say(label)) options.push_back(b.box);
       ASSERT_EQ(options.size(), field.options.size()) << "the choice is open, its options shown";
       for (const Box& b : options) {
-        EXPECT_GE(b.h, row->room.h - 0.5f);
+        EXPECT_GE(b.h, rowHeight - 0.5f);
         EXPECT_GE(b.y, -0.5f);
         EXPECT_LE(b.y + b.h, float(s.height) + 0.5f);
       }
