@@ -8,6 +8,7 @@
 
 #include "bot/Bot.h"
 #include "game/GameComponents.h"
+#include "game/GameTexts.h"
 #include "game/LogPrivacy.h"
 #include "game/PauseCounter.h"
 #include "game/PlayerCues.h"
@@ -51,6 +52,8 @@ Session::Session(const Options& options, GamePaths paths) : options_(options), p
   runtime_ = std::make_unique<Runtime>();
   Runtime& rt = *runtime_;
   host_ = std::make_shared<Host>();
+  // The scenes name their texts by key: the game's table is the run's.
+  useGameTexts(host_->texts);
   Host::handTo(rt, host_);
   rt.resources().setRoot(paths_.resources);
   // A headless run tells everything; the window shows only what went wrong, and nothing that

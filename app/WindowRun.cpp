@@ -170,8 +170,11 @@ bool writeScreenshot(Scene& scene, int width, int height, const std::string& fil
     Settings defaults;
     gl::Renderer renderer(defaults);
     // The overlay draws the full-screen images with its widgets; without it the renderer does.
-    // The overlay draws with the run's settings (a scene in no runtime has none: the defaults).
-    OverlayUi overlay(scene.runtime() ? Host::of(*scene.runtime()).settings : defaults);
+    // The overlay draws with the run's settings and texts (a scene in no runtime has none: the
+    // defaults).
+    Texts noTexts;
+    Host* host = scene.runtime() ? &Host::of(*scene.runtime()) : nullptr;
+    OverlayUi overlay(host ? host->settings : defaults, host ? host->texts : noTexts);
     const bool overlayUp = scene.runtime() && overlay.init(nullptr, scene.runtime()->resources().reader(),
                                                            scene.runtime()->resources().root());
     renderer.drawOverlayImages = !overlayUp;
@@ -208,7 +211,7 @@ bool writeRunScreenshot(Session& session, const Options& options) {
 // What the loop holds between its turns, in the order it is brought up (and so taken down in
 // the reverse order).
 struct WindowHost::Parts {
-  explicit Parts(Settings& settings) : overlay(settings) {}
+  explicit Parts(Host& host) : overlay(host.settings, host.texts) {}
   WindowSystem system;
   std::unique_ptr<GameWindow> window;
   std::shared_ptr<gl::Renderer> renderer;
@@ -236,7 +239,7 @@ WindowHost::WindowHost(Session& session, const Options& options, WindowHooks hoo
     : session_(session),
       options_(options),
       hooks_(std::move(hooks)),
-      parts_(std::make_unique<Parts>(session.host().settings)) {}
+      parts_(std::make_unique<Parts>(session.host())) {}
 
 WindowHost::~WindowHost() { close(); }
 

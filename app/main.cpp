@@ -63,9 +63,6 @@ int main(int argc, char** argv) {
     std::cerr << "ostwick: cannot write the trace to standard output: it is closed\n";
     return ow::kExitOutputLost;
   }
-  // The texts follow the command line, else the player's choice, else the system's language.
-  ow::texts().system = ow::languageOfLocales(ow::preferredLocales());
-  ow::texts().forced = options->language;
   const ow::GamePaths paths = ow::findGamePaths(argv[0]);
   const auto folder = options->headless ? std::nullopt : ow::preferenceFolder();
   if (const auto clash = ow::sameFileClash(ow::runFiles(*options, paths, folder))) {
@@ -74,6 +71,10 @@ int main(int argc, char** argv) {
   }
   try {
     ow::Session session(*options, paths);
+    // The texts follow the command line, else the player's choice, else the system's language.
+    ow::Texts& texts = session.host().texts;
+    texts.system = ow::languageOfLocales(ow::preferredLocales());
+    texts.forced = options->language;
     // Every file the game ships is read through one reader, from the scene on.
     session.runtime().resources().setReader(ow::buildAssetReader());
     int code = ow::kExitDone;

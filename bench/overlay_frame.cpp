@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/GameComponents.h"
+#include "game/GameTexts.h"
 #include "platform/scene/Runtime.h"
 #include "platform/sceneio/SceneFile.h"
 #include "platform/ui/imgui/OverlayUi.h"
@@ -43,7 +44,9 @@ void BM_OverlayFrame(benchmark::State& state) {
   ow::PictureTarget target(width, height);
   if (!target.complete()) return state.SkipWithError("the offscreen framebuffer is not complete");
   ow::Settings settings;
-  ow::OverlayUi overlay(settings);
+  ow::Texts texts;
+  ow::useGameTexts(texts);
+  ow::OverlayUi overlay(settings, texts);
   if (!overlay.init(nullptr, rt.resources().reader(), rt.resources().root()))
     return state.SkipWithError("the overlay did not start");
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo());

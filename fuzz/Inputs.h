@@ -13,6 +13,7 @@
 
 #include "game/BestRun.h"
 #include "game/GameComponents.h"
+#include "game/GameTexts.h"
 #include "platform/audio/openal/WavDecoder.h"
 #include "platform/kit/SettingsStore.h"
 #include "platform/render/MeshFile.h"
@@ -79,7 +80,13 @@ inline void bestRunText(std::span<const std::uint8_t> bytes) {
                *best.fastestSeconds <= kMaxBestRunSeconds,
            "the fastest time is within a day");
   if (best.fewestRides) expect(*best.fewestRides >= 0, "the fewest rides are not negative");
-  const std::string line = bestRunLine(best);
+  // The game's words, read once: a constant for every input.
+  static const Texts texts = [] {
+    Texts t;
+    useGameTexts(t);
+    return t;
+  }();
+  const std::string line = bestRunLine(texts, best);
   expect(line.find('-') == std::string::npos, "the title's line shows no negative figure", line);
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/PlayerTexts.h"
+#include "platform/kit/Host.h"
 #include "platform/scene/DebugLog.h"
 #include "platform/scene/Files.h"
 #include "platform/ui/Widgets.h"
@@ -77,9 +78,9 @@ Phrase bestRunPhrase(const BestRun& best) {
   return {"best.none", {}};
 }
 
-std::string bestRunLine(const BestRun& best) {
+std::string bestRunLine(const Texts& texts, const BestRun& best) {
   const Phrase p = bestRunPhrase(best);
-  return say(p.key, p.values);
+  return texts.say(p.key, p.values);
 }
 
 BestRunKeeper::BestRunKeeper(std::filesystem::path file, std::filesystem::path collectionFile, DebugLog& log,
@@ -91,19 +92,19 @@ BestRunKeeper::BestRunKeeper(std::filesystem::path file, std::filesystem::path c
       best_(loadBestRun(file_, log)),
       found_(loadCollection(collectionFile_, log)) {}
 
-void BestRunKeeper::show(Scene&) {
-  shownIn_ = texts().language;
+void BestRunKeeper::show(const Texts& texts) {
+  shownIn_ = texts.language;
   if (Text* t = bestLine_.get()) {
     const Phrase p = bestRunPhrase(best_);
     t->text = p.key;
     t->values = p.values;
   }
-  const std::vector<std::string> lines = tell::collectionLines(found_.kinds);
+  const std::vector<std::string> lines = tell::collectionLines(texts, found_.kinds);
   for (std::size_t i = 0; i < collectionLines_.size(); ++i)
     if (Text* t = collectionLines_[i].get()) t->text = i < lines.size() ? lines[i] : std::string();
 }
 
-void BestRunKeeper::sceneLoaded(Runtime&, Scene& scene) {
+void BestRunKeeper::sceneLoaded(Runtime& rt, Scene& scene) {
   counted_ = false;
   visitsSeen_ = 0;
   bestLine_ = {};
@@ -123,13 +124,13 @@ void BestRunKeeper::sceneLoaded(Runtime&, Scene& scene) {
       --first;
     collectionLines_.assign(first, texts.end());
   }
-  show(scene);
+  show(Host::of(rt).texts);
 }
 
 void BestRunKeeper::afterFrame(Runtime& rt) {
+  const Texts& texts = Host::of(rt).texts;
   if (!counts_ || !record_) {
-    if (shownIn_ != texts().language)
-      if (Scene* scene = rt.scene()) show(*scene);
+    if (shownIn_ != texts.language && rt.scene()) show(texts);
     return;
   }
   const RunSummary& summary = record_->summary();
@@ -149,8 +150,7 @@ void BestRunKeeper::afterFrame(Runtime& rt) {
       rt.log().warning("The best run could not be saved: " + error);
   }
   // The collection is worded in the language of its writing: again when the player changes it.
-  if (foundMore || better || shownIn_ != texts().language)
-    if (Scene* scene = rt.scene()) show(*scene);
+  if ((foundMore || better || shownIn_ != texts.language) && rt.scene()) show(texts);
 }
 
 }  // namespace ow

@@ -35,8 +35,8 @@ bool saveBestRun(const std::filesystem::path& file, const BestRun& best, std::st
 
 // The title screen's line: the best time and the fewest rides, or that there is none yet.
 Phrase bestRunPhrase(const BestRun& best);
-// The same in the current language: "Best run: out in 4:07, fewest rides 9".
-std::string bestRunLine(const BestRun& best);
+// The same in the language of `texts`: "Best run: out in 4:07, fewest rides 9".
+std::string bestRunLine(const Texts& texts, const BestRun& best);
 
 // Keeps the best run and the collection for the window: shows them on each scene's title
 // screen (the best run in the last text of the panel named "TitleScreen", the collection in
@@ -56,7 +56,7 @@ class BestRunKeeper : public FrameStage {
   void afterFrame(Runtime& rt) override;
 
  private:
-  void show(Scene& scene);
+  void show(const Texts& texts);
   std::filesystem::path file_, collectionFile_;
   std::shared_ptr<const RunRecorder> record_;
   bool counts_;

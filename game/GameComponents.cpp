@@ -6,14 +6,11 @@
 #include "Script/VendingMachineManager.h"
 #include "Script/metroManager.h"
 #include "Scripts/UI/Veld_UIPause.h"
-#include "game/GameTexts.h"
 #include "platform/PlatformComponents.h"
 
 namespace ow {
 
 void registerAllComponentKinds() {
-  // The scenes name their texts by key: the table comes with the kinds that show them.
-  useGameTexts();
   registerPlatformComponentKinds();
   ComponentKinds::add(kindOf<ScenarioManager>());
   ComponentKinds::add(kindOf<metroManager>());

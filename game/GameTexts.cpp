@@ -4,11 +4,11 @@
 
 namespace ow {
 
-bool useGameTexts() {
+bool useGameTexts(Texts& texts) {
   std::string error;
   std::optional<TextTable> table = TextTable::parse(gameTextsSource(), error);
   if (!table) return false;
-  texts().table = std::move(*table);
+  texts.table = std::move(*table);
   return true;
 }
 

@@ -5,10 +5,12 @@
 
 namespace ow {
 
+struct Texts;
+
 // The table as written.
 std::string_view gameTextsSource();
-// Makes the table the program's texts (platform/scene/Texts.h). A table that does not read
+// Makes the table the table of `texts` (platform/scene/Texts.h). A table that does not read
 // (which the suite rules out) leaves the texts as they were and returns false.
-bool useGameTexts();
+bool useGameTexts(Texts& texts);
 
 }  // namespace ow

@@ -2,6 +2,7 @@
 
 #include "Script/ScenarioManager.h"
 #include "game/PlayerTexts.h"
+#include "platform/kit/Host.h"
 
 namespace ow {
 
@@ -15,10 +16,10 @@ void PauseCounter::sceneLoaded(Runtime&, Scene& scene) {
   }
 }
 
-void PauseCounter::afterFrame(Runtime&) {
+void PauseCounter::afterFrame(Runtime& rt) {
   Text* line = line_.get();
   const ScenarioManager* sm = ScenarioManager::instance.get();
-  if (line && sm) line->text = tell::pausedAt(sm->station_num);
+  if (line && sm) line->text = tell::pausedAt(Host::of(rt).texts, sm->station_num);
 }
 
 }  // namespace ow

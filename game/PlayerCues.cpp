@@ -6,6 +6,7 @@
 #include "Script/metroManager.h"
 #include "game/PlayerTexts.h"
 #include "platform/audio/ClipVoice.h"
+#include "platform/kit/Host.h"
 
 namespace ow {
 
@@ -87,6 +88,7 @@ void PlayerCues::afterFrame(Runtime& rt) {
   ScenarioManager* sm = ScenarioManager::instance.get();
   Scene* scene = rt.scene();
   if (!sm || !scene) return;
+  const Texts& texts = Host::of(rt).texts;
   const double now = rt.time().gameTime;
   const bool riding = sm->departure_metro1 || sm->departure_metro2;
   const bool lastStation = sm->station_num == 8;
@@ -95,13 +97,13 @@ void PlayerCues::afterFrame(Runtime& rt) {
   if (riding_ && !riding && record_ && !record_->visits().empty()) {
     const StationVisit& v = record_->visits().back();
     if (v.right) {
-      answer_[0] = tell::rightAnswer(sm->station_num);
+      answer_[0] = tell::rightAnswer(texts, sm->station_num);
       answer_[1].clear();
       answerUntil_ = now + kRightSeconds;
       play("cue_right");
     } else {
-      answer_[0] = tell::wrongAnswer();
-      answer_[1] = tell::wrongBecause(v.abnormal, v.kind);
+      answer_[0] = tell::wrongAnswer(texts);
+      answer_[1] = tell::wrongBecause(texts, v.abnormal, v.kind);
       answerUntil_ = now + kWrongSeconds;
       flickerUntil_ = now + kFlickerSeconds;
       play("cue_wrong");
@@ -145,14 +147,14 @@ void PlayerCues::afterFrame(Runtime& rt) {
   } else if (aboardTrain) {
     const metroManager& m = *aboardTrain->manager;
     if (m.stayValue() || sm->close_door) {
-      say(tell::doorsClosing(aboard));
+      say(tell::doorsClosing(texts, aboard));
     } else {
       const int left =
           static_cast<int>(std::ceil((kReportsToBoard - m.stayCountValue()) * kStepSeconds - 1e-9));
-      say(tell::aboard(aboard, std::max(left, 1)));
+      say(tell::aboard(texts, aboard, std::max(left, 1)));
     }
   } else if (inDoorway) {
-    say(tell::inTheDoorway());
+    say(tell::inTheDoorway(texts));
   } else {
     say({});
   }

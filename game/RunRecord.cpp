@@ -8,6 +8,7 @@
 #include "Script/ExitManager.h"
 #include "Script/ScenarioManager.h"
 #include "game/PlayerTexts.h"
+#include "platform/kit/Host.h"
 
 namespace ow {
 
@@ -32,28 +33,29 @@ std::vector<Phrase> summaryPhrases(const RunSummary& summary) {
   return lines;
 }
 
-std::vector<std::string> summaryLines(const RunSummary& summary) {
+std::vector<std::string> summaryLines(const Texts& texts, const RunSummary& summary) {
   std::vector<std::string> lines;
-  for (const Phrase& p : summaryPhrases(summary)) lines.push_back(say(p.key, p.values));
+  for (const Phrase& p : summaryPhrases(summary)) lines.push_back(texts.say(p.key, p.values));
   return lines;
 }
 
-std::vector<std::string> reviewLines(const std::vector<StationVisit>& visits, std::size_t lines) {
+std::vector<std::string> reviewLines(const Texts& texts, const std::vector<StationVisit>& visits,
+                                     std::size_t lines) {
   std::vector<std::string> out;
   if (visits.empty() || lines < 2) return out;
-  out.push_back(tell::reviewHeading());
+  out.push_back(tell::reviewHeading(texts));
   // Up to two stations to a line; beyond that the first ones give way to the last ones.
   const std::size_t rows = lines - 1;
   const std::size_t perLine = std::min<std::size_t>(2, (visits.size() + rows - 1) / rows);
   std::size_t from = 0;
   if (visits.size() > rows * perLine) {
     from = visits.size() - (rows - 1) * perLine;
-    out.push_back(tell::visitsLeftOut(from));
+    out.push_back(tell::visitsLeftOut(texts, from));
   }
   for (std::size_t i = from; i < visits.size(); i += perLine) {
     std::string line;
     for (std::size_t j = i; j < std::min(visits.size(), i + perLine); ++j)
-      line += (j > i ? "    " : "") + tell::visitEntry(visits[j]);
+      line += (j > i ? "    " : "") + tell::visitEntry(texts, visits[j]);
     out.push_back(line);
   }
   return out;
@@ -85,7 +87,7 @@ void RunRecorder::sceneLoaded(Runtime& rt, Scene& scene) {
   };
   addLines(lines_, kSummaryLines, kLineSize, kLineColour);
   addLines(review_, kReviewLines, kReviewSize, kReviewColour);
-  writeLines();
+  writeLines(Host::of(rt).texts);
 }
 
 void RunRecorder::afterFrame(Runtime& rt) {
@@ -111,21 +113,21 @@ void RunRecorder::afterFrame(Runtime& rt) {
     finished_ = true;
     summary_.seconds = rt.time().gameTime - startedAt_;
   }
-  writeLines();
+  writeLines(Host::of(rt).texts);
 }
 
-void RunRecorder::writeLines() {
-  if (shown_ == summary_ && shownVisits_ == visits_.size() && shownIn_ == texts().language) return;
+void RunRecorder::writeLines(const Texts& texts) {
+  if (shown_ == summary_ && shownVisits_ == visits_.size() && shownIn_ == texts.language) return;
   shown_ = summary_;
   shownVisits_ = visits_.size();
-  shownIn_ = texts().language;
+  shownIn_ = texts.language;
   const std::vector<Phrase> lines = summaryPhrases(summary_);
   for (std::size_t i = 0; i < lines_.size(); ++i)
     if (Text* t = lines_[i].get()) {
       t->text = i < lines.size() ? lines[i].key : std::string();
       t->values = i < lines.size() ? lines[i].values : std::vector<std::string>{};
     }
-  const std::vector<std::string> review = reviewLines(visits_, review_.size());
+  const std::vector<std::string> review = reviewLines(texts, visits_, review_.size());
   for (std::size_t i = 0; i < review_.size(); ++i)
     if (Text* t = review_[i].get()) {
       t->text = i < review.size() ? review[i] : std::string();

@@ -43,11 +43,12 @@ std::string clockText(double seconds);
 // The lines of the figures that are there: time, rides, wrong answers, anomalies met.
 std::vector<Phrase> summaryPhrases(const RunSummary& summary);
 // The same in the current language: "Time 4:07", "Rides 9", "Wrong answers 2", "Anomalies met 5".
-std::vector<std::string> summaryLines(const RunSummary& summary);
+std::vector<std::string> summaryLines(const Texts& texts, const RunSummary& summary);
 
 // The review's lines: a heading, then the stations in order, several to a line when there are
 // many, and when even that is too many the first ones left out (saying so). At most `lines`.
-std::vector<std::string> reviewLines(const std::vector<StationVisit>& visits, std::size_t lines);
+std::vector<std::string> reviewLines(const Texts& texts, const std::vector<StationVisit>& visits,
+                                     std::size_t lines);
 
 class RunRecorder : public FrameStage {
  public:
@@ -67,7 +68,7 @@ class RunRecorder : public FrameStage {
   const std::vector<StationVisit>& visits() const { return visits_; }
 
  private:
-  void writeLines();
+  void writeLines(const Texts& texts);
 
   RunSummary summary_;
   // One text widget per line, added to the exit panel when the scene loads, and the summary

@@ -1,14 +1,15 @@
 #pragma once
 // What the program keeps for a whole run, beyond any one scene: the player's settings and the
-// file they are kept in, and the title screen's state (whether it shows, which one holds the
-// game, whether the next load plays at once). The session makes one and hands it to its
-// runtime, where the kit's components find it, and to each backend that reads the settings.
-// A runtime nobody handed one has its own, with the defaults: headless runs and tests.
+// file they are kept in, the texts a player reads, and the title screen's state (whether it shows, which one
+// holds the game, whether the next load plays at once). The session makes one and hands it to its runtime,
+// where the kit's components find it, and to each backend that reads the settings. A runtime nobody handed
+// one has its own, with the defaults: headless runs and tests.
 #include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "platform/scene/Ref.h"
+#include "platform/scene/Texts.h"
 #include "platform/settings/Settings.h"
 
 namespace ow {
@@ -30,6 +31,8 @@ struct Host {
   Settings settings;
   // Where the settings are kept; empty in headless runs, where nothing is saved.
   std::optional<std::filesystem::path> settingsFile;
+  // The texts by key and the language they are shown in; the overlay sets the language.
+  Texts texts;
 
   // The program's choice for every scene load.
   TitleShowing titleShowing = TitleShowing::Never;

@@ -60,11 +60,6 @@ const TextTable::Entry* TextTable::find(std::string_view key) const {
   return nullptr;
 }
 
-Texts& texts() {
-  static Texts t;
-  return t;
-}
-
 std::string fillIn(std::string_view pattern, const std::vector<std::string>& values) {
   std::string out;
   std::size_t next = 0;
@@ -80,13 +75,10 @@ std::string fillIn(std::string_view pattern, const std::vector<std::string>& val
   return out;
 }
 
-std::string say(Language language, std::string_view keyOrText, const std::vector<std::string>& values) {
-  const TextTable::Entry* e = texts().table.find(keyOrText);
-  return e ? fillIn(e->in(language), values) : std::string(keyOrText);
-}
-
-std::string say(std::string_view keyOrText, const std::vector<std::string>& values) {
-  return say(texts().language, keyOrText, values);
+std::string Texts::say(Language in, std::string_view keyOrText,
+                       const std::vector<std::string>& values) const {
+  const TextTable::Entry* e = table.find(keyOrText);
+  return e ? fillIn(e->in(in), values) : std::string(keyOrText);
 }
 
 }  // namespace ow

@@ -37,7 +37,8 @@ class TextTable {
   std::vector<Entry> entries_;
 };
 
-// The program's texts: the table and the language they are shown in now.
+// The program's texts: the table and the language they are shown in now. The session keeps one
+// in its host; a test makes its own.
 struct Texts {
   TextTable table;
   Language language = Language::English;
@@ -47,8 +48,15 @@ struct Texts {
   Language system = Language::English;
   // The language shown: the command line's, else the player's choice (none: the system's).
   Language pick(std::optional<Language> chosen) const { return forced ? *forced : chosen ? *chosen : system; }
+
+  // The text for `keyOrText` in the language shown now, its "{}" filled with `values` in order;
+  // a string that is no key comes back as it is.
+  std::string say(std::string_view keyOrText, const std::vector<std::string>& values = {}) const {
+    return say(language, keyOrText, values);
+  }
+  // The same in a given language.
+  std::string say(Language in, std::string_view keyOrText, const std::vector<std::string>& values = {}) const;
 };
-Texts& texts();
 
 // A key of the texts with the values that fill its "{}": a line worded in whichever language.
 struct Phrase {
@@ -57,11 +65,6 @@ struct Phrase {
   bool operator==(const Phrase&) const = default;
 };
 
-// The text for `keyOrText` in the current language, its "{}" filled with `values` in order; a
-// string that is no key comes back as it is.
-std::string say(std::string_view keyOrText, const std::vector<std::string>& values = {});
-// The same in a given language.
-std::string say(Language language, std::string_view keyOrText, const std::vector<std::string>& values = {});
 // `pattern` with each "{}" replaced by the next of `values` (a missing one by nothing).
 std::string fillIn(std::string_view pattern, const std::vector<std::string>& values);
 

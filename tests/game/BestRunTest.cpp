@@ -39,15 +39,15 @@ TEST(BestRun, EachRecordIsKeptOnItsOwn) {
 }
 
 TEST(BestRun, TheTitlesLineSaysWhatThereIs) {
-  ASSERT_TRUE(useGameTexts());
-  EXPECT_EQ(bestRunLine({}), "No run finished yet.");
-  EXPECT_EQ(bestRunLine({247.4, 9}), "Best run: out in 4:07, fewest rides 9");
-  EXPECT_EQ(bestRunLine({3723, std::nullopt}), "Best run: out in 1:02:03");
-  EXPECT_EQ(bestRunLine({std::nullopt, 8}), "Best run: fewest rides 8");
-  texts().language = Language::Korean;
-  EXPECT_EQ(bestRunLine({}), "아직 완주 기록이 없습니다.");
-  EXPECT_EQ(bestRunLine({247.4, 9}), "최고 기록: 4:07 만에 탈출, 최소 탑승 9회");
-  texts().language = Language::English;
+  Texts texts;
+  ASSERT_TRUE(useGameTexts(texts));
+  EXPECT_EQ(bestRunLine(texts, {}), "No run finished yet.");
+  EXPECT_EQ(bestRunLine(texts, {247.4, 9}), "Best run: out in 4:07, fewest rides 9");
+  EXPECT_EQ(bestRunLine(texts, {3723, std::nullopt}), "Best run: out in 1:02:03");
+  EXPECT_EQ(bestRunLine(texts, {std::nullopt, 8}), "Best run: fewest rides 8");
+  texts.language = Language::Korean;
+  EXPECT_EQ(bestRunLine(texts, {}), "아직 완주 기록이 없습니다.");
+  EXPECT_EQ(bestRunLine(texts, {247.4, 9}), "최고 기록: 4:07 만에 탈출, 최소 탑승 9회");
   // A clock is never shown negative, however far off the time it is given.
   EXPECT_EQ(clockText(1e300), "277777777:46:40");
   EXPECT_EQ(clockText(NAN), "0:00");

@@ -70,13 +70,13 @@ TEST(Feedback, AboardShowsFromTheFirstCountedContactAndTheDoorwaySaysItDoesNotCo
   EXPECT_TRUE(r.shows("Train2AboardLamps"));
   EXPECT_FALSE(r.shows("Train1AboardLamps"));
   EXPECT_EQ(r.playedOf("cue_aboard"), 1);
-  EXPECT_EQ(r.caption(), tell::aboard(2, 7)) << "301 reports of 0.02 s, rounded up";
+  EXPECT_EQ(r.caption(), tell::aboard(r.g.texts(), 2, 7)) << "301 reports of 0.02 s, rounded up";
   // The count runs down with the train's, and the doors' own sound follows the count.
   r.g.run(3.05);
-  EXPECT_EQ(r.caption(), tell::aboard(2, 3));
+  EXPECT_EQ(r.caption(), tell::aboard(r.g.texts(), 2, 3));
   r.g.run(4);
   EXPECT_TRUE(ScenarioManager::instance->close_door);
-  EXPECT_EQ(r.caption(), tell::doorsClosing(2));
+  EXPECT_EQ(r.caption(), tell::doorsClosing(r.g.texts(), 2));
   EXPECT_EQ(r.playedOf("cue_aboard"), 1) << "one chime a boarding";
   // During the ride: nothing aboard is said or lit.
   r.g.run(5);
@@ -95,14 +95,14 @@ TEST(Feedback, AboardShowsFromTheFirstCountedContactAndTheDoorwaySaysItDoesNotCo
   ASSERT_FALSE(r.train(1)->enterValue()) << "the doorway does not count";
   EXPECT_TRUE(r.shows("Train1DoorwayLamp"));
   EXPECT_FALSE(r.shows("Train1AboardLamps"));
-  EXPECT_EQ(r.caption(), tell::inTheDoorway());
+  EXPECT_EQ(r.caption(), tell::inTheDoorway(r.g.texts()));
   // One step in, onto the car's floor: it counts, and says so.
   player.setPosition({1.2f, doorway.y, 78.0f});
   for (int i = 0; i < 30; ++i) r.g.session->frame(1.0 / 60);
   ASSERT_TRUE(r.train(1)->enterValue());
   EXPECT_FALSE(r.shows("Train1DoorwayLamp"));
   EXPECT_TRUE(r.shows("Train1AboardLamps"));
-  EXPECT_EQ(r.caption().substr(0, 15), tell::aboard(1, 1).substr(0, 15));
+  EXPECT_EQ(r.caption().substr(0, 15), tell::aboard(r.g.texts(), 1, 1).substr(0, 15));
   EXPECT_EQ(r.g.errors(), std::vector<std::string>{});
 }
 
@@ -146,6 +146,8 @@ TEST(Feedback, EachAnswerHasItsCueAndNoneTellsWhatTheNextStationHolds) {
   } cases[] = {{"train2", false}, {"train1", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
+    Texts texts;
+    ASSERT_TRUE(useGameTexts(texts));
     const Arrival toNormal = arriveAfter(c.mode, {0, 99});
     const Arrival toAnomaly = arriveAfter(c.mode, {0, 0, 4});
     EXPECT_EQ(toNormal.caption, toAnomaly.caption);
@@ -153,14 +155,14 @@ TEST(Feedback, EachAnswerHasItsCueAndNoneTellsWhatTheNextStationHolds) {
     EXPECT_EQ(toNormal.right, toAnomaly.right);
     EXPECT_EQ(toNormal.wrong, toAnomaly.wrong);
     if (c.right) {
-      EXPECT_EQ(toNormal.caption, std::vector<std::string>{tell::rightAnswer(1)});
+      EXPECT_EQ(toNormal.caption, std::vector<std::string>{tell::rightAnswer(texts, 1)});
       EXPECT_EQ(toNormal.right, 1);
       EXPECT_EQ(toNormal.wrong, 0);
       EXPECT_FALSE(toNormal.signsFlickered);
     } else {
       // The wrong train from the first station: it leads to station 1 all the same, and says so.
       EXPECT_EQ(toNormal.caption,
-                (std::vector<std::string>{tell::wrongAnswer(), tell::wrongBecause(false, -1)}));
+                (std::vector<std::string>{tell::wrongAnswer(texts), tell::wrongBecause(texts, false, -1)}));
       EXPECT_EQ(toNormal.wrong, 1);
       EXPECT_EQ(toNormal.right, 0);
       EXPECT_TRUE(toNormal.signsFlickered);
@@ -194,19 +196,20 @@ TEST(Feedback, TheRecordJudgesEveryRideAndTheExitPanelReviewsThem) {
   std::vector<std::string> panel;
   for (const auto& c : g.rt().scene()->findAnyByName("ExitCanvas")->components())
     if (auto* t = dynamic_cast<Text*>(c.get()); t && !t->text.empty()) panel.push_back(t->text);
-  const auto review = reviewLines(visits, RunRecorder::kReviewLines);
+  const auto review = reviewLines(g.texts(), visits, RunRecorder::kReviewLines);
   ASSERT_GE(panel.size(), review.size());
   EXPECT_EQ(std::vector<std::string>(panel.end() - static_cast<std::ptrdiff_t>(review.size()), panel.end()),
             review);
 }
 
 TEST(Feedback, TheReviewFitsAnyRunAndSaysWhatItLeavesOut) {
-  ASSERT_TRUE(useGameTexts());
+  Texts texts;
+  ASSERT_TRUE(useGameTexts(texts));
   auto visit = [](std::int32_t station) {
     return StationVisit{station, station % 2 == 1, 4, 2, station % 3 != 0};
   };
-  EXPECT_EQ(reviewLines({}, 10), std::vector<std::string>{});
-  EXPECT_EQ(reviewLines({visit(0), visit(1)}, 10),
+  EXPECT_EQ(reviewLines(texts, {}, 10), std::vector<std::string>{});
+  EXPECT_EQ(reviewLines(texts, {visit(0), visit(1)}, 10),
             (std::vector<std::string>{"Your stations", "0: normal, train 2, wrong",
                                       "1: red light, train 2, right"}));
   const struct Case {
@@ -216,7 +219,7 @@ TEST(Feedback, TheReviewFitsAnyRunAndSaysWhatItLeavesOut) {
     SCOPED_TRACE(c.visits);
     std::vector<StationVisit> visits;
     for (std::size_t i = 0; i < c.visits; ++i) visits.push_back(visit(static_cast<std::int32_t>(i % 9)));
-    const auto lines = reviewLines(visits, 10);
+    const auto lines = reviewLines(texts, visits, 10);
     EXPECT_LE(lines.size(), 10u);
     std::size_t entries = 0;
     for (const auto& l : lines)
@@ -224,10 +227,10 @@ TEST(Feedback, TheReviewFitsAnyRunAndSaysWhatItLeavesOut) {
         ++entries;
     EXPECT_EQ(entries, c.visits - c.firstShown) << "every station shown, but those said to be left out";
     if (c.firstShown > 0) {
-      EXPECT_EQ(lines[1], tell::visitsLeftOut(c.firstShown));
+      EXPECT_EQ(lines[1], tell::visitsLeftOut(texts, c.firstShown));
     }
-    EXPECT_EQ(lines.back().substr(lines.back().rfind(tell::visitEntry(visits.back()))),
-              tell::visitEntry(visits.back()));
+    EXPECT_EQ(lines.back().substr(lines.back().rfind(tell::visitEntry(texts, visits.back()))),
+              tell::visitEntry(texts, visits.back()));
   }
 }
 
@@ -241,9 +244,9 @@ TEST(Feedback, ThePauseScreenShowsTheStation) {
     return out;
   };
   g.run(0.1);
-  EXPECT_EQ(pauseTexts().back(), tell::pausedAt(0));
+  EXPECT_EQ(pauseTexts().back(), tell::pausedAt(g.texts(), 0));
   g.run(200, 1.0 / 60, [&] { return ScenarioManager::instance->station_num < 2; });
-  EXPECT_EQ(pauseTexts().back(), tell::pausedAt(2));
+  EXPECT_EQ(pauseTexts().back(), tell::pausedAt(g.texts(), 2));
   EXPECT_EQ(pauseTexts().back(), "Station 2 of 8");
 }
 

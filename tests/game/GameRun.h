@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Session.h"
+#include "platform/kit/Host.h"
 
 namespace ow::test {
 
@@ -19,6 +20,8 @@ struct GameRun {
     session->runtime().log().addSink(capture);
   }
   Runtime& rt() { return session->runtime(); }
+  // The run's texts: the game's table, in English unless a test says otherwise.
+  Texts& texts() { return session->host().texts; }
   bool start() { return session->start(); }
   // Runs frames of `dt` until `seconds` of game time have passed or the run ends;
   // `each` runs after every frame and may stop the run by returning false.

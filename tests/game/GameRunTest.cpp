@@ -42,7 +42,7 @@ TEST(GameRun, ThePerfectBotRidesToStationEightAndWalksOut) {
   std::vector<std::string> texts;
   for (auto& c : panel->components())
     if (auto* t = dynamic_cast<const Text*>(c.get()); t && !t->text.empty())
-      texts.push_back(say(t->text, t->values));
+      texts.push_back(g.texts().say(t->text, t->values));
   ASSERT_EQ(texts.size(), 5u + 1 + 8);
   EXPECT_EQ(texts[5], "Your stations");
   for (int i = 0; i < 8; ++i) {

@@ -12,6 +12,8 @@
 #include "Script/VendingMachineManager.h"
 #include "game/AnomalyKinds.h"
 #include "game/GameRun.h"
+#include "game/GameTexts.h"
+#include "platform/kit/Host.h"
 #include "platform/render/Light.h"
 #include "platform/scene/Texts.h"
 #include "platform/ui/Widgets.h"
@@ -89,8 +91,10 @@ TEST(Hints, EachKindShowsExactlyWhereTheTableSays) {
   const std::string normal = normalStation();
   const Shown nothing = whereItShows({99}, normal);
   EXPECT_FALSE(nothing.onArrival || nothing.onUnderway || nothing.onVendingMachine) << "a normal station";
+  Texts texts;
+  ASSERT_TRUE(useGameTexts(texts));
   for (const AnomalyKind& k : kAnomalies) {
-    SCOPED_TRACE(testing::Message() << "kind " << k.kind << ", " << say(k.name));
+    SCOPED_TRACE(testing::Message() << "kind " << k.kind << ", " << texts.say(k.name));
     const Shown shown = whereItShows({0, k.kind}, normal);
     EXPECT_EQ(shown.onArrival, k.place == AnomalyPlace::Arrival);
     EXPECT_EQ(shown.onUnderway, k.place == AnomalyPlace::Underway);
@@ -124,14 +128,15 @@ void expectTheWholeHint(const std::string& text, Language language) {
 TEST(Hints, TheTitleAndTheGuidePosterTellTheWholeOfItInBothLanguages) {
   GameRun g(Options{});
   ASSERT_TRUE(g.start());
+  const Texts& texts = Host::of(g.rt()).texts;
   for (Language language : {Language::English, Language::Korean}) {
     std::string title;
     for (const auto& c : g.rt().scene()->findAnyByName("TitleScreen")->components())
-      if (auto* t = dynamic_cast<Text*>(c.get())) title += say(language, t->text, t->values) + " ";
+      if (auto* t = dynamic_cast<Text*>(c.get())) title += texts.say(language, t->text, t->values) + " ";
     expectTheWholeHint(title, language);
 
     std::string poster;
-    for (std::string_view row : assetgen::kGuideRows) poster += say(language, row) + " ";
+    for (std::string_view row : assetgen::kGuideRows) poster += texts.say(language, row) + " ";
     expectTheWholeHint(poster, language);
   }
 }

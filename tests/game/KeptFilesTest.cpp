@@ -17,6 +17,7 @@
 #include "game/GameTexts.h"
 #include "game/LogPrivacy.h"
 #include "game/PlayerTexts.h"
+#include "platform/kit/Host.h"
 #include "platform/scene/Texts.h"
 
 namespace ow {
@@ -94,12 +95,14 @@ TEST(Collection, SavedComesBackAndAnyStrangeFileIsAnEmptyCollectionWithOneWarnin
 }
 
 TEST(Collection, TheTitleNamesEachKindFound) {
-  ASSERT_TRUE(useGameTexts());
-  EXPECT_EQ(tell::collectionLines({}), std::vector<std::string>{"0 of 12 found"});
-  EXPECT_EQ(tell::collectionLines({4, 7}), std::vector<std::string>{"2 of 12 found: red light, a zombie"});
+  Texts texts;
+  ASSERT_TRUE(useGameTexts(texts));
+  EXPECT_EQ(tell::collectionLines(texts, {}), std::vector<std::string>{"0 of 12 found"});
+  EXPECT_EQ(tell::collectionLines(texts, {4, 7}),
+            std::vector<std::string>{"2 of 12 found: red light, a zombie"});
   std::vector<std::int32_t> all;
   for (std::int32_t k = 0; k < 12; ++k) all.push_back(k);
-  const auto lines = tell::collectionLines(all);
+  const auto lines = tell::collectionLines(texts, all);
   ASSERT_LE(lines.size(), BestRunKeeper::kCollectionLines) << "fits the title's lines";
   std::string joined;
   for (const auto& l : lines) {
@@ -108,14 +111,15 @@ TEST(Collection, TheTitleNamesEachKindFound) {
   }
   EXPECT_EQ(joined.rfind("12 of 12 found: ", 0), 0u);
   for (const AnomalyKind& k : kAnomalies) {
-    EXPECT_NE(joined.find(say(k.name)), std::string::npos) << k.name;
+    EXPECT_NE(joined.find(texts.say(k.name)), std::string::npos) << k.name;
   }
 }
 
 std::vector<std::string> titleTexts(Runtime& rt) {
   std::vector<std::string> out;
   for (const auto& c : rt.scene()->findAnyByName("TitleScreen")->components())
-    if (auto* t = dynamic_cast<Text*>(c.get()); t && !t->text.empty()) out.push_back(say(t->text, t->values));
+    if (auto* t = dynamic_cast<Text*>(c.get()); t && !t->text.empty())
+      out.push_back(Host::of(rt).texts.say(t->text, t->values));
   return out;
 }
 

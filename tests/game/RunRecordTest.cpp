@@ -10,7 +10,8 @@ namespace ow {
 namespace {
 
 TEST(SummaryLines, FormatEachFigure) {
-  ASSERT_TRUE(useGameTexts());
+  Texts texts;
+  ASSERT_TRUE(useGameTexts(texts));
   struct Case {
     RunSummary summary;
     std::vector<std::string> lines;
@@ -25,12 +26,11 @@ TEST(SummaryLines, FormatEachFigure) {
       {{NAN, {}, 1, {}}, {"Wrong answers 1"}},
       {{INFINITY, {}, {}, {}}, {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(summaryLines(c.summary), c.lines);
+  for (const Case& c : cases) EXPECT_EQ(summaryLines(texts, c.summary), c.lines);
   // In Korean the counts take their counters.
-  texts().language = Language::Korean;
-  EXPECT_EQ(summaryLines({247.2, 9, 2, 5}),
+  texts.language = Language::Korean;
+  EXPECT_EQ(summaryLines(texts, {247.2, 9, 2, 5}),
             (std::vector<std::string>{"걸린 시간 4:07", "탑승 9회", "오답 2회", "마주친 이상 현상 5개"}));
-  texts().language = Language::English;
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST(TitleTest, StartLetsTheGameGoAndTheTitlesSettingsComeBackToIt) {
 std::string titleBestRunLine(Runtime& rt) {
   std::string line;
   for (const auto& c : rt.scene()->findAnyByName("TitleScreen")->components())
-    if (auto* t = dynamic_cast<Text*>(c.get())) line = say(t->text, t->values);
+    if (auto* t = dynamic_cast<Text*>(c.get())) line = Host::of(rt).texts.say(t->text, t->values);
   return line;
 }
 
@@ -147,7 +147,7 @@ TEST(TitleTest, TheEndScreenKeepsThePauseShutAndPlayAgainGoesStraightIntoANewRun
   ASSERT_TRUE(saved.fastestSeconds);
   EXPECT_NEAR(*saved.fastestSeconds, rt.time().gameTime - 0.5, 0.6);
   EXPECT_EQ(saved.fewestRides, 8);
-  EXPECT_EQ(titleBestRunLine(rt), bestRunLine(saved));
+  EXPECT_EQ(titleBestRunLine(rt), bestRunLine(Host::of(rt).texts, saved));
   std::filesystem::remove_all(file.parent_path());
   EXPECT_TRUE(rt.cursor().visible);
   EXPECT_FALSE(rt.cursor().locked);

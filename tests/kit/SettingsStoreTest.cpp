@@ -135,7 +135,8 @@ TEST(SettingsStore, EverySettingOfTheTableRoundTripsThroughTheFile) {
 
 // The README lists the settings screen's rows, in the table's order and by their English labels.
 TEST(SettingsStore, TheReadmeListsTheSettingsOfTheTable) {
-  ASSERT_TRUE(useGameTexts());
+  Texts texts;
+  ASSERT_TRUE(useGameTexts(texts));
   std::ifstream in(std::filesystem::path(OSTWICK_SOURCE_DIR) / "README.md");
   std::stringstream text;
   text << in.rdbuf();
@@ -148,7 +149,7 @@ TEST(SettingsStore, TheReadmeListsTheSettingsOfTheTable) {
   const std::string listed = readme.substr(from, readme.find(')', from) - from);
   std::string expected;
   for (const SettingField& field : settingFields()) {
-    std::string label = say(Language::English, field.label);
+    std::string label = texts.say(Language::English, field.label);
     std::transform(label.begin(), label.end(), label.begin(),
                    [](unsigned char c) { return std::tolower(c); });
     expected += (expected.empty() ? "" : ", ") + label;

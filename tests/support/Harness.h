@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "game/GameComponents.h"
+#include "game/GameTexts.h"
+#include "platform/kit/Host.h"
 #include "platform/physics/ScriptedPhysics.h"
 #include "platform/scene/Runtime.h"
 
@@ -16,6 +18,7 @@ class Harness {
   Harness() {
     registerAllComponentKinds();
     rt = std::make_unique<Runtime>();
+    useGameTexts(texts());
     capture = std::make_shared<CaptureSink>();
     rt->log().addSink(capture);
     physics = std::make_shared<ScriptedPhysics>();
@@ -44,6 +47,8 @@ class Harness {
   std::vector<std::string> errors() const { return capture->texts(LogLevel::Error); }
   std::vector<std::string> warnings() const { return capture->texts(LogLevel::Warning); }
   void clearLog() { capture->clear(); }
+  // The run's texts: the game's table, in English until a test says otherwise.
+  Texts& texts() { return Host::of(*rt).texts; }
 
   std::unique_ptr<Runtime> rt;
   std::shared_ptr<CaptureSink> capture;

@@ -28,14 +28,16 @@ const LanguageCase kLanguages[] = {{Language::English, LanguageChoice::English},
                                    {Language::Korean, LanguageChoice::Korean}};
 
 TEST(ShippedFont, HasAGlyphForEveryCharacterOfEveryText) {
-  ASSERT_TRUE(useGameTexts());
+  Texts texts;
+  ASSERT_TRUE(useGameTexts(texts));
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGuiContext* context = ImGui::CreateContext();
   ImGui::SetCurrentContext(context);
   FontRanges kept;
-  const ImFont* font = loadOverlayFont(FileAssetReader{}, findGamePaths(OSTWICK_BINARY).resources, kept);
+  const ImFont* font =
+      loadOverlayFont(FileAssetReader{}, findGamePaths(OSTWICK_BINARY).resources, texts.table, kept);
   ASSERT_NE(font, nullptr);
-  for (const TextTable::Entry& e : texts().table.entries())
+  for (const TextTable::Entry& e : texts.table.entries())
     for (const LanguageCase& l : kLanguages) {
       const std::string& text = e.in(l.language);
       for (const char* at = text.c_str(); *at;) {
@@ -60,14 +62,13 @@ class TextsFit : public testing::Test {
     game = std::make_unique<GameRun>(Options{});
     ASSERT_TRUE(game->start());
     game->run(0.1);
-    ui = std::make_unique<OverlayImGui>(settings);
+    ui = std::make_unique<OverlayImGui>(settings, game->texts());
     ui->makeCurrent();
     ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
   }
   void TearDown() override {
     ui.reset();
     game.reset();
-    texts().language = Language::English;
   }
   SceneObject& object(const std::string& name) {
     Ref<SceneObject> o = game->rt().scene()->findAnyByName(name);
@@ -87,7 +88,7 @@ class TextsFit : public testing::Test {
         ImGui::GetIO().DisplaySize = ImVec2(float(s.width), float(s.height));
         ui->frame(game->rt());
         ui->frame(game->rt());  // the settings window sizes itself to its rows on its first frame
-        EXPECT_EQ(texts().language, l.language);
+        EXPECT_EQ(game->texts().language, l.language);
         expectShownTextsFit(s);
       }
   }
@@ -99,7 +100,7 @@ class TextsFit : public testing::Test {
                             << "x" << t.room.h;
       EXPECT_GE(t.room.x, -0.5f) << t.text;
       EXPECT_LE(t.room.x + t.room.w, float(s.width) + 0.5f) << t.text;
-      EXPECT_EQ(texts().table.find(t.text), nullptr) << "a key shown as it is: " << t.text;
+      EXPECT_EQ(game->texts().table.find(t.text), nullptr) << "a key shown as it is: " << t.text;
     }
   }
   // A finger on the overlay at (x, y): down for a frame, then up.
@@ -152,9 +153,9 @@ TEST_F(TextsFit, TheLanguageChoiceOpenHasOptionsAsTallAsTheRows) {
       ImGui::GetIO().DisplaySize = ImVec2(float(s.width), float(s.height));
       ui->frame(game->rt());
       ui->frame(game->rt());
-      const OverlayImGui::ShownText* row = shownText(say(field.label));
+      const OverlayImGui::ShownText* row = shownText(game->texts().say(field.label));
       const OverlayImGui::ShownText* choice =
-          shownText(say(field.optionLabels[static_cast<std::size_t>(field.choice(settings))]));
+          shownText(game->texts().say(field.optionLabels[static_cast<std::size_t>(field.choice(settings))]));
       ASSERT_TRUE(row && choice);
       // Kept by value: each frame the overlay records its texts anew, so the pointers do not last.
       const float rowHeight = row->room.h;
@@ -163,7 +164,7 @@ TEST_F(TextsFit, TheLanguageChoiceOpenHasOptionsAsTallAsTheRows) {
       std::vector<Box> options;
       for (const char* label : field.optionLabels)
         for (const auto& b : ui->shownButtons())
-          if (b.text == say(label)) options.push_back(b.box);
+          if (b.text == game->texts().say(label)) options.push_back(b.box);
       ASSERT_EQ(options.size(), field.options.size()) << "the choice is open, its options shown";
       for (const Box& b : options) {
         EXPECT_GE(b.h, rowHeight - 0.5f);
@@ -208,7 +209,7 @@ TEST_F(TextsFit, EveryCaption) {
     for (const Shape& s : kShapes) {
       const float pixels = 30 * uiScale(float(s.height));
       const Box box = captionBox(float(s.width), float(s.height), 1);
-      for (const TextTable::Entry& e : texts().table.entries()) {
+      for (const TextTable::Entry& e : game->texts().table.entries()) {
         if (e.key.rfind("caption.", 0) != 0) continue;
         const std::string& text = e.in(l.language);
         const ImVec2 size = font->CalcTextSizeA(pixels, FLT_MAX, 0, text.c_str());

@@ -42,10 +42,11 @@ TEST(TextTable, ABadLineIsRefusedWithItsNumber) {
 }
 
 TEST(TextTable, SayFillsTheValuesInTheLanguageAndLeavesAStringThatIsNoKey) {
-  ASSERT_TRUE(useGameTexts());
-  EXPECT_EQ(say(Language::English, "summary.rides", {"9"}), "Rides 9");
-  EXPECT_EQ(say(Language::Korean, "summary.rides", {"9"}), "탑승 9회");
-  EXPECT_EQ(say(Language::Korean, "Continue"), "Continue");
+  Texts texts;
+  ASSERT_TRUE(useGameTexts(texts));
+  EXPECT_EQ(texts.say(Language::English, "summary.rides", {"9"}), "Rides 9");
+  EXPECT_EQ(texts.say(Language::Korean, "summary.rides", {"9"}), "탑승 9회");
+  EXPECT_EQ(texts.say(Language::Korean, "Continue"), "Continue");
   EXPECT_EQ(fillIn("{} of {}", {"3"}), "3 of ");
   EXPECT_EQ(fillIn("{", {"3"}), "{");
 }
@@ -96,7 +97,8 @@ TEST(GameTexts, EachTextHasBothLanguagesWithTheSameValues) {
 // The scene names what a player reads by key: every text, label and caption of the game scene is
 // one the table has, so none is shown in one language only.
 TEST(GameTexts, EveryTextOfTheGameSceneIsAKeyOfTheTable) {
-  ASSERT_TRUE(useGameTexts());
+  Texts texts;
+  ASSERT_TRUE(useGameTexts(texts));
   std::ifstream in(OSTWICK_SOURCE_DIR "/assets/scenes/Ostwick.json");
   ASSERT_TRUE(in);
   std::stringstream text;
@@ -111,13 +113,14 @@ TEST(GameTexts, EveryTextOfTheGameSceneIsAKeyOfTheTable) {
           named.insert(f.at(field).get<std::string>());
     }
   EXPECT_GT(named.size(), 20u) << "the scene's texts were not found";
-  for (const std::string& key : named) EXPECT_NE(texts().table.find(key), nullptr) << key;
+  for (const std::string& key : named) EXPECT_NE(texts.table.find(key), nullptr) << key;
 }
 
 // The web page's texts are rows of the table too: every key the page says is there, and what it
 // writes into its status line is said, never written in the page.
 TEST(GameTexts, TheWebPageSaysOnlyTextsOfTheTable) {
-  ASSERT_TRUE(useGameTexts());
+  Texts texts;
+  ASSERT_TRUE(useGameTexts(texts));
   std::ifstream in(OSTWICK_SOURCE_DIR "/web/index.html");
   ASSERT_TRUE(in);
   std::stringstream text;
@@ -127,7 +130,7 @@ TEST(GameTexts, TheWebPageSaysOnlyTextsOfTheTable) {
   std::size_t keys = 0;
   for (auto m = std::sregex_iterator(page.begin(), page.end(), said); m != std::sregex_iterator();
        ++m, ++keys)
-    EXPECT_NE(texts().table.find((*m)[1].str()), nullptr) << (*m)[1].str();
+    EXPECT_NE(texts.table.find((*m)[1].str()), nullptr) << (*m)[1].str();
   EXPECT_GT(keys, 0u);
   const std::regex written(R"((textContent|title) = ['"][^'"])");
   EXPECT_FALSE(std::regex_search(page, written)) << "a text written in the page";

@@ -35,7 +35,8 @@ TEST(OverlayEvents, PressesOverAMenuStayThereAndReleasesAlwaysReachTheGame) {
 
 TEST(OverlayEvents, WithoutAWindowNothingIsTaken) {
   Settings settings;
-  OverlayUi ui(settings);
+  Texts texts;
+  OverlayUi ui(settings, texts);
   SDL_Event e{};
   e.type = SDL_MOUSEBUTTONDOWN;
   EXPECT_FALSE(ui.handleEvent(e));

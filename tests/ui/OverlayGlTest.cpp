@@ -28,7 +28,7 @@ class OverlayPixels : public ::testing::Test {
     target = std::make_unique<PictureTarget>(kWidth, kHeight);
     ASSERT_TRUE(target->complete());
     glBindFramebuffer(GL_FRAMEBUFFER, target->fbo());
-    ui = std::make_unique<OverlayUi>(settings);
+    ui = std::make_unique<OverlayUi>(settings, h.texts());
     ASSERT_TRUE(ui->init(nullptr, FileAssetReader{}));
   }
   void TearDown() override {
@@ -120,7 +120,7 @@ class OverlayInAWindow : public ::testing::Test {
     std::string error;
     window = GameWindow::open("overlay test", kWindowWidth, kWindowHeight, error);
     ASSERT_TRUE(window) << error;
-    ui = std::make_unique<OverlayUi>(settings);
+    ui = std::make_unique<OverlayUi>(settings, h.texts());
     ASSERT_TRUE(ui->init(window->sdl(), FileAssetReader{}));
     u = buildUiScene(h);
     h.load();

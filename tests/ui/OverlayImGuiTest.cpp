@@ -18,7 +18,7 @@ namespace {
 class OverlayFrames : public ::testing::Test {
  protected:
   void SetUp() override {
-    ui = std::make_unique<OverlayImGui>(settings);
+    ui = std::make_unique<OverlayImGui>(settings, h.texts());
     ui->makeCurrent();
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(1280, 720);

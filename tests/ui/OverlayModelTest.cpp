@@ -10,9 +10,9 @@
 namespace ow::test {
 namespace {
 
-std::vector<std::string> labels(const OverlayLayer& l) {
+std::vector<std::string> labels(const Texts& texts, const OverlayLayer& l) {
   std::vector<std::string> out;
-  for (auto& b : l.buttons) out.push_back(buttonText(*b));
+  for (auto& b : l.buttons) out.push_back(buttonText(texts, *b));
   return out;
 }
 
@@ -30,7 +30,9 @@ std::vector<std::string> names(const OverlayContent& c) {
 
 class OverlayModel : public ::testing::Test {
  protected:
-  OverlayContent collect() { return collectOverlay(*h.rt->scene(), settings, h.rt->time().realTime); }
+  OverlayContent collect() {
+    return collectOverlay(*h.rt->scene(), settings, h.texts(), h.rt->time().realTime);
+  }
   const OverlayLayer* layer(const OverlayContent& c, const std::string& name) {
     for (auto& l : c.layers)
       if (l.object->name() == name) return &l;
@@ -46,7 +48,8 @@ TEST_F(OverlayModel, ThePauseScreenIsAMenuOfItsActiveChildrensButtonsInChildOrde
   OverlayContent c = collect();
   const OverlayLayer* pause = layer(c, "PauseScreen");
   ASSERT_NE(pause, nullptr);
-  EXPECT_EQ(labels(*pause), (std::vector<std::string>{"Continue", "Settings", "Main menu", "Exit game"}));
+  EXPECT_EQ(labels(h.texts(), *pause),
+            (std::vector<std::string>{"Continue", "Settings", "Main menu", "Exit game"}));
   EXPECT_EQ(texts(*pause), (std::vector<std::string>{"Paused"}));
   EXPECT_EQ(pause->order, 50);
   EXPECT_TRUE(c.menuShown());
@@ -56,7 +59,7 @@ TEST_F(OverlayModel, ThePauseScreenIsAMenuOfItsActiveChildrensButtonsInChildOrde
   u.settingsButton->object().setActive(false);
   u.exitGameButton->enabled = false;
   u.mainMenuButton->label.clear();
-  EXPECT_EQ(labels(*layer(c = collect(), "PauseScreen")),
+  EXPECT_EQ(labels(h.texts(), *layer(c = collect(), "PauseScreen")),
             (std::vector<std::string>{"Continue", "MainMenuButton"}));
 
   u.pauseScreen->setActive(false);
@@ -124,7 +127,7 @@ TEST_F(OverlayModel, AButtonWithoutAParentIsAMenuOfItsOwn) {
   h.load();
   OverlayContent c = collect();
   ASSERT_EQ(c.layers.size(), 1u);
-  EXPECT_EQ(labels(c.layers[0]), (std::vector<std::string>{"Retry"}));
+  EXPECT_EQ(labels(h.texts(), c.layers[0]), (std::vector<std::string>{"Retry"}));
 }
 
 class Captions : public OverlayModel {

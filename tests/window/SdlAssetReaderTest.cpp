@@ -61,7 +61,7 @@ TEST(SdlAssetReader, PicturesSoundsAndTheFontAreReadThroughTheReaderTheyAreGiven
 
   ImGui::CreateContext();
   FontRanges kept;
-  ASSERT_NE(loadOverlayFont(*memory, "pack", kept), nullptr);
+  ASSERT_NE(loadOverlayFont(*memory, "pack", TextTable{}, kept), nullptr);
   ASSERT_EQ(ImGui::GetIO().Fonts->ConfigData.Size, 1);
   EXPECT_EQ(ImGui::GetIO().Fonts->ConfigData[0].FontDataSize, static_cast<int>(font.size()))
       << "the menus' font is the one in the package, not the system's";

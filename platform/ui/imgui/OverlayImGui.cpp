@@ -54,7 +54,8 @@ constexpr ImGuiWindowFlags kSettingsFlags = ImGuiWindowFlags_NoTitleBar | ImGuiW
 
 }  // namespace
 
-OverlayImGui::OverlayImGui(Settings& settings) : context_(nullptr), settings_(settings) {
+OverlayImGui::OverlayImGui(Settings& settings, Texts& texts)
+    : context_(nullptr), settings_(settings), texts_(texts) {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   context_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(context_);
@@ -80,7 +81,7 @@ void OverlayImGui::loadFont(const AssetReader& reader, const std::filesystem::pa
   makeCurrent();
   if (ImGui::GetIO().Fonts->IsBuilt()) return;
   fontRanges_ = std::make_unique<FontRanges>();
-  loadOverlayFont(reader, resources, *fontRanges_);
+  loadOverlayFont(reader, resources, texts_.table, *fontRanges_);
 }
 
 bool OverlayImGui::focusIfNew(const std::string& window) {
@@ -101,8 +102,9 @@ void OverlayImGui::frame(Runtime& rt) {
   loadFont(rt.resources().reader(), rt.resources().root());
   const float width = io.DisplaySize.x, height = io.DisplaySize.y;
   applyOverlayStyle(height);
-  texts().language = texts().pick(chosenLanguage(settings_.language));
-  content_ = rt.scene() ? collectOverlay(*rt.scene(), settings_, rt.time().realTime) : OverlayContent{};
+  texts_.language = texts_.pick(chosenLanguage(settings_.language));
+  content_ =
+      rt.scene() ? collectOverlay(*rt.scene(), settings_, texts_, rt.time().realTime) : OverlayContent{};
   shownButtons_.clear();
   shownTexts_.clear();
   shownNow_.clear();
@@ -157,7 +159,7 @@ void OverlayImGui::drawMenu(const OverlayLayer& layer, const PanelLayout& layout
       Button* b = layer.buttons[i].get();
       if (!b) continue;
       const Box& box = layout.buttons[i];
-      const std::string text = buttonText(*b);
+      const std::string text = buttonText(texts_, *b);
       ImGui::SetCursorScreenPos(ImVec2(box.x, box.y));
       ImGui::PushID(static_cast<int>(b->handleIndex()));
       if (ImGui::Button(text.c_str(), ImVec2(box.w, box.h))) pressed_.push_back(layer.buttons[i]);
@@ -190,7 +192,7 @@ void OverlayImGui::drawSettings(float width, float height) {
   if (ImGui::Begin("##settings", nullptr, kSettingsFlags)) {
     const Box title{ImGui::GetCursorScreenPos().x, ImGui::GetCursorScreenPos().y,
                     ImGui::GetContentRegionAvail().x, 44 * s};
-    const std::string heading = say("settings.title");
+    const std::string heading = texts_.say("settings.title");
     const ImVec2 headingSize =
         centredText(ImGui::GetWindowDrawList(), heading, title, 40 * s, ImGui::GetColorU32(ImGuiCol_Text));
     shownTexts_.push_back({heading, title, headingSize.x, headingSize.y});
@@ -206,7 +208,7 @@ void OverlayImGui::drawSettings(float width, float height) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         ImGui::AlignTextToFramePadding();
-        const std::string label = say(key);
+        const std::string label = texts_.say(key);
         const ImVec2 at = ImGui::GetCursorScreenPos();
         const ImVec2 size = widgetTextSize(label);
         shownTexts_.push_back(
@@ -232,7 +234,7 @@ void OverlayImGui::drawSettings(float width, float height) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     // The Back button, Escape, a phone's back button or the pad's B closes the screen.
     const InputActions& input = this->input();
-    const std::string backText = say("settings.back");
+    const std::string backText = texts_.say("settings.back");
     if (ImGui::Button(backText.c_str(), back) || input.pausePressed || input.menuBack)
       backPressed_ = content_.settingsScreen;
     shownButtons_.push_back({backText, {at.x, at.y, back.x, back.y}});
@@ -271,9 +273,9 @@ void OverlayImGui::drawCalibration(float width, float height) {
     const Box sign{at.x + room * 0.18f, at.y + tall * 0.22f, room * 0.64f, tall * 0.56f};
     list->AddRectFilled(ImVec2(sign.x, sign.y), ImVec2(sign.x + sign.w, sign.y + sign.h),
                         dark(0.045f, 0.047f, 0.05f), 6 * s);
-    centredText(list, say("title.name"), sign, sign.h * 0.5f, dark(0.075f, 0.077f, 0.08f));
+    centredText(list, texts_.say("title.name"), sign, sign.h * 0.5f, dark(0.075f, 0.077f, 0.08f));
     ImGui::Dummy(ImVec2(room, tall + pad * 0.5f));
-    const std::string hint = say("calibrate.hint");
+    const std::string hint = texts_.say("calibrate.hint");
     const Box line{ImGui::GetCursorScreenPos().x, ImGui::GetCursorScreenPos().y, room, 26 * s};
     // As large as the widgets' text, smaller where the line would not fit the panel.
     const float full = ImGui::GetFontSize();
@@ -315,7 +317,7 @@ void OverlayImGui::drawSetting(const SettingField& field) {
     case SettingKind::Choice: {
       // Each option is named in the language of the moment (a language in its own words).
       const int now = field.choice(settings_);
-      const std::string shown = say(field.optionLabels[static_cast<std::size_t>(now)]);
+      const std::string shown = texts_.say(field.optionLabels[static_cast<std::size_t>(now)]);
       const ImVec2 at = ImGui::GetCursorScreenPos();
       const float width = ImGui::CalcItemWidth();
       const ImGuiStyle& style = ImGui::GetStyle();
@@ -333,7 +335,7 @@ void OverlayImGui::drawSetting(const SettingField& field) {
         ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.0f, 0.5f));
         for (std::size_t i = 0; i < field.options.size(); ++i) {
           const bool current = static_cast<int>(i) == now;
-          const std::string option = say(field.optionLabels[i]);
+          const std::string option = texts_.say(field.optionLabels[i]);
           const Box box{ImGui::GetCursorScreenPos().x, ImGui::GetCursorScreenPos().y,
                         ImGui::GetContentRegionAvail().x, tall};
           if (ImGui::Selectable(option.c_str(), current, 0, ImVec2(0, tall)))

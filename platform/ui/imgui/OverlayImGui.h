@@ -24,7 +24,8 @@ struct FontRanges;
 
 class OverlayImGui {
  public:
-  explicit OverlayImGui(Settings& settings);
+  // The overlay reads `settings` and says `texts` in the language the settings choose.
+  OverlayImGui(Settings& settings, Texts& texts);
   ~OverlayImGui();
   OverlayImGui(const OverlayImGui&) = delete;
   OverlayImGui& operator=(const OverlayImGui&) = delete;
@@ -82,6 +83,7 @@ class OverlayImGui {
   ImGuiContext* context_;
   std::unique_ptr<FontRanges> fontRanges_;  // what the context's atlas reads, kept as long as it
   Settings& settings_;
+  Texts& texts_;
   Runtime* frameRuntime_ = nullptr;  // the runtime whose frame is being drawn
   OverlayContent content_;
   std::vector<ShownButton> shownButtons_;

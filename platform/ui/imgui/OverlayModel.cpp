@@ -35,9 +35,11 @@ std::int32_t OverlayContent::menuOrder() const {
   return order;
 }
 
-std::string buttonText(const Button& b) { return b.label.empty() ? b.object().name() : say(b.label); }
+std::string buttonText(const Texts& texts, const Button& b) {
+  return b.label.empty() ? b.object().name() : texts.say(b.label);
+}
 
-OverlayContent collectOverlay(const Scene& scene, const Settings& settings, double now) {
+OverlayContent collectOverlay(const Scene& scene, const Settings& settings, const Texts& words, double now) {
   OverlayContent out;
   std::map<const SceneObject*, std::size_t> index;
   std::vector<const SceneObject*> panels;  // objects whose buttons make a menu, in scene order
@@ -58,7 +60,8 @@ OverlayContent collectOverlay(const Scene& scene, const Settings& settings, doub
         // A full-screen image is the only kind with a place on screen; at alpha 0 it shows nothing.
         if (image->fullscreen && image->colour.a > 0) fills.push_back(image->colour);
       } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
-        if (!text->text.empty()) texts.push_back({say(text->text, text->values), text->colour, text->size});
+        if (!text->text.empty())
+          texts.push_back({words.say(text->text, text->values), text->colour, text->size});
       } else if (dynamic_cast<const Button*>(c.get())) {
         hasButton = true;
       }
@@ -100,17 +103,17 @@ OverlayContent collectOverlay(const Scene& scene, const Settings& settings, doub
       break;
     }
 
-  if (settings.captions) out.captions = liveCaptions(scene, now);
+  if (settings.captions) out.captions = liveCaptions(scene, words, now);
   return out;
 }
 
-std::vector<std::string> liveCaptions(const Scene& scene, double now) {
+std::vector<std::string> liveCaptions(const Scene& scene, const Texts& texts, double now) {
   std::vector<std::string> out;
   ClipVoices voices;
   auto tell = [&](const AudioSource& s, const AudioClip& clip) {
     const std::string& caption = captionFor(voices.of(scene, &clip), s.caption);
     if (caption.empty()) return;
-    std::string shown = ow::say(caption);
+    std::string shown = texts.say(caption);
     if (std::find(out.begin(), out.end(), shown) == out.end()) out.push_back(std::move(shown));
   };
   for (const auto& owned : scene.objects()) {

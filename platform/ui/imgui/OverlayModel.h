@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/scene/Scene.h"
+#include "platform/scene/Texts.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/SettingsPanel.h"
 #include "platform/ui/Widgets.h"
@@ -43,15 +44,16 @@ struct OverlayContent {
   std::int32_t menuOrder() const;
 };
 
-OverlayContent collectOverlay(const Scene& scene, const Settings& settings, double now);
+// Texts and captions are worded in the language of `texts`.
+OverlayContent collectOverlay(const Scene& scene, const Settings& settings, const Texts& texts, double now);
 
 // Captions of the sounds under way: a source's playing clip, and each one-shot started within
 // the last kCaptionSeconds (or its length, if longer). Each is named by its clip's caption in
 // the scene (ClipVoice), else by its source's. Each caption once, in scene order.
-std::vector<std::string> liveCaptions(const Scene& scene, double now);
+std::vector<std::string> liveCaptions(const Scene& scene, const Texts& texts, double now);
 
-// A button's text: its label in the current language, or its object's name when it has none.
-std::string buttonText(const Button& b);
+// A button's text: its label in the language of `texts`, or its object's name when it has none.
+std::string buttonText(const Texts& texts, const Button& b);
 
 struct Box {
   float x = 0, y = 0, w = 0, h = 0;

@@ -40,9 +40,9 @@ ImFont* addFont(const AssetReader& reader, const std::vector<std::filesystem::pa
 
 }  // namespace
 
-std::vector<ImWchar> koreanGlyphRanges() {
+std::vector<ImWchar> koreanGlyphRanges(const TextTable& table) {
   ImFontGlyphRangesBuilder builder;
-  for (const TextTable::Entry& e : texts().table.entries()) {
+  for (const TextTable::Entry& e : table.entries()) {
     builder.AddText(e.english.c_str());
     builder.AddText(e.korean.c_str());
   }
@@ -60,7 +60,8 @@ std::vector<ImWchar> koreanGlyphRanges() {
   return ranges;
 }
 
-ImFont* loadOverlayFont(const AssetReader& reader, const std::filesystem::path& resources, FontRanges& kept) {
+ImFont* loadOverlayFont(const AssetReader& reader, const std::filesystem::path& resources,
+                        const TextTable& table, FontRanges& kept) {
   ImGuiIO& io = ImGui::GetIO();
   ImFontConfig latin;
   latin.OversampleH = 2;
@@ -75,7 +76,7 @@ ImFont* loadOverlayFont(const AssetReader& reader, const std::filesystem::path& 
   // texts write. Hangul is dense: rasterised once across, it is still sharp at menu sizes, and
   // the atlas stays small.
   // The atlas holds on to its ranges.
-  kept.korean = koreanGlyphRanges();
+  kept.korean = koreanGlyphRanges(table);
   const std::vector<ImWchar>& korean = kept.korean;
   if (korean.size() > 1) {
     ImFontConfig hangul;

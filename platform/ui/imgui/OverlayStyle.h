@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include "platform/scene/AssetReader.h"
+#include "platform/scene/Texts.h"
 
 namespace ow {
 
@@ -30,9 +31,10 @@ struct FontRanges {
 // ImGui's own font when neither is there, with the Korean font's glyphs merged in for the
 // characters the texts write beyond Latin-1, and builds the atlas. Returns the font. The
 // font files are read through `reader`; the ranges go into `kept`.
-ImFont* loadOverlayFont(const AssetReader& reader, const std::filesystem::path& resources, FontRanges& kept);
-// The characters above Latin-1 the program's texts write, as the widget library's ranges.
-std::vector<ImWchar> koreanGlyphRanges();
+ImFont* loadOverlayFont(const AssetReader& reader, const std::filesystem::path& resources,
+                        const TextTable& table, FontRanges& kept);
+// The characters above Latin-1 the texts of `table` write, as the widget library's ranges.
+std::vector<ImWchar> koreanGlyphRanges(const TextTable& table);
 
 // Colours, roundings and sizes for a screen `height` units high; cheap to call every frame.
 void applyOverlayStyle(float height);

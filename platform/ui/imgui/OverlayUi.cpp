@@ -12,7 +12,7 @@
 
 namespace ow {
 
-OverlayUi::OverlayUi(Settings& settings) : widgets_(settings) {
+OverlayUi::OverlayUi(Settings& settings, Texts& texts) : widgets_(settings, texts) {
 #ifdef __ANDROID__
   widgets_.touchControls = true;  // a phone: the touch controls show from the start
 #endif

@@ -17,7 +17,7 @@ namespace ow {
 
 class OverlayUi {
  public:
-  explicit OverlayUi(Settings& settings);
+  OverlayUi(Settings& settings, Texts& texts);
   ~OverlayUi();
   OverlayUi(const OverlayUi&) = delete;
   OverlayUi& operator=(const OverlayUi&) = delete;
