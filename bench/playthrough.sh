@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Times the perfect playthrough, headless, on one core: prints game seconds per wall second.
+# Times the perfect playthrough, headless, pinned to the first core (CORES=LIST for others):
+# prints game seconds per wall second.
 #   bench/playthrough.sh [build-dir] [seed]      (RUNS=N for other than three runs)
 # Each run is timed on its own; the best is the figure, the one least disturbed by whatever
 # else the machine was doing.
@@ -13,7 +14,7 @@ game="$build/ostwick"
 trace=$(mktemp)
 trap 'rm -f "$trace"' EXIT
 pin=()
-command -v taskset >/dev/null && pin=(taskset -c 0)
+command -v taskset >/dev/null && pin=(taskset -c "${CORES:-0}")
 best=""
 for ((i = 1; i <= runs; i++)); do
   start=$(date +%s.%N)

@@ -5,10 +5,16 @@
 #   bench/web.sh            (after scripts/web and a release build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-echo "== the perfect playthrough, native"
-bench/playthrough.sh build/release
-echo "== the perfect playthrough, the web build under node"
-bench/playthrough.sh build/web-node
+# The game runs on one thread; node also compiles the game's code as it runs, on threads of its
+# own (as a browser does): on one core that compiling takes the game's turn, on two it has a core
+# to itself. Both figures, native and node in the same minute.
+rate() { CORES=$1 bench/playthrough.sh "$2" | tee /dev/stderr | sed -n 's/^best of [0-9]*: \([0-9]*\) .*/\1/p'; }
+for cores in 0 0,1; do
+  echo "== the perfect playthrough on cores $cores: native, then the web build under node"
+  native=$(rate "$cores" build/release)
+  node=$(rate "$cores" build/web-node)
+  echo "node / native on cores $cores: $(echo "scale=2; $node / $native" | bc -l)"
+done
 echo "== the page's files"
 for f in build/web/ostwick.wasm build/web/ostwick.js build/web/ostwick-data.js build/web/ostwick.data; do
   printf '%-28s %9d bytes, %9d gzipped\n' "$f" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
