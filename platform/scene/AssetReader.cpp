@@ -20,14 +20,26 @@ bool AssetReader::read(const std::string& path, std::vector<std::uint8_t>& bytes
                        std::uint64_t limit) const {
   bytes.clear();
   auto stream = open(path, error);
-  if (!stream) return false;
-  const std::uint64_t size = stream->size();
+  return stream && read(*stream, path, bytes, error, limit);
+}
+
+bool AssetReader::readStart(const std::string& path, std::size_t count, std::vector<std::uint8_t>& bytes,
+                            std::string& error) const {
+  bytes.clear();
+  auto stream = open(path, error);
+  return stream && readStart(*stream, path, count, bytes, error);
+}
+
+bool AssetReader::read(AssetStream& stream, const std::string& path, std::vector<std::uint8_t>& bytes,
+                       std::string& error, std::uint64_t limit) {
+  bytes.clear();
+  const std::uint64_t size = stream.size();
   if (size > limit) {
     error = "\"" + path + "\" is " + largerThan(limit);
     return false;
   }
   bytes.resize(static_cast<std::size_t>(size));
-  if (stream->read(bytes.data(), bytes.size()) != bytes.size()) {
+  if (stream.read(bytes.data(), bytes.size()) != bytes.size()) {
     bytes.clear();
     error = "\"" + path + "\" cannot be read to its end";
     return false;
@@ -35,14 +47,12 @@ bool AssetReader::read(const std::string& path, std::vector<std::uint8_t>& bytes
   return true;
 }
 
-bool AssetReader::readStart(const std::string& path, std::size_t count, std::vector<std::uint8_t>& bytes,
-                            std::string& error) const {
+bool AssetReader::readStart(AssetStream& stream, const std::string& path, std::size_t count,
+                            std::vector<std::uint8_t>& bytes, std::string& error) {
   bytes.clear();
-  auto stream = open(path, error);
-  if (!stream) return false;
-  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(count, stream->size()));
+  const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(count, stream.size()));
   bytes.resize(want);
-  bytes.resize(stream->read(bytes.data(), want));
+  bytes.resize(stream.read(bytes.data(), want));
   if (bytes.size() != want) {
     error = "\"" + path + "\" cannot be read";
     return false;

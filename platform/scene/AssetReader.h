@@ -46,6 +46,12 @@ class AssetReader {
   // The first `count` bytes (all of a shorter file).
   bool readStart(const std::string& path, std::size_t count, std::vector<std::uint8_t>& bytes,
                  std::string& error) const;
+
+  // The same, from a file opened already (`path` names it in the reason).
+  static bool read(AssetStream& stream, const std::string& path, std::vector<std::uint8_t>& bytes,
+                   std::string& error, std::uint64_t limit = kMaxBytes);
+  static bool readStart(AssetStream& stream, const std::string& path, std::size_t count,
+                        std::vector<std::uint8_t>& bytes, std::string& error);
 };
 
 // Plain files of the file system.

@@ -31,34 +31,54 @@ std::filesystem::path Resources::fileFor(std::string_view path, const char* exte
   return root_ / (std::string(path) + extension);
 }
 
-std::optional<std::filesystem::path> Resources::assetFile(std::string_view path, const char* extension,
-                                                          std::uint64_t& size, std::string& outside,
-                                                          std::string& refused) const {
+std::optional<std::filesystem::path> Resources::realPlace(const std::filesystem::path& file,
+                                                          std::string_view path, bool linkItself) const {
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path file = fileFor(path, extension);
-  if (fs::exists(fs::symlink_status(file, ec))) {
-    const fs::path real = fs::canonical(file, ec);
-    if (ec) return std::nullopt;  // a link that leads nowhere
-    const fs::path root = fs::canonical(root_, ec);
+  if (realRoot_.empty()) {
+    fs::path root = fs::canonical(root_, ec);
     if (ec) return std::nullopt;
+    realRoot_ = std::move(root);
+  }
+  // A safe path has no "." or ".." and the folder is resolved: where neither the file nor a
+  // folder between it and the resource folder is a link, the file is where the path says.
+  bool linked = linkItself;
+  fs::path folder = realRoot_;
+  for (std::size_t end = path.find('/'); end != std::string_view::npos && !linked;
+       end = path.find('/', end + 1)) {
+    folder = realRoot_ / path.substr(0, end);
+    linked = fs::is_symlink(fs::symlink_status(folder, ec));
+  }
+  if (!linked) return folder / file.filename();
+  fs::path real = fs::canonical(file, ec);
+  if (ec) return std::nullopt;  // a link that leads nowhere
+  return real;
+}
+
+std::unique_ptr<AssetStream> Resources::assetFile(std::string_view path, const char* extension,
+                                                  std::string& file, std::string& outside,
+                                                  std::string& refused) const {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path at = fileFor(path, extension);
+  const fs::file_status status = fs::symlink_status(at, ec);
+  if (fs::exists(status)) {
+    const auto real = realPlace(at, path, fs::is_symlink(status));
+    if (!real) return nullptr;
     // Part by part, so "assets2/x" is not taken for a file inside "assets".
-    auto [r, f] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
-    if (r != root.end()) {
+    auto [r, f] = std::mismatch(realRoot_.begin(), realRoot_.end(), real->begin(), real->end());
+    if (r != realRoot_.end()) {
       outside = " inside the resource folder (a link leads out of it)";
-      return std::nullopt;
+      return nullptr;
     }
-    file = real;
+    at = *real;
   }
+  file = at.string();
   std::string error;
-  auto stream = reader_->open(file.string(), error);
-  if (!stream) {
-    // Missing is said as missing; anything else the reader refused keeps its reason.
-    if (error.rfind("no file at ", 0) != 0) refused = error;
-    return std::nullopt;
-  }
-  size = stream->size();
-  return file;
+  auto stream = reader_->open(file, error);
+  // Missing is said as missing; anything else the reader refused keeps its reason.
+  if (!stream && error.rfind("no file at ", 0) != 0) refused = error;
+  return stream;
 }
 
 namespace {
@@ -70,10 +90,10 @@ std::uint32_t bigEndian(const std::vector<std::uint8_t>& h, std::size_t at, int 
 
 // Reads the size from the picture's header without decoding the pixels: a PNG's first chunk, or
 // the frame header among a JPEG's first segments.
-void readPictureSize(const AssetReader& reader, Texture& t) {
+void readPictureSize(AssetStream& picture, Texture& t) {
   std::vector<std::uint8_t> h;
   std::string error;
-  if (!reader.readStart(t.file, 4096, h, error) || h.size() < 24) return;
+  if (!AssetReader::readStart(picture, t.file, 4096, h, error) || h.size() < 24) return;
   if (h[0] == 0x89 && h[1] == 'P') {
     t.width = static_cast<int>(bigEndian(h, 16, 4));
     t.height = static_cast<int>(bigEndian(h, 20, 4));
@@ -97,11 +117,11 @@ float plainSeconds(std::uint64_t sampleBytes) { return static_cast<float>(sample
 
 // An Ogg Vorbis sound's length, from its channel count (in the first page's header packet) and
 // the last page's sample position; nothing when the file is not one.
-std::optional<float> vorbisSeconds(const AssetReader& reader, const std::string& file) {
+std::optional<float> vorbisSeconds(AssetStream& sound, const std::string& file) {
   std::vector<std::uint8_t> b;
   std::string error;
   constexpr std::uint64_t kMaxPackedSound = std::uint64_t{16} << 20;
-  if (!reader.read(file, b, error, kMaxPackedSound) || b.size() < 58) return std::nullopt;
+  if (!AssetReader::read(sound, file, b, error, kMaxPackedSound) || b.size() < 58) return std::nullopt;
   auto isPage = [&](std::size_t at) {
     return b[at] == 'O' && b[at + 1] == 'g' && b[at + 2] == 'g' && b[at + 3] == 'S';
   };
@@ -131,16 +151,15 @@ Ref<T> Resources::lookUp(std::map<std::string, std::unique_ptr<T>, std::less<>>&
     r->placeholder = true;
     log_.warning("Resource path refused: \"" + std::string(path) + "\"");
   } else {
-    std::string outside, refused;
-    std::uint64_t size = 0;
-    std::optional<std::filesystem::path> file;
+    std::string file, outside, refused;
+    std::unique_ptr<AssetStream> stream;
     // The plain form first, then the packed one a download ships (Ogg Vorbis, JPEG).
     for (const char* extension : extensions)
-      if (outside.empty() && refused.empty() && !file)
-        file = assetFile(path, extension, size, outside, refused);
-    if (file) {
-      r->file = file->string();
-      found(*r, size);
+      if (outside.empty() && refused.empty() && !stream)
+        stream = assetFile(path, extension, file, outside, refused);
+    if (stream) {
+      r->file = std::move(file);
+      found(*r, *stream);
     } else if (!refused.empty()) {
       r->placeholder = true;
       log_.warning(std::string("The ") + what + " at \"" + std::string(path) + "\" is refused: " + refused +
@@ -158,22 +177,22 @@ Ref<T> Resources::lookUp(std::map<std::string, std::unique_ptr<T>, std::less<>>&
 
 Ref<Texture> Resources::texture(std::string_view path) {
   return lookUp(textures_, path, {".png", ".jpg"}, "texture", "showing a placeholder",
-                [this](Texture& t, std::uint64_t) { readPictureSize(*reader_, t); });
+                [](Texture& t, AssetStream& picture) { readPictureSize(picture, t); });
 }
 
 Ref<AudioClip> Resources::clip(std::string_view path) {
   return lookUp(clips_, path, {".wav", ".ogg"}, "sound", "it will be silent",
-                [this](AudioClip& c, std::uint64_t bytes) {
+                [](AudioClip& c, AssetStream& sound) {
                   if (c.file.ends_with(".ogg")) {
-                    if (auto seconds = vorbisSeconds(*reader_, c.file)) c.seconds = *seconds;
-                  } else if (bytes > 44) {
-                    c.seconds = plainSeconds(bytes - 44);
+                    if (auto seconds = vorbisSeconds(sound, c.file)) c.seconds = *seconds;
+                  } else if (sound.size() > 44) {
+                    c.seconds = plainSeconds(sound.size() - 44);
                   }
                 });
 }
 
 Ref<Mesh> Resources::mesh(std::string_view path) {
-  return lookUp(meshes_, path, {".mesh"}, "mesh", "drawing a box", [](Mesh&, std::uint64_t) {});
+  return lookUp(meshes_, path, {".mesh"}, "mesh", "drawing a box", [](Mesh&, AssetStream&) {});
 }
 
 }  // namespace ow
