@@ -8,8 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "game/BestRun.h"
 #include "game/GameComponents.h"
@@ -20,6 +23,7 @@
 #include "platform/render/gl/TextureCache.h"
 #include "platform/scene/DebugLog.h"
 #include "platform/scene/Resources.h"
+#include "platform/sceneio/PlainJson.h"
 #include "platform/sceneio/SceneFile.h"
 
 namespace ow::fuzz {
@@ -30,7 +34,28 @@ inline void expect(bool ok, const char* promise, const std::string& detail = "")
   std::abort();
 }
 
+// Two documents alike in every value and type, doubles to the bit.
+inline bool sameDocument(const nlohmann::json& a, const nlohmann::json& b) {
+  if (a.type() != b.type() || a.size() != b.size()) return false;
+  if (a.is_number_float()) {
+    const double x = a.get<double>(), y = b.get<double>();
+    return std::memcmp(&x, &y, sizeof x) == 0;
+  }
+  if (a.is_array()) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (!sameDocument(a[i], b[i])) return false;
+    return true;
+  }
+  if (a.is_object()) {
+    for (auto& [key, v] : a.items())
+      if (!b.contains(key) || !sameDocument(v, b[key])) return false;
+    return true;
+  }
+  return a == b;
+}
+
 // A scene text gives a scene, or no scene and one line naming the file and a JSON pointer.
+// What the short JSON reader takes, the full reader reads the same.
 inline void sceneText(std::span<const std::uint8_t> bytes) {
   static const bool registered = (registerAllComponentKinds(), true);
   (void)registered;
@@ -38,8 +63,13 @@ inline void sceneText(std::span<const std::uint8_t> bytes) {
   Resources resources(log);
   resources.setRoot("/nonexistent/ostwick-fuzz-assets");
   const std::string label = "fuzz.json";
+  const std::string text(bytes.begin(), bytes.end());
+  if (nlohmann::json plain; readPlainJson(text, plain)) {
+    const auto full = nlohmann::json::parse(text, nullptr, false);
+    expect(sameDocument(plain, full), "the short JSON reader reads what the full one reads", text);
+  }
   std::string error;
-  auto scene = loadSceneText(std::string(bytes.begin(), bytes.end()), label, resources, error);
+  auto scene = loadSceneText(text, label, resources, error);
   if (scene) {
     expect(error.empty(), "a loaded scene comes without an error", error);
     return;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/AssetReader.h"
+#include "platform/sceneio/PlainJson.h"
 #include "platform/sceneio/SceneFault.h"
 
 namespace ow {
@@ -474,6 +475,9 @@ std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string&
   // The JSON reader would take a NUL for the end of the text and ignore what follows.
   if (auto nul = text.find('\0'); nul != std::string::npos)
     return refuse("", "malformed JSON: a NUL byte at byte " + std::to_string(nul));
+  // What our tools write is read the short way; anything else, and every fault, by the full
+  // reader, which tells exactly what is wrong.
+  if (json doc; readPlainJson(text, doc)) return loadSceneJson(doc, label, resources, error);
   StrictBuilder builder;
   if (SceneFault fault; !readCatchingFaults([&] { json::sax_parse(text, &builder); }, fault))
     return refuse(builder.pointer(), "malformed JSON: " + fault.what);
