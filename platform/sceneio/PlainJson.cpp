@@ -20,6 +20,32 @@ constexpr std::uint64_t kExactDigits = std::uint64_t{1} << 53;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// (A compiler extension: no standard type holds 128 bits.)
+__extension__ typedef unsigned __int128 Wide;
+
+int bitLength(Wide x) {
+  int n = 0;
+  for (; x != 0; x >>= 1) ++n;
+  return n;
+}
+
+// The double nearest to num / den (ties to even), for a quotient well inside the doubles'
+// normal range: the quotient's first 54 bits and whether anything is left decide the rounding.
+double nearestQuotient(Wide num, Wide den) {
+  int shift = 53 + bitLength(den) - bitLength(num);
+  auto quotient = [&](int s, Wide& rest) {
+    const Wide n = s >= 0 ? num << s : num, d = s >= 0 ? den : den << -s;
+    rest = n % d;
+    return n / d;
+  };
+  Wide rest = 0;
+  Wide q = quotient(shift, rest);
+  if (q < (Wide{1} << 53)) q = quotient(++shift, rest);
+  auto m = static_cast<std::uint64_t>(q >> 1);
+  if ((q & 1) != 0 && (rest != 0 || (m & 1) != 0)) ++m;  // past half, or half and odd
+  return std::ldexp(static_cast<double>(m), 1 - shift);  // 2^53 after rounding up is exact too
+}
+
 double byStrtod(const char* begin, const char* end) {
   std::string token(begin, end);
   return std::strtod(token.c_str(), nullptr);
@@ -266,14 +292,26 @@ double decimalNumber(const char* begin, const char* end) {
     scale += down ? -exponent : exponent;
   }
   if (at != end) return byStrtod(begin, end);
-  // Both the digits and the power of ten are exact doubles: one correctly rounded product or
-  // quotient is the nearest double to the number, which is what strtod gives.
-  if (digits > kExactDigits || scale < -22 || scale > 22) return byStrtod(begin, end);
-  double d = static_cast<double>(digits);
-  if (scale < 0)
-    d /= kPowersOfTen[-scale];
-  else
-    d *= kPowersOfTen[scale];
+  // Where the digits and the power of ten are both exact doubles, one correctly rounded product
+  // or quotient is the nearest double to the number, which is what strtod gives.
+  double d = 0;
+  if (digits == 0) {
+    d = 0;
+  } else if (digits <= kExactDigits && scale >= -22 && scale <= 22) {
+    d = static_cast<double>(digits);
+    if (scale < 0)
+      d /= kPowersOfTen[-scale];
+    else
+      d *= kPowersOfTen[scale];
+  } else if (scale >= -19 && scale <= 19) {
+    // More digits than a double holds exactly: the exact quotient or product in 128 bits,
+    // rounded once.
+    Wide power = 1;
+    for (int i = 0; i < (scale < 0 ? -scale : scale); ++i) power *= 10;
+    d = scale < 0 ? nearestQuotient(digits, power) : nearestQuotient(Wide{digits} * power, 1);
+  } else {
+    return byStrtod(begin, end);
+  }
   return negative ? -d : d;
 }
 

@@ -25,8 +25,18 @@ using json = nlohmann::json;
 
 // A key as a JSON pointer token: "~" and "/" escaped.
 std::string at(const std::string& base, const std::string& key) {
-  std::string out = base + "/";
-  for (char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+  std::string out;
+  out.reserve(base.size() + 1 + key.size());
+  out += base;
+  out += '/';
+  for (char c : key) {
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
+  }
   return out;
 }
 std::string at(const std::string& base, std::size_t i) { return base + "/" + std::to_string(i); }

@@ -105,6 +105,15 @@ TEST(PlainJson, NumbersAreStrtodsToTheBit) {
     if (next(3) == 0) text += fmt::format("e{}{}", next(2) ? "-" : "", next(40));
     expectLikeStrtod(text);
   }
+  // Sixteen to nineteen digits, more than a double holds, the point anywhere among them.
+  for (int i = 0; i < 20000; ++i) {
+    const std::string digits = std::to_string(next(9'000'000'000'000'000'000u) + 1'000'000'000'000'000u);
+    const std::size_t point = next(digits.size() + 1);
+    std::string text = point == 0 ? "0" : digits.substr(0, point);
+    if (point < digits.size()) text += "." + digits.substr(point);
+    if (next(2)) text += fmt::format("e{}", static_cast<int>(next(51)) - 25);
+    expectLikeStrtod(text);
+  }
 }
 
 // The same document: types (unsigned, signed, double) and doubles to the bit, not only values.
