@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -123,6 +124,21 @@ std::string traceJson(const LogLine& line) {
   return out;
 }
 
+TraceSink::TraceSink(std::FILE* out, bool owned, Clock clock)
+    : out_(out), owned_(owned), clock_(std::move(clock)) {
+  // Only a stream the sink opened is sure to have seen no output yet, as setvbuf needs.
+  if (out_ && owned_) {
+    buffer_ = std::make_unique<char[]>(kHeldBytes);
+    if (std::setvbuf(out_, buffer_.get(), _IOFBF, kHeldBytes) != 0) buffer_.reset();
+  }
+  lastOut_ = now();
+}
+
+double TraceSink::now() const {
+  if (clock_) return clock_();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 TraceSink::~TraceSink() {
   std::string cause;
   close(cause);
@@ -133,7 +149,15 @@ void TraceSink::write(const LogLine& line) {
   std::string s = traceJson(line);
   s += '\n';
   errno = 0;
-  if (std::fwrite(s.data(), 1, s.size(), out_) != s.size()) failed_ = errno ? errno : EIO;
+  if (std::fwrite(s.data(), 1, s.size(), out_) != s.size()) {
+    failed_ = errno ? errno : EIO;
+    return;
+  }
+  const double at = now();
+  if (line.level == LogLevel::Info && at - lastOut_ <= kHeldSeconds) return;
+  lastOut_ = at;
+  errno = 0;
+  if (std::fflush(out_) != 0) failed_ = errno ? errno : EIO;
 }
 
 bool TraceSink::close(std::string& cause) {

@@ -2,6 +2,7 @@
 // The debug log: information, warning and error lines, sent to any number of sinks (text on
 // stderr, a JSON-lines trace, an in-memory capture for tests). The text of an information or
 // warning line is exactly what the game wrote.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -95,9 +96,20 @@ std::string escapeControls(std::string_view text);
 
 // One JSON object per line: {"frame":..,"time":..,"level":"info","text":".."}. Every write is
 // checked; after the first failure nothing more is written, and `close` reports it.
+//
+// A trace is many short lines, and each write reaching the file system costs far more than the
+// line (under node most of all): a file the sink owns gathers up to kHeldBytes. The lines are
+// written out when a warning or an error comes (what goes wrong is on disk at once, whatever
+// follows), when a line comes more than kHeldSeconds after the last write-out (a run at a
+// person's pace keeps its file current), when the buffer is full, and at the close.
 class TraceSink : public LogSink {
  public:
-  explicit TraceSink(std::FILE* out, bool owned) : out_(out), owned_(owned) {}
+  static constexpr std::size_t kHeldBytes = 64 * 1024;
+  static constexpr double kHeldSeconds = 0.1;
+  // Seconds on a steady clock; the system's unless a test gives its own.
+  using Clock = std::function<double()>;
+
+  TraceSink(std::FILE* out, bool owned, Clock clock = {});
   ~TraceSink() override;
   void write(const LogLine& line) override;
   // Flushes, and closes a stream the sink owns. False when a write, the flush or the close
@@ -105,8 +117,12 @@ class TraceSink : public LogSink {
   bool close(std::string& cause);
 
  private:
+  double now() const;
   std::FILE* out_;
   bool owned_;
+  Clock clock_;
+  std::unique_ptr<char[]> buffer_;  // the owned stream's, which it outlives
+  double lastOut_ = 0;
   int failed_ = 0;  // the first failure's error number
 };
 std::string traceJson(const LogLine& line);

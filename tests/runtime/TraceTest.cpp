@@ -2,7 +2,12 @@
 // the sum of frame times; the same run gives the same trace.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "runtime/Probe.h"
 #include "support/Harness.h"
@@ -89,6 +94,50 @@ TEST(Trace, TheSameRunGivesTheSameTrace) {
   auto first = traceOfARun(7, 600);
   EXPECT_EQ(first, traceOfARun(7, 600));
   EXPECT_NE(first, traceOfARun(8, 600)) << "the seed shows in the trace";
+}
+
+// What a trace file holds on disk while the game runs: lines wait in the sink's buffer, but a
+// warning or an error goes out at once with all before it, and so does a line that comes more
+// than a tenth of a second after the last write-out; a full buffer goes out as it fills.
+TEST(Trace, AFileGetsItsLinesAtAWarningAnErrorOrATenthOfASecond) {
+  const std::string file = ::testing::TempDir() + "ostwick_trace_" + std::to_string(::getpid()) + ".jsonl";
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  ASSERT_TRUE(f);
+  double now = 10;
+  auto sink = std::make_shared<TraceSink>(f, true, [&] { return now; });
+  auto onDisk = [&] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  std::string written, out;  // all lines, and those that should be on disk
+  struct Step {
+    double at;
+    LogLevel level;
+    bool goesOut;  // everything written so far is on disk after it
+  } steps[] = {{10.0, LogLevel::Info, false},    {10.05, LogLevel::Info, false},
+               {10.06, LogLevel::Warning, true}, {10.1, LogLevel::Info, false},
+               {10.14, LogLevel::Info, false},   {10.2, LogLevel::Info, true},
+               {10.21, LogLevel::Error, true},   {10.25, LogLevel::Info, false}};
+  std::uint64_t frame = 0;
+  for (const Step& step : steps) {
+    now = step.at;
+    const LogLine line{++frame, step.at, step.level, "line " + std::to_string(frame)};
+    sink->write(line);
+    written += traceJson(line) + "\n";
+    if (step.goesOut) out = written;
+    EXPECT_EQ(onDisk(), out) << "after the line at " << step.at;
+  }
+  // Lines of one instant past the buffer's size: the file takes them as the buffer fills.
+  while (written.size() < 2 * TraceSink::kHeldBytes) {
+    const LogLine line{++frame, now, LogLevel::Info, std::string(200, 'x')};
+    sink->write(line);
+    written += traceJson(line) + "\n";
+  }
+  EXPECT_GT(onDisk().size(), TraceSink::kHeldBytes);
+  std::string cause;
+  EXPECT_TRUE(sink->close(cause)) << cause;
+  EXPECT_EQ(onDisk(), written);
+  std::remove(file.c_str());
 }
 
 }  // namespace
