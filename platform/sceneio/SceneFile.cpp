@@ -19,6 +19,12 @@ namespace {
 
 using json = nlohmann::json;
 
+// The member `key` of an object, or null: looked up once.
+const json* member(const json& o, std::string_view key) {
+  auto it = o.find(key);
+  return it == o.end() ? nullptr : &*it;
+}
+
 [[noreturn]] void fail(const std::string& pointer, const std::string& what) {
   throw SceneFault{pointer, what};
 }
@@ -103,12 +109,12 @@ class Loader {
     for (auto& [key, v] : doc_.items())
       if (key != "name" && key != "materials" && key != "objects" && key != "templates")
         fail(at("", key), "unknown entry \"" + key + "\"");
-    std::string name = doc_.contains("name") ? text(doc_["name"], "/name") : "Scene";
-    scene_ = std::make_unique<Scene>(name);
-    if (doc_.contains("materials")) materials(doc_["materials"], "/materials");
+    const json* name = member(doc_, "name");
+    scene_ = std::make_unique<Scene>(name ? text(*name, "/name") : "Scene");
+    if (const json* m = member(doc_, "materials")) materials(*m, "/materials");
     std::vector<Pending> pending;
-    if (doc_.contains("objects")) declare(doc_["objects"], "/objects", false, pending);
-    if (doc_.contains("templates")) declare(doc_["templates"], "/templates", true, pending);
+    if (const json* o = member(doc_, "objects")) declare(*o, "/objects", false, pending);
+    if (const json* t = member(doc_, "templates")) declare(*t, "/templates", true, pending);
     hierarchy(pending);
     for (auto& p : pending) placement(p);
     for (auto& p : pending) components(p);
@@ -137,8 +143,9 @@ class Loader {
       const json& m = list[i];
       std::string mp = at(p, i);
       if (!m.is_object()) fail(mp, "expected a material object");
-      if (!m.contains("id")) fail(mp, "a material needs an \"id\"");
-      const std::string& id = text(m["id"], at(mp, "id"));
+      const json* idValue = member(m, "id");
+      if (!idValue) fail(mp, "a material needs an \"id\"");
+      const std::string& id = text(*idValue, at(mp, "id"));
       if (materialIds_.count(id)) fail(at(mp, "id"), "the material id \"" + id + "\" is used twice");
       Material& mat = scene_->createMaterial(id);
       materialIds_[id] = &mat;
@@ -167,16 +174,17 @@ class Loader {
                                                  "position", "rotation", "scale",  "components"};
       for (auto& [key, v] : o.items())
         if (!keys.count(key)) fail(at(op, key), "unknown object entry \"" + key + "\"");
-      if (!o.contains("name")) fail(op, "an object needs a \"name\"");
-      std::string name = text(o["name"], at(op, "name"));
+      const json* nameValue = member(o, "name");
+      if (!nameValue) fail(op, "an object needs a \"name\"");
+      std::string name = text(*nameValue, at(op, "name"));
       SceneObject& obj = asTemplate ? scene_->createTemplate(name) : scene_->createObject(name);
-      if (o.contains("id")) {
-        const std::string& id = text(o["id"], at(op, "id"));
+      if (const json* idValue = member(o, "id")) {
+        const std::string& id = text(*idValue, at(op, "id"));
         if (objectIds_.count(id)) fail(at(op, "id"), "the object id \"" + id + "\" is used twice");
         objectIds_[id] = &obj;
       }
       std::string parent;
-      if (o.contains("parent") && !o["parent"].is_null()) parent = text(o["parent"], at(op, "parent"));
+      if (const json* up = member(o, "parent"); up && !up->is_null()) parent = text(*up, at(op, "parent"));
       out.push_back({&o, op, &obj, parent, asTemplate});
     }
   }
@@ -214,34 +222,37 @@ class Loader {
   void placement(Pending& p) {
     const json& o = *p.node;
     SceneObject& obj = *p.object;
-    if (o.contains("tag")) obj.setTag(text(o["tag"], at(p.pointer, "tag")));
-    if (o.contains("active")) {
-      if (!o["active"].is_boolean()) fail(at(p.pointer, "active"), "expected true or false");
-      obj.setActive(o["active"].get<bool>());
+    if (const json* v = member(o, "tag")) obj.setTag(text(*v, at(p.pointer, "tag")));
+    if (const json* v = member(o, "active")) {
+      if (!v->is_boolean()) fail(at(p.pointer, "active"), "expected true or false");
+      obj.setActive(v->get<bool>());
     }
-    if (o.contains("position")) obj.setLocalPosition(vec3(o["position"], at(p.pointer, "position")));
-    if (o.contains("rotation")) obj.setLocalEulerDegrees(vec3(o["rotation"], at(p.pointer, "rotation")));
-    if (o.contains("scale")) obj.setLocalScale(vec3(o["scale"], at(p.pointer, "scale")));
+    if (const json* v = member(o, "position")) obj.setLocalPosition(vec3(*v, at(p.pointer, "position")));
+    if (const json* v = member(o, "rotation")) obj.setLocalEulerDegrees(vec3(*v, at(p.pointer, "rotation")));
+    if (const json* v = member(o, "scale")) obj.setLocalScale(vec3(*v, at(p.pointer, "scale")));
   }
 
   void components(Pending& p) {
     const json& o = *p.node;
-    if (!o.contains("components")) return;
-    const json& list = o["components"];
+    const json* components = member(o, "components");
+    if (!components) return;
+    const json& list = *components;
     std::string lp = at(p.pointer, "components");
     if (!list.is_array()) fail(lp, "expected a list of components");
     for (std::size_t i = 0; i < list.size(); ++i) {
       const json& c = list[i];
       std::string cp = at(lp, i);
-      if (!c.is_object() || !c.contains("kind")) fail(cp, "a component needs a \"kind\"");
+      const json* kindValue = c.is_object() ? member(c, "kind") : nullptr;
+      if (!kindValue) fail(cp, "a component needs a \"kind\"");
       for (auto& [key, v] : c.items())
         if (key != "kind" && key != "fields") fail(at(cp, key), "unknown component entry \"" + key + "\"");
-      const std::string& kindName = text(c["kind"], at(cp, "kind"));
+      const std::string& kindName = text(*kindValue, at(cp, "kind"));
       const ComponentKind* kind = ComponentKinds::find(kindName);
       if (!kind) fail(at(cp, "kind"), "unknown component kind \"" + kindName + "\"");
       Component& comp = p.object->addComponent(kind->make(), *kind);
-      if (!c.contains("fields")) continue;
-      const json& fields = c["fields"];
+      const json* fieldsValue = member(c, "fields");
+      if (!fieldsValue) continue;
+      const json& fields = *fieldsValue;
       std::string fp = at(cp, "fields");
       if (!fields.is_object()) fail(fp, "expected {field: value}");
       for (auto& [fname, v] : fields.items()) {
