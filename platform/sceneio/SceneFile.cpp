@@ -493,12 +493,12 @@ std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string&
   };
   if (text.size() > kMaxSceneBytes)
     return refuse("", "the file is larger than " + std::to_string(kMaxSceneBytes) + " bytes");
+  // What our tools write is read the short way (a NUL is never part of it); anything else, and
+  // every fault, by the full reader, which tells exactly what is wrong.
+  if (json doc; readPlainJson(text, doc)) return loadSceneJson(doc, label, resources, error);
   // The JSON reader would take a NUL for the end of the text and ignore what follows.
   if (auto nul = text.find('\0'); nul != std::string::npos)
     return refuse("", "malformed JSON: a NUL byte at byte " + std::to_string(nul));
-  // What our tools write is read the short way; anything else, and every fault, by the full
-  // reader, which tells exactly what is wrong.
-  if (json doc; readPlainJson(text, doc)) return loadSceneJson(doc, label, resources, error);
   StrictBuilder builder;
   if (SceneFault fault; !readCatchingFaults([&] { json::sax_parse(text, &builder); }, fault))
     return refuse(builder.pointer(), "malformed JSON: " + fault.what);
@@ -508,13 +508,14 @@ std::unique_ptr<Scene> loadSceneText(const std::string& text, const std::string&
 
 std::unique_ptr<Scene> loadSceneFile(const std::filesystem::path& file, Resources& resources,
                                      std::string& error) {
-  const auto size = resources.reader().size(file.string());
-  if (size && *size > kMaxSceneBytes) {
+  auto stream = resources.reader().open(file.string(), error);
+  if (!stream) return nullptr;
+  if (stream->size() > kMaxSceneBytes) {
     error = file.string() + ": /: the file is larger than " + std::to_string(kMaxSceneBytes) + " bytes";
     return nullptr;
   }
   std::vector<std::uint8_t> bytes;
-  if (!resources.reader().read(file.string(), bytes, error, kMaxSceneBytes)) return nullptr;
+  if (!AssetReader::read(*stream, file.string(), bytes, error, kMaxSceneBytes)) return nullptr;
   return loadSceneText(std::string(bytes.begin(), bytes.end()), file.string(), resources, error);
 }
 
