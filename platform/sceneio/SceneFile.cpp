@@ -47,6 +47,25 @@ std::string at(const std::string& base, const std::string& key) {
 }
 std::string at(const std::string& base, std::size_t i) { return base + "/" + std::to_string(i); }
 
+// Where in the file a value stands: a pointer made already, or a key or an index below another
+// place. The pointer's text is made only for an error, not for each of the many values read.
+class Where {
+ public:
+  Where(const std::string& pointer) : pointer_(&pointer) {}  // NOLINT: a pointer is a place
+  Where(const Where& up, const char* key) : up_(&up), key_(key) {}
+  Where(const Where& up, std::size_t index) : up_(&up), index_(index) {}
+  std::string pointer() const {
+    if (pointer_) return *pointer_;
+    return key_ ? at(up_->pointer(), key_) : at(up_->pointer(), index_);
+  }
+
+ private:
+  const std::string* pointer_ = nullptr;
+  const Where* up_ = nullptr;
+  const char* key_ = nullptr;
+  std::size_t index_ = 0;
+};
+
 // An error is one line, whatever keys and texts from the file it quotes: control characters
 // are written as JSON writes them in a string.
 std::string oneLine(const std::string& text) {
@@ -67,7 +86,9 @@ std::string oneLine(const std::string& text) {
   return out;
 }
 
-float number(const json& v, const std::string& p) {
+[[noreturn]] void fail(const Where& where, const std::string& what) { fail(where.pointer(), what); }
+
+float number(const json& v, const Where& p) {
   if (!v.is_number()) fail(p, "expected a number, found " + std::string(v.type_name()));
   const double d = v.get<double>();
   if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
@@ -75,18 +96,19 @@ float number(const json& v, const std::string& p) {
   return static_cast<float>(d);
 }
 
-Vec3 vec3(const json& v, const std::string& p) {
+Vec3 vec3(const json& v, const Where& p) {
   if (!v.is_array() || v.size() != 3) fail(p, "expected a vector [x, y, z]");
-  return {number(v[0], at(p, 0)), number(v[1], at(p, 1)), number(v[2], at(p, 2))};
+  return {number(v[0], {p, std::size_t{0}}), number(v[1], {p, std::size_t{1}}),
+          number(v[2], {p, std::size_t{2}})};
 }
 
-Rgba rgba(const json& v, const std::string& p) {
+Rgba rgba(const json& v, const Where& p) {
   if (!v.is_array() || (v.size() != 3 && v.size() != 4)) fail(p, "expected a colour [r, g, b, a]");
-  return {number(v[0], at(p, 0)), number(v[1], at(p, 1)), number(v[2], at(p, 2)),
-          v.size() == 4 ? number(v[3], at(p, 3)) : 1.0f};
+  return {number(v[0], {p, std::size_t{0}}), number(v[1], {p, std::size_t{1}}),
+          number(v[2], {p, std::size_t{2}}), v.size() == 4 ? number(v[3], {p, std::size_t{3}}) : 1.0f};
 }
 
-const std::string& text(const json& v, const std::string& p) {
+const std::string& text(const json& v, const Where& p) {
   if (!v.is_string()) fail(p, "expected a text, found " + std::string(v.type_name()));
   return v.get_ref<const std::string&>();
 }
@@ -110,7 +132,7 @@ class Loader {
       if (key != "name" && key != "materials" && key != "objects" && key != "templates")
         fail(at("", key), "unknown entry \"" + key + "\"");
     const json* name = member(doc_, "name");
-    scene_ = std::make_unique<Scene>(name ? text(*name, "/name") : "Scene");
+    scene_ = std::make_unique<Scene>(name ? text(*name, std::string("/name")) : "Scene");
     if (const json* m = member(doc_, "materials")) materials(*m, "/materials");
     std::vector<Pending> pending;
     if (const json* o = member(doc_, "objects")) declare(*o, "/objects", false, pending);
@@ -176,15 +198,15 @@ class Loader {
         if (!keys.count(key)) fail(at(op, key), "unknown object entry \"" + key + "\"");
       const json* nameValue = member(o, "name");
       if (!nameValue) fail(op, "an object needs a \"name\"");
-      std::string name = text(*nameValue, at(op, "name"));
+      std::string name = text(*nameValue, {op, "name"});
       SceneObject& obj = asTemplate ? scene_->createTemplate(name) : scene_->createObject(name);
       if (const json* idValue = member(o, "id")) {
-        const std::string& id = text(*idValue, at(op, "id"));
+        const std::string& id = text(*idValue, {op, "id"});
         if (objectIds_.count(id)) fail(at(op, "id"), "the object id \"" + id + "\" is used twice");
         objectIds_[id] = &obj;
       }
       std::string parent;
-      if (const json* up = member(o, "parent"); up && !up->is_null()) parent = text(*up, at(op, "parent"));
+      if (const json* up = member(o, "parent"); up && !up->is_null()) parent = text(*up, {op, "parent"});
       out.push_back({&o, op, &obj, parent, asTemplate});
     }
   }
@@ -222,14 +244,14 @@ class Loader {
   void placement(Pending& p) {
     const json& o = *p.node;
     SceneObject& obj = *p.object;
-    if (const json* v = member(o, "tag")) obj.setTag(text(*v, at(p.pointer, "tag")));
+    if (const json* v = member(o, "tag")) obj.setTag(text(*v, {p.pointer, "tag"}));
     if (const json* v = member(o, "active")) {
       if (!v->is_boolean()) fail(at(p.pointer, "active"), "expected true or false");
       obj.setActive(v->get<bool>());
     }
-    if (const json* v = member(o, "position")) obj.setLocalPosition(vec3(*v, at(p.pointer, "position")));
-    if (const json* v = member(o, "rotation")) obj.setLocalEulerDegrees(vec3(*v, at(p.pointer, "rotation")));
-    if (const json* v = member(o, "scale")) obj.setLocalScale(vec3(*v, at(p.pointer, "scale")));
+    if (const json* v = member(o, "position")) obj.setLocalPosition(vec3(*v, {p.pointer, "position"}));
+    if (const json* v = member(o, "rotation")) obj.setLocalEulerDegrees(vec3(*v, {p.pointer, "rotation"}));
+    if (const json* v = member(o, "scale")) obj.setLocalScale(vec3(*v, {p.pointer, "scale"}));
   }
 
   void components(Pending& p) {
@@ -246,7 +268,7 @@ class Loader {
       if (!kindValue) fail(cp, "a component needs a \"kind\"");
       for (auto& [key, v] : c.items())
         if (key != "kind" && key != "fields") fail(at(cp, key), "unknown component entry \"" + key + "\"");
-      const std::string& kindName = text(*kindValue, at(cp, "kind"));
+      const std::string& kindName = text(*kindValue, {cp, "kind"});
       const ComponentKind* kind = ComponentKinds::find(kindName);
       if (!kind) fail(at(cp, "kind"), "unknown component kind \"" + kindName + "\"");
       Component& comp = p.object->addComponent(kind->make(), *kind);
