@@ -458,8 +458,9 @@ int runWindowed(Session& session, const Options& options, const WindowHooks& hoo
   // A hidden page gets no animation frames: the game takes its turn at once, so it pauses, keeps
   // the settings and holds its sound before the browser stops it.
   BrowserPage::listen([] { browserFrame(&run); });
-  // Does not return: the caller's frame, and the session in it, stay as they are while the
-  // browser calls browserFrame once an animation frame.
+  // Does not return: the browser calls browserFrame once an animation frame. The way out is a
+  // JavaScript exception through the callers' frames, which runs their destructors as it goes:
+  // the session is not in them (app/main.cpp).
   emscripten_set_main_loop_arg(browserFrame, &run, 0, true);
   return kExitDone;
 }

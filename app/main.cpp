@@ -70,7 +70,14 @@ int main(int argc, char** argv) {
     return ow::kExitBadOption;
   }
   try {
+#ifdef OSTWICK_IN_PAGE
+    // In the page the game goes on in the frames the browser calls once main has been left
+    // (runWindowed), and the way out of main runs the destructors of its frame: the session
+    // lasts as long as the page.
+    ow::Session& session = *new ow::Session(*options, paths);
+#else
     ow::Session session(*options, paths);
+#endif
     // The texts follow the command line, else the player's choice, else the system's language.
     ow::Texts& texts = session.host().texts;
     texts.system = ow::languageOfLocales(ow::preferredLocales());

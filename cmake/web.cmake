@@ -11,22 +11,18 @@
 ostwick_backend(ostwick_web DIRS platform/web)
 target_link_libraries(ostwick_app PUBLIC ostwick_web)
 
-# Exceptions: the game catches a few (a bad scene file, a component's fault, a lost trace), and
-# emscripten's way of catching them sends every call that may throw, in every file built for it,
-# through JavaScript, which makes the game several times slower than native. So only the files that
-# catch are built for it: a throw elsewhere still reaches their catch, though the frames it leaves
-# on the way do not run their destructors (an error's path only).
-foreach(target ostwick ostwick_app ostwick_bot ostwick_game ostwick_platform ${OSTWICK_WINDOW_LIBS} ostwick_bullet ostwick_web)
-  get_target_property(sources ${target} SOURCES)
-  foreach(source ${sources})
-    file(STRINGS ${source} catches REGEX "(try {|catch \\(|guard\\()")
-    if(catches)
-      set_property(SOURCE ${source} APPEND PROPERTY COMPILE_OPTIONS -fexceptions)
-    endif()
-  endforeach()
-endforeach()
+# Exceptions are WebAssembly's own (-fwasm-exceptions, cmake/emscripten.cmake): a call costs
+# nothing until something throws, so every file is built with them and a throw runs the
+# destructors of every frame it leaves, as native, and reaches the catch the native game's does
+# (a component's routine catches its own faults). One file is the exception: the scene reader
+# throws its faults without unwinding code of its own. Its one long function would otherwise hold
+# some 200 handlers, which V8's optimising compiler takes about 0.04 s to compile, 5% of the
+# headless run on one core; a scene that fails to load ends the game, so what its throw leaves
+# behind is only memory that is never used again.
+set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/platform/sceneio/SceneFile.cpp APPEND PROPERTY
+  COMPILE_OPTIONS -fignore-exceptions)
 set(OSTWICK_WEB_LINK
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB -sEXIT_RUNTIME=1 -fexceptions)
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB -sEXIT_RUNTIME=1)
 if(OSTWICK_WINDOW)
   # The page downloads the assets packed smaller (tools/assetpack: Ogg Vorbis sounds, JPEG
   # pictures), made by the packer built for this machine.
@@ -46,6 +42,9 @@ if(OSTWICK_WINDOW)
       add_dependencies(ostwick_packed_assets ${maker})
     endif()
   endforeach()
+  # The game's frames go on once main has been left (app/WindowRun.cpp): main keeps the session
+  # out of its own frame.
+  target_compile_definitions(ostwick PRIVATE OSTWICK_IN_PAGE)
   target_link_options(ostwick PRIVATE ${OSTWICK_WEB_LINK} -sENVIRONMENT=web
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1 -lopenal -lEGL
     -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency -sFORCE_FILESYSTEM=1 -lidbfs.js)
