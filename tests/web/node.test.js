@@ -2,7 +2,7 @@
 // code, the same message, the same log and trace after a component's fault.
 //   NODE_PATH=build/web-tests/node_modules node --test tests/web/   (scripts/web-test does it)
 'use strict';
-const { test } = require('node:test');
+const { test, after } = require('node:test');
 const assert = require('node:assert');
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -31,22 +31,25 @@ function run(game, args) {
   }
 }
 
-// The station's scene with `change` made to it, written into a file of its own.
-function sceneWith(change) {
+// The station's scene with `change` made to it, written into a file of its own (removed after
+// the tests).
+const scenes = fs.mkdtempSync(path.join(os.tmpdir(), 'ostwick-scenes-'));
+after(() => fs.rmSync(scenes, { recursive: true, force: true }));
+function sceneWith(name, change) {
   const scene = JSON.parse(fs.readFileSync(path.join(root, 'build', 'web-node', 'assets', 'scenes', 'Ostwick.json')));
-  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'ostwick-scene-')), 'scene.json');
+  const file = path.join(scenes, `${name}.json`);
   fs.writeFileSync(file, change(scene));
   return file;
 }
 
 // The first train's doors lose their manager's reference: the manager's routine faults each frame.
-const doorless = sceneWith((scene) => {
+const doorless = sceneWith('doorless', (scene) => {
   const manager = scene.objects.flatMap((o) => o.components || []).find((c) => c.kind === 'metroManager');
   assert.ok(manager && 'rightDoor' in manager.fields, 'the scene has no door manager to break');
   delete manager.fields.rightDoor;
   return JSON.stringify(scene);
 });
-const malformed = sceneWith((scene) => JSON.stringify(scene).slice(0, -40));
+const malformed = sceneWith('malformed', (scene) => JSON.stringify(scene).slice(0, -40));
 const headless = ['--headless', '--quiet', '--seconds', '3'];
 
 for (const [what, args, status] of [
