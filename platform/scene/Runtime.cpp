@@ -33,11 +33,13 @@ void Runtime::reportFault(Component& c, const char* call, const char* what) {
 void Runtime::addStage(std::shared_ptr<FrameStage> stage) {
   if (scene_) stage->sceneLoaded(*this, *scene_);
   stages_.push_back(std::move(stage));
+  foundStages_.clear();
 }
 
 void Runtime::setPhysics(std::shared_ptr<PhysicsStage> physics) {
   if (physics_ && scene_) physics_->sceneUnloading(*this, *scene_);
   physics_ = std::move(physics);
+  foundStages_.clear();
   if (physics_ && scene_) physics_->sceneLoaded(*this, *scene_);
 }
 

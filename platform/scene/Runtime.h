@@ -97,12 +97,18 @@ class Runtime {
   void addStage(std::shared_ptr<FrameStage> stage);
   void setPhysics(std::shared_ptr<PhysicsStage> physics);
   PhysicsStage* physics() { return physics_.get(); }
+  // The first stage that is a T, else the physics if it is one. Asked every frame (the input
+  // stage, by everything that reads the input): each type is looked for once, until the stages
+  // change.
   template <class T>
   T* stage() {
-    for (auto& s : stages_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    if (auto* t = dynamic_cast<T*>(physics_.get())) return t;
-    return nullptr;
+    for (auto& [type, found] : foundStages_)
+      if (type == typeid(T)) return static_cast<T*>(found);
+    T* t = nullptr;
+    for (auto it = stages_.begin(); !t && it != stages_.end(); ++it) t = dynamic_cast<T*>(it->get());
+    if (!t) t = dynamic_cast<T*>(physics_.get());
+    foundStages_.emplace_back(typeid(T), t);
+    return t;
   }
 
   // Calls into a component at the runtime's edge: a fault ends only this call, with one error
@@ -164,6 +170,7 @@ class Runtime {
   Cursor cursor_;
   std::unique_ptr<Scene> scene_;
   std::vector<std::shared_ptr<FrameStage>> stages_;
+  std::vector<std::pair<std::type_index, void*>> foundStages_;  // stage<T>()'s answers
   std::shared_ptr<PhysicsStage> physics_;
   std::vector<RoutineEntry> routines_;
   std::vector<DelayedCall> delayed_;

@@ -144,5 +144,27 @@ TEST(TimeScale, AtZeroRoutinesResumeWhileDelayedCallsAndPhysicsStandStill) {
   EXPECT_EQ(h.physics->steps(), 5u);
 }
 
+// The stages are looked up by type, the physics among them: a lookup made before a stage of
+// that type came, or before the physics was replaced, does not stick.
+TEST(FrameOrder, StagesAreFoundByTypeAsTheyComeAndGo) {
+  struct Counter : FrameStage {};
+  struct Other : FrameStage {};
+  test::Harness h;
+  EXPECT_EQ(h.rt->stage<Counter>(), nullptr);
+  auto other = std::make_shared<Other>();
+  h.rt->addStage(other);
+  auto counter = std::make_shared<Counter>();
+  h.rt->addStage(counter);
+  EXPECT_EQ(h.rt->stage<Counter>(), counter.get());
+  EXPECT_EQ(h.rt->stage<Other>(), other.get());
+  EXPECT_EQ(h.rt->stage<FrameStage>(), other.get()) << "the first that is one";
+  EXPECT_EQ(h.rt->stage<ScriptedPhysics>(), h.physics.get());
+  auto next = std::make_shared<ScriptedPhysics>();
+  h.rt->setPhysics(next);
+  EXPECT_EQ(h.rt->stage<ScriptedPhysics>(), next.get());
+  h.rt->setPhysics(nullptr);
+  EXPECT_EQ(h.rt->stage<ScriptedPhysics>(), nullptr);
+}
+
 }  // namespace
 }  // namespace ow
