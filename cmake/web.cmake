@@ -98,17 +98,27 @@ else()
   # within a second or two, it spends more time optimising the scene loader and everything run
   # a few times than the optimised code saves. A later start (the budget in bytes of code run)
   # leaves that to the game's steps: the perfect playthrough takes about 8% less time, a long
-  # random one 7%. Passed only where this node knows it.
+  # random one 7%. And it optimises on as many threads as it likes, which on a machine of few
+  # cores take the game's own thread's turn: it is given one core fewer than this process may
+  # use (at least one), which leaves the game a core of its own (on two cores the perfect
+  # playthrough takes 5% less time). Each passed only where this node knows it.
   set(OSTWICK_NODE_FLAGS --no-experimental-fetch)
+  set(OSTWICK_NODE_TASKS "")
   execute_process(COMMAND node --v8-options OUTPUT_VARIABLE node_options ERROR_QUIET)
   if(node_options MATCHES "--wasm-tiering-budget")
     list(APPEND OSTWICK_NODE_FLAGS --wasm-tiering-budget=40000000)
   endif()
   list(JOIN OSTWICK_NODE_FLAGS " " OSTWICK_NODE_FLAGS)
+  if(node_options MATCHES "--wasm-num-compilation-tasks")
+    set(OSTWICK_NODE_TASKS "tasks=$(( $(nproc 2>/dev/null || echo 2) - 1 ))
+[ \"$tasks\" -ge 1 ] || tasks=1
+")
+    string(APPEND OSTWICK_NODE_FLAGS " --wasm-num-compilation-tasks=$tasks")
+  endif()
   # The same command as the native executable: arguments, standard streams and exit code.
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/ostwick CONTENT
 "#!/bin/sh
 # The headless game built for the web, under node, with the native game's arguments and exit codes.
-exec node ${OSTWICK_NODE_FLAGS} \"$(dirname \"$0\")/ostwick.js\" \"$@\"
+${OSTWICK_NODE_TASKS}exec node ${OSTWICK_NODE_FLAGS} \"$(dirname \"$0\")/ostwick.js\" \"$@\"
 " FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endif()
