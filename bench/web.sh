@@ -8,7 +8,12 @@ cd "$(dirname "$0")/.."
 # The game runs on one thread; node also compiles the game's code as it runs, on threads of its
 # own (as a browser does): on one core that compiling takes the game's turn, on two it has a core
 # to itself. Both figures, native and node in the same minute.
-rate() { CORES=$1 bench/playthrough.sh "$2" | tee /dev/stderr | sed -n 's/^best of [0-9]*: \([0-9]*\) .*/\1/p'; }
+rate() {
+  local out
+  out=$(CORES=$1 bench/playthrough.sh "$2")
+  echo "$out" >&2
+  sed -n 's/^best of [0-9]*: \([0-9]*\) .*/\1/p' <<<"$out"
+}
 for cores in 0 0,1; do
   echo "== the perfect playthrough on cores $cores: native, then the web build under node"
   native=$(rate "$cores" build/release)
