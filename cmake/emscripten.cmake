@@ -24,11 +24,11 @@ set(nlohmann_json_DIR "${OSTWICK_WEB_DEPS}/prefix/lib/cmake/nlohmann_json")
 
 # The C++ library here is libc++ 13: <coroutine> and std::bit_cast come from cmake/web/include,
 # which maps clang's coroutine types into std and adds bit_cast beside the real <bit>.
-# Exceptions are WebAssembly's own, at compile and at the link (node and every browser with WebGL 2
-# run them; cmake/web.cmake says why every file is built with them).
-set(CMAKE_CXX_FLAGS_INIT "-isystem ${_ostwick_root}/cmake/web/include -Wno-deprecated-experimental-coroutine -flto -fwasm-exceptions")
+# Exceptions are WebAssembly's own (node and every browser with WebGL 2 run them): the top
+# CMakeLists.txt gives their flags.
+set(CMAKE_CXX_FLAGS_INIT "-isystem ${_ostwick_root}/cmake/web/include -Wno-deprecated-experimental-coroutine -flto")
 set(CMAKE_C_FLAGS_INIT "-flto")
 # The game and Bullet (scripts/build-bullet) are optimised as one at the link: under node the
 # headless run is some 7% faster, and the code smaller.
 # (The libraries named bare, as stb is, are found there too.)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-flto -fwasm-exceptions -L${OSTWICK_WEB_DEPS}/prefix/lib")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-flto -L${OSTWICK_WEB_DEPS}/prefix/lib")
