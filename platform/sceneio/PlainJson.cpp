@@ -106,36 +106,41 @@ class Reader {
     }
   }
 
+  // Takes `c` when it comes next.
+  bool take(char c) {
+    if (at_ == end_ || *at_ != c) return false;
+    ++at_;
+    return true;
+  }
+
+  // The entries of an object or a list up to `close`, each read by `entry`, with commas between.
+  template <class Entry>
+  bool entries(char close, Entry&& entry) {
+    skipSpace();
+    if (take(close)) return true;
+    for (;;) {
+      if (!entry()) return false;
+      skipSpace();
+      if (take(close)) return true;
+      if (!take(',')) return false;
+      skipSpace();
+    }
+  }
+
   bool object(json& v, int depth) {
     if (depth > kMaxDepth) return false;
     ++at_;
     v = json::object();
     auto& members = v.get_ref<json::object_t&>();
-    skipSpace();
-    if (at_ != end_ && *at_ == '}') {
-      ++at_;
-      return true;
-    }
-    for (;;) {
+    return entries('}', [&] {
       std::string key;
       if (at_ == end_ || *at_ != '"' || !text(key)) return false;
       skipSpace();
-      if (at_ == end_ || *at_ != ':') return false;
-      ++at_;
+      if (!take(':')) return false;
       skipSpace();
       auto [slot, added] = members.emplace(std::move(key), nullptr);
-      if (!added || !value(slot->second, depth))
-        return false;  // a key given twice is the full reader's to tell
-      skipSpace();
-      if (at_ == end_) return false;
-      if (*at_ == '}') {
-        ++at_;
-        return true;
-      }
-      if (*at_ != ',') return false;
-      ++at_;
-      skipSpace();
-    }
+      return added && value(slot->second, depth);  // a key given twice is the full reader's to tell
+    });
   }
 
   bool list(json& v, int depth) {
@@ -143,23 +148,7 @@ class Reader {
     ++at_;
     v = json::array();
     auto& items = v.get_ref<json::array_t&>();
-    skipSpace();
-    if (at_ != end_ && *at_ == ']') {
-      ++at_;
-      return true;
-    }
-    for (;;) {
-      if (!value(items.emplace_back(), depth)) return false;
-      skipSpace();
-      if (at_ == end_) return false;
-      if (*at_ == ']') {
-        ++at_;
-        return true;
-      }
-      if (*at_ != ',') return false;
-      ++at_;
-      skipSpace();
-    }
+    return entries(']', [&] { return value(items.emplace_back(), depth); });
   }
 
   // A text of printable ASCII; of the escapes, only the short ones.
