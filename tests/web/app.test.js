@@ -60,9 +60,7 @@ const settingsFile = (tab) => tab.evaluate(() => JSON.parse(new TextDecoder().de
   Module.FS.readFile(`${window.ostwick.preferences}/settings.json`))));
 
 test('a setting saved in one visit is read in the next; bad contents give a warning and the defaults', async () => {
-  const server = await h.serve();
-  const browser = await h.launch();
-  try {
+  await h.withBrowser(async (browser, server) => {
     const first = await visit(browser, server.url, JSON.stringify({ fieldOfView: 95, invertLook: true }));
     assert.deepStrictEqual(settingsLines(first.consoleLines), []);
     // Leaving the page: the game saves what it holds (the pause on a lost focus).
@@ -78,16 +76,11 @@ test('a setting saved in one visit is read in the next; bad contents give a warn
     assert.ok(settingsLines(broken.consoleLines).some((t) => /cannot be read; using the defaults/.test(t)),
               JSON.stringify(settingsLines(broken.consoleLines)));
     assert.deepStrictEqual(broken.consoleLines.filter((l) => l.type === 'error'), []);
-  } finally {
-    await browser.close();
-    server.stop();
-  }
+  });
 });
 
 test('after one visit the game loads and plays with the server gone', async () => {
-  const server = await h.serve();
-  const browser = await h.launch();
-  try {
+  await h.withBrowser(async (browser, server) => {
     const first = await h.open(browser, server.url);
     await h.framesDrawn(first.tab, 5);
     // The worker is installed, its cache full, and it answers for the page.
@@ -104,16 +97,11 @@ test('after one visit the game loads and plays with the server gone', async () =
     assert.deepStrictEqual(state, { errors: [], controlled: true });
     const picture = h.brightness(await h.picture(first.tab));
     assert.ok(picture.mean > 0.04 && picture.spread > 0.05, `offline, the title is blank: ${JSON.stringify(picture)}`);
-  } finally {
-    await browser.close();
-    server.stop();
-  }
+  });
 });
 
 test('without WebGL 2 the page says so and downloads nothing of the game', async () => {
-  const server = await h.serve();
-  const browser = await h.launch();
-  try {
+  await h.withBrowser(async (browser, server) => {
     const setup = () => {
       const given = HTMLCanvasElement.prototype.getContext;
       HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
@@ -128,10 +116,7 @@ test('without WebGL 2 the page says so and downloads nothing of the game', async
     }));
     assert.match(shown.status, /needs WebGL 2/);
     assert.deepStrictEqual(shown.fetched, []);
-  } finally {
-    await browser.close();
-    server.stop();
-  }
+  });
 });
 
 // Clicks Start on the title (a desktop page) and waits until the game plays.
@@ -151,9 +136,7 @@ async function heldApartFrom(tab, before, frames = 20) {
 }
 
 test('a hidden page pauses the game and its sound; back, the pause screen shows', async () => {
-  const server = await h.serve();
-  const browser = await h.launch();
-  try {
+  await h.withBrowser(async (browser, server) => {
     const { tab, consoleLines } = await h.open(browser, server.url, { setup: h.keepAudioContexts });
     await startPlaying(tab, 1280, 720);
     const playing = await h.picture(tab);
@@ -172,16 +155,11 @@ test('a hidden page pauses the game and its sound; back, the pause screen shows'
     assert.ok(back.apart > 0.03 && back.moving < 0.01, `no pause screen after the return: ${JSON.stringify(back)}`);
     assert.deepStrictEqual(await tab.evaluate(() => window.audioContexts.map((c) => c.state)), ['running']);
     assert.deepStrictEqual(consoleLines.filter((l) => l.type === 'error'), []);
-  } finally {
-    await browser.close();
-    server.stop();
-  }
+  });
 });
 
 test('on a desktop a click takes the mouse for looking; the browser letting it go pauses', async () => {
-  const server = await h.serve();
-  const browser = await h.launch();
-  try {
+  await h.withBrowser(async (browser, server) => {
     const { tab } = await h.open(browser, server.url);
     await startPlaying(tab, 1280, 720);
     await tab.mouse.click(640, 300);
@@ -193,16 +171,11 @@ test('on a desktop a click takes the mouse for looking; the browser letting it g
     await h.moreFrames(tab, 20);
     const released = await heldApartFrom(tab, playing);
     assert.ok(released.apart > 0.03 && released.moving < 0.01, `no pause screen: ${JSON.stringify(released)}`);
-  } finally {
-    await browser.close();
-    server.stop();
-  }
+  });
 });
 
 test('a step back while playing opens the pause screen and stays on the page', async () => {
-  const server = await h.serve();
-  const browser = await h.launch();
-  try {
+  await h.withBrowser(async (browser, server) => {
     const { tab } = await h.open(browser, server.url);
     await startPlaying(tab, 1280, 720);
     const playing = await h.picture(tab);
@@ -213,10 +186,7 @@ test('a step back while playing opens the pause screen and stays on the page', a
     assert.ok(back.apart > 0.03 && back.moving < 0.01, `no pause screen after the step back: ${JSON.stringify(back)}`);
     assert.strictEqual(tab.url(), address);
     assert.ok(await tab.evaluate(() => window.ostwick.exitCode === null));
-  } finally {
-    await browser.close();
-    server.stop();
-  }
+  });
 });
 
 // A phone held sideways with its notch on the left and the home bar along the bottom, in CSS
@@ -227,44 +197,36 @@ const phones = [
 ];
 
 test('on phones with a notch the touch controls lie inside the safe area', async () => {
-  const server = await h.serve();
-  try {
-    for (const { width: W, height: H, insets } of phones) {
-      const browser = await h.launch(W, H);
-      try {
-        const name = `phone-${W}x${H}`;
-        const { tab, consoleLines } = await h.open(browser, server.url, { width: W, height: H, touch: true, scale: 3,
-                                                                          insets });
-        await h.framesDrawn(tab, 30);
-        fs.writeFileSync(path.join(h.root, 'build', 'web-tests', `${name}-tap.png`), await tab.screenshot());
-        await h.tapToPlay(tab, W, H);
-        await h.moreFrames(tab, 5);
-        fs.writeFileSync(path.join(h.root, 'build', 'web-tests', `${name}-title.png`), await tab.screenshot());
-        await tab.touchscreen.tap(W * 0.5, H * h.startY);
-        await h.moreFrames(tab, 30);
-        fs.writeFileSync(path.join(h.root, 'build', 'web-tests', `${name}-playing.png`), await tab.screenshot());
-        const c = await tab.evaluate(() => window.ostwick.touchControls);
-        const canvas = await tab.evaluate(() => [window.devicePixelRatio, document.getElementById('canvas').width]);
-        assert.deepStrictEqual(canvas, [3, W * 3], `${name}: the picture is not drawn at the device's pixels`);
-        // The safe area in CSS pixels; half a pixel for rounding.
-        const safe = { left: insets.left - 0.5, top: insets.top - 0.5, right: W - insets.right + 0.5,
-                       bottom: H - insets.bottom + 0.5 };
-        const inside = (what, left, top, right, bottom) =>
-          assert.ok(left >= safe.left && top >= safe.top && right <= safe.right && bottom <= safe.bottom,
-                    `${name}: the ${what} (${[left, top, right, bottom].map(Math.round)}) leaves the safe area`);
-        const rect = (what, r) => inside(what, r.x * W, r.y * H, (r.x + r.w) * W, (r.y + r.h) * H);
-        const r = c.stick.radius * H;
-        inside('stick', c.stick.x * W - r, c.stick.y * H - r, c.stick.x * W + r, c.stick.y * H + r);
-        rect('pause button', c.pauseButton);
-        rect('run button', c.runButton);
-        // The notch is really kept clear: the controls sit no nearer the left than it leaves.
-        assert.ok(c.stick.x * W - r >= insets.left, `${name}: the stick is under the notch`);
-        assert.deepStrictEqual(consoleLines.filter((l) => l.type === 'error'), []);
-      } finally {
-        await browser.close();
-      }
-    }
-  } finally {
-    server.stop();
+  for (const { width: W, height: H, insets } of phones) {
+    await h.withBrowser(async (browser, server) => {
+      const name = `phone-${W}x${H}`;
+      const { tab, consoleLines } = await h.open(browser, server.url, { width: W, height: H, touch: true, scale: 3,
+                                                                        insets });
+      await h.framesDrawn(tab, 30);
+      fs.writeFileSync(path.join(h.root, 'build', 'web-tests', `${name}-tap.png`), await tab.screenshot());
+      await h.tapToPlay(tab, W, H);
+      await h.moreFrames(tab, 5);
+      fs.writeFileSync(path.join(h.root, 'build', 'web-tests', `${name}-title.png`), await tab.screenshot());
+      await tab.touchscreen.tap(W * 0.5, H * h.startY);
+      await h.moreFrames(tab, 30);
+      fs.writeFileSync(path.join(h.root, 'build', 'web-tests', `${name}-playing.png`), await tab.screenshot());
+      const c = await tab.evaluate(() => window.ostwick.touchControls);
+      const canvas = await tab.evaluate(() => [window.devicePixelRatio, document.getElementById('canvas').width]);
+      assert.deepStrictEqual(canvas, [3, W * 3], `${name}: the picture is not drawn at the device's pixels`);
+      // The safe area in CSS pixels; half a pixel for rounding.
+      const safe = { left: insets.left - 0.5, top: insets.top - 0.5, right: W - insets.right + 0.5,
+                     bottom: H - insets.bottom + 0.5 };
+      const inside = (what, left, top, right, bottom) =>
+        assert.ok(left >= safe.left && top >= safe.top && right <= safe.right && bottom <= safe.bottom,
+                  `${name}: the ${what} (${[left, top, right, bottom].map(Math.round)}) leaves the safe area`);
+      const rect = (what, r) => inside(what, r.x * W, r.y * H, (r.x + r.w) * W, (r.y + r.h) * H);
+      const r = c.stick.radius * H;
+      inside('stick', c.stick.x * W - r, c.stick.y * H - r, c.stick.x * W + r, c.stick.y * H + r);
+      rect('pause button', c.pauseButton);
+      rect('run button', c.runButton);
+      // The notch is really kept clear: the controls sit no nearer the left than it leaves.
+      assert.ok(c.stick.x * W - r >= insets.left, `${name}: the stick is under the notch`);
+      assert.deepStrictEqual(consoleLines.filter((l) => l.type === 'error'), []);
+    }, W, H);
   }
 });

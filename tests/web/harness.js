@@ -51,6 +51,19 @@ async function launch(width = 1280, height = 720) {
   return browser;
 }
 
+// Runs `use(browser, server)` with a server and a browser (a fresh profile) of its own, and
+// closes both however it ends.
+async function withBrowser(use, width, height) {
+  const server = await serve();
+  const browser = await launch(width, height);
+  try {
+    return await use(browser, server);
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
+
 // A page of the given size in CSS pixels (touch: as a phone, with touch events; `scale` device
 // pixels to the CSS pixel; `insets`: the screen's safe-area insets, as a notch leaves them) that
 // records its console; `setup` runs in the page before any of its scripts.
@@ -147,5 +160,5 @@ function difference(a, b, region = { x: 0, y: 0, w: 1, h: 1 }) {
   return sum / n / 255;
 }
 
-module.exports = { root, startY, serve, launch, open, keepAudioContexts, framesDrawn, moreFrames, tapToPlay, picture,
+module.exports = { root, startY, serve, launch, withBrowser, open, keepAudioContexts, framesDrawn, moreFrames, tapToPlay, picture,
                    brightness, difference };
